@@ -1,0 +1,48 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/detail/Scheduler.h"
+
+namespace engine {
+
+Component::Component() : life_(std::make_shared<detail::Life>()) {}
+
+Component::~Component() { life_->alive = false; }
+
+World& Component::GetWorld() const { return object_->GetWorld(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->ActiveInHierarchy() || !awoken_ || pendingDestroy_) return;
+    if (enabled && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+RoutineRef Component::StartRoutine(Routine routine) {
+    if (!object_ || !object_->ActiveInHierarchy()) {
+        Log::Error("A routine can't start on the inactive object " + (object_ ? object_->Name() : std::string()),
+                   object_);
+        return {};
+    }
+    return GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineRef& routine) {
+    if (object_) GetWorld().Routines().Stop(routine);
+}
+
+void Component::StopAllRoutines() {
+    if (object_) GetWorld().Routines().StopAll(*this);
+}
+
+}  // namespace engine

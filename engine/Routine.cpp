@@ -1,0 +1,191 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/detail/Scheduler.h"
+
+namespace engine {
+
+// --- Routine -----------------------------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    // A failing routine ends; the rest of the game goes on.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine ended with an error: ") + e.what());
+    } catch (...) {
+        Log::Error("A routine ended with an unknown error");
+    }
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.task) p.task->current = p.continuation;
+        return p.continuation;
+    }
+    if (p.task) p.task->done = true;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+    auto& cp = child.promise();
+    cp.task = parent.promise().task;
+    cp.continuation = parent;
+    if (cp.task) cp.task->current = child;
+    return child;
+}
+
+bool RoutineRef::Running() const {
+    auto t = task_.lock();
+    return t && !t->done && !t->stopped;
+}
+
+// --- waits -------------------------------------------------------------------------------------
+
+namespace {
+detail::Task& TaskOf(Routine::Handle h) { return *h.promise().task; }
+detail::Scheduler& SchedulerOf() { return World::Current().Routines(); }
+}  // namespace
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& t = TaskOf(h);
+    t.current = h;
+    SchedulerOf().Suspend(t, detail::Wait::NextFrame);
+}
+
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    auto& t = TaskOf(h);
+    t.current = h;
+    SchedulerOf().Suspend(t, detail::Wait::EndOfFrame);
+}
+
+void Seconds::await_suspend(Routine::Handle h) const {
+    auto& t = TaskOf(h);
+    t.current = h;
+    t.resumeAt = World::Current().Time() + static_cast<double>(seconds);
+    SchedulerOf().Suspend(t, detail::Wait::Seconds);
+}
+
+void Until::await_suspend(Routine::Handle h) {
+    auto& t = TaskOf(h);
+    t.current = h;
+    t.until = std::move(condition);
+    SchedulerOf().Suspend(t, detail::Wait::Until);
+}
+
+// --- Scheduler ---------------------------------------------------------------------------------
+
+namespace detail {
+
+RoutineRef Scheduler::Start(Component& owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto task = std::make_shared<Task>();
+    task->root = routine.Release();
+    task->root.promise().task = task.get();
+    task->current = task->root;
+    task->owner = &owner;
+    task->ownerLife = owner.LifeToken();
+    tasks_.push_back(task);
+    Resume(task);
+    if (task->done || task->stopped) return {};
+    return RoutineRef(task);
+}
+
+void Scheduler::Suspend(Task& task, Wait wait) {
+    task.wait = wait;
+    task.waitFrame = world_.FrameCount();
+    task.waitPass = endOfFramePass_;
+}
+
+void Scheduler::Resume(const std::shared_ptr<Task>& task) {
+    task->wait = Wait::None;
+    ++task->running;
+    task->current.resume();
+    --task->running;
+    if (task->running == 0 && (task->done || task->stopped)) Finish(*task);
+}
+
+void Scheduler::Finish(Task& task) {
+    task.done = true;
+    task.wait = Wait::None;
+    task.until = nullptr;
+    if (task.root) {
+        // Destroying the outermost frame also destroys the frames it awaits.
+        auto root = std::exchange(task.root, {});
+        root.destroy();
+    }
+    std::erase_if(tasks_, [&task](const std::shared_ptr<Task>& t) { return t.get() == &task; });
+}
+
+void Scheduler::Stop(const RoutineRef& ref) {
+    auto task = ref.Task().lock();
+    if (!task || task->done) return;
+    task->stopped = true;
+    if (task->running == 0) Finish(*task);
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    auto snapshot = tasks_;
+    for (auto& t : snapshot)
+        if (t->owner == &owner && !t->done) {
+            t->stopped = true;
+            if (t->running == 0) Finish(*t);
+        }
+}
+
+std::size_t Scheduler::CountFor(const Component& owner) const {
+    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [&owner](auto& t) {
+        return t->owner == &owner && !t->done && !t->stopped;
+    }));
+}
+
+void Scheduler::ResumeFrameWaits() {
+    auto snapshot = tasks_;
+    const auto frame = world_.FrameCount();
+    const double now = world_.Time();
+    for (auto& t : snapshot) {
+        if (t->done || t->stopped || t->running > 0 || !t->ownerLife->alive) continue;
+        if (t->waitFrame >= frame) continue;
+        bool ready = false;
+        switch (t->wait) {
+            case Wait::NextFrame: ready = true; break;
+            // Game time is a sum of frame lengths; the margin keeps "at least N seconds" exact.
+            case Wait::Seconds: ready = now + 1e-9 >= t->resumeAt; break;
+            case Wait::Until: ready = t->until && t->until(); break;
+            default: break;
+        }
+        if (ready && !t->done && !t->stopped) Resume(t);
+    }
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    // Routines that wait for the end of a frame again from here wait for the next frame's end.
+    const auto pass = endOfFramePass_++;
+    auto snapshot = tasks_;
+    for (auto& t : snapshot) {
+        if (t->done || t->stopped || t->running > 0 || !t->ownerLife->alive) continue;
+        if (t->wait == Wait::EndOfFrame && t->waitPass <= pass) Resume(t);
+    }
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/Trace.h"
+
+namespace engine {
+namespace {
+TraceSink* sink = nullptr;
+}
+
+void Trace::SetSink(TraceSink* s) { sink = s; }
+bool Trace::Enabled() { return sink != nullptr; }
+
+void Trace::Emit(std::string_view ev, std::initializer_list<TraceField> fields) {
+    if (sink) sink->Record(ev, std::vector<TraceField>(fields));
+}
+
+void Trace::Emit(std::string_view ev, const std::vector<TraceField>& fields) {
+    if (sink) sink->Record(ev, fields);
+}
+
+}  // namespace engine

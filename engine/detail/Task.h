@@ -1,0 +1,42 @@
+#pragma once
+
+// Internal to the engine: the state of one started routine. Not for game code.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Component;
+}
+
+namespace engine::detail {
+
+enum class Wait { None, NextFrame, EndOfFrame, Seconds, Until };
+
+struct Task {
+    Routine::Handle root;                 // owned: destroyed with the task
+    std::coroutine_handle<> current;      // innermost frame, the one to resume
+    Component* owner = nullptr;
+    std::shared_ptr<Life> ownerLife;
+
+    Wait wait = Wait::None;
+    std::uint64_t waitFrame = 0;
+    std::uint64_t waitPass = 0;           // the end-of-frame pass it was registered in
+    double resumeAt = 0;
+    std::function<bool()> until;
+
+    bool done = false;
+    bool stopped = false;
+    int running = 0;
+
+    ~Task() {
+        if (root) root.destroy();
+    }
+};
+
+}  // namespace engine::detail
