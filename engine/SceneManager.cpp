@@ -1,6 +1,8 @@
 #include "engine/SceneManager.h"
 
 #include "engine/Log.h"
+#include "engine/ResourceLibrary.h"
+#include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 
@@ -31,7 +33,9 @@ void SceneManager::CompletePendingLoad() {
     world_.UnloadSceneObjects();
     Scene scene{name, nextId_++};
     world_.SetCurrentSceneId(scene.id);
-    if (!builder_ || !builder_(name, world_)) {
+    bool built = builder_ ? builder_(name, world_)
+                          : world_.GetServices().resources && world_.GetServices().resources->BuildScene(world_, name);
+    if (!built) {
         Log::Error("Scene '" + name + "' couldn't be loaded: there is no scene of that name");
         active_ = scene;
         return;

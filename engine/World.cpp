@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/Platform.h"
 #include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/wearable/WearableDevice.h"
 #include "engine/detail/Scheduler.h"
 
 namespace engine {
@@ -14,7 +17,8 @@ World* current = nullptr;
 World::World(WorldOptions options)
     : options_(options),
       scheduler_(std::make_unique<detail::Scheduler>(*this)),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(std::make_unique<SceneManager>(*this)),
+      services_(std::make_unique<Services>()) {
     assert(!current && "one world at a time");
     current = this;
 }
@@ -26,6 +30,7 @@ World::~World() {
     for (auto& o : objects_) o->pendingDestroy_ = true;
     components_.clear();
     while (!objects_.empty()) objects_.pop_back();
+    services_.reset();
     current = nullptr;
 }
 
@@ -140,6 +145,8 @@ void World::Step(double dt) {
     deltaTime_ = dt;
     inFrame_ = true;
 
+    services_->platform->BeginFrame();
+    services_->wearable->BeginFrame();
     inputRead_.Raise();
 
     auto snapshot = [this] {

@@ -16,7 +16,7 @@ namespace detail {
 class Scheduler;
 }
 class SceneManager;
-class Services;
+struct Services;
 
 struct WorldOptions {
     double fixedDeltaTime = 0.02;  // length of a physics step, in game time
@@ -89,6 +89,7 @@ public:
     bool InFrame() const { return inFrame_; }
 
     SceneManager& Scenes() { return *scenes_; }
+    Services& GetServices() { return *services_; }
     detail::Scheduler& Routines() { return *scheduler_; }
 
     // --- used by the engine ----------------------------------------------------------------------
@@ -114,6 +115,7 @@ private:
     std::vector<Component*> components_;                 // every component, in creation order
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Services> services_;
     Event<> inputRead_;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;

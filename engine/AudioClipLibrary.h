@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AudioClip.h"
+
+namespace engine {
+
+// Every clip of the game, read once from the audio folder; each clip's length comes from its file.
+class AudioClipLibrary {
+public:
+    // Reads every .wav, .ogg and .flac file under `folder`. Returns the problems found, one line
+    // each naming the file; an empty list means all clips loaded.
+    std::vector<std::string> LoadFolder(const std::filesystem::path& folder);
+    // Adds a clip that has no file; for tests.
+    const AudioClip& Add(std::string name, float length);
+
+    const AudioClip* Find(std::string_view name) const;
+
+    // The current world's library.
+    static AudioClipLibrary& Current();
+
+private:
+    std::map<std::string, AudioClip, std::less<>> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Collider.h"
+
+namespace engine {
+
+// A box centred on `center` (in the object's axes) with edges `size`, turned with the object.
+class BoxCollider : public Collider {
+public:
+    Vector3 center;
+    Vector3 size{1, 1, 1};
+    std::optional<float> Intersect(Vector3 origin, Vector3 direction, float maxDistance) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/Services.h"
+
+#include "engine/AudioClipLibrary.h"
+#include "engine/MemoryStore.h"
+#include "engine/ResourceLibrary.h"
+#include "engine/headless/HeadlessClock.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/ScriptedWearable.h"
+
+namespace engine {
+
+Services::Services()
+    : platform(std::make_unique<HeadlessPlatform>()),
+      store(std::make_unique<MemoryStore>()),
+      clock(std::make_unique<HeadlessClock>()),
+      wearable(std::make_unique<ScriptedWearable>()),
+      clips(std::make_shared<AudioClipLibrary>()) {}
+
+Services::~Services() = default;
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace engine {
+
+// Input set by hand (tests, the headless script) and requests recorded, each also reported to the
+// trace ("vibrate", "url", "quit").
+class HeadlessPlatform : public Platform {
+public:
+    static HeadlessPlatform* Current();  // the current world's platform, if headless
+
+    void BeginFrame() override;  // keys pressed for the last frame are released
+
+    void SetTouchCount(int n) { touches_ = n; }
+    // The key goes down in the current frame.
+    void PressKey(KeyCode key) { keys_.insert(key); }
+    void SetAcceleration(Vector3 a) { acceleration_ = a; }
+    // Acceleration for the current frame only; the set value returns in the next one.
+    void SetAccelerationForFrame(Vector3 a);
+    void SetResolution(Resolution r) { resolution_ = r; }
+
+    int TouchCount() const override { return touches_; }
+    bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
+    Vector3 Acceleration() const override;
+
+    void Vibrate() override;
+    void SetSleepTimeout(int timeout) override { sleepTimeout_ = timeout; }
+    int SleepTimeout() const override { return sleepTimeout_; }
+    Resolution CurrentResolution() const override { return resolution_; }
+    void Quit() override;
+    bool QuitRequested() const override { return quit_; }
+    void OpenURL(std::string_view url) override;
+
+    int Vibrations() const { return vibrations_; }
+    const std::vector<std::string>& OpenedURLs() const { return urls_; }
+
+private:
+    int touches_ = 0;
+    std::set<KeyCode> keys_;
+    Vector3 acceleration_{0, -1, 0};
+    bool oneFrameAcceleration_ = false;
+    Vector3 frameAcceleration_;
+    Resolution resolution_;
+    int sleepTimeout_ = kSystemSleepSetting;
+    bool quit_ = false;
+    int vibrations_ = 0;
+    std::vector<std::string> urls_;
+};
+
+}  // namespace engine

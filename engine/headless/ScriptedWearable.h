@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <set>
+
+#include "engine/wearable/WearableDevice.h"
+
+namespace engine {
+
+// A wearable driven by hand (tests, the headless script). The head rotation is given as yaw,
+// pitch and roll in degrees (yaw positive turns right, pitch positive looks down). Unless an
+// angular velocity is set, each frame reports the rotation's change over the frame as one.
+// The panel reports "panel" records to the trace ("show", "success", "cancelled").
+class ScriptedWearable : public WearableDevice {
+public:
+    static ScriptedWearable* Current();  // the current world's device, if scripted
+
+    void BeginFrame() override;
+
+    void Connect();     // raises DeviceConnected when it was not connected
+    void Disconnect();
+    void SetHead(float yaw, float pitch, float roll = 0);
+    void SetAngularVelocity(Vector3 radiansPerSecond) { gyro_ = radiansPerSecond; }
+    void ClearAngularVelocity() { gyro_.reset(); }
+    // Closes a shown panel with that result; success connects the device first. False when no
+    // panel is shown.
+    bool ClosePanel(ConnectionResult result);
+    void Suspend(int reason);
+
+    std::optional<WearableDeviceInfo> ConnectedDevice() const override;
+    SensorFrame LastFrame() const override { return frame_; }
+    void SetUpdateInterval(int milliseconds) override { interval_ = milliseconds; }
+    int UpdateInterval() const override { return interval_; }
+    void EnableSensor(SensorId sensor) override { sensors_.insert(sensor); }
+    void DisableSensor(SensorId sensor) override { sensors_.erase(sensor); }
+    bool SensorEnabled(SensorId sensor) const override { return sensors_.count(sensor) > 0; }
+    void ShowPanel() override;
+    bool PanelShown() const override { return panelShown_; }
+
+private:
+    bool connected_ = false;
+    Quaternion head_;
+    Quaternion previousHead_;
+    std::optional<Vector3> gyro_;
+    SensorFrame frame_;
+    std::set<SensorId> sensors_;
+    int interval_ = 0;
+    bool panelShown_ = false;
+};
+
+}  // namespace engine

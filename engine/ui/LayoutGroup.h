@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// Stacks its object's active children top to bottom, `spacing` apart, each `rowHeight` tall.
+class LayoutGroup : public Component {
+public:
+    float spacing = 0;
+    float rowHeight = 100;
+
+    // Places the children now rather than before the next draw.
+    void ForceRebuild();
+    int RebuildCount() const { return rebuilds_; }
+
+private:
+    int rebuilds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/wearable/SensorFrame.h"
+
+namespace engine {
+
+// The wearable layer's connection panel: it lets the player pick and connect a device, and closes
+// with success (a device is connected) or cancelled.
+//
+// Placed in a scene, the component runs the connection step on its first frame: it shows the
+// panel when no device is connected, and when one already is, it reports success without showing.
+class ConnectionPanel : public Component {
+public:
+    static void Show();
+    static bool Shown();
+    static Event<ConnectionResult>& Closed();
+
+    bool showOnStart = true;
+    void Start() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// Turns its object with the wearer's head. Every frame while a device is connected it sets the
+// object's rotation from the head rotation H of the last sensor frame: H itself until a reference
+// R is given, R⁻¹ × H after. With no device it leaves the rotation alone.
+class RotationMatcher : public Component {
+public:
+    bool useNineDof = false;  // which fused rotation to follow
+
+    void SetRelativeReference(Quaternion reference);
+    void ClearRelativeReference() { hasReference_ = false; }
+    bool HasReference() const { return hasReference_; }
+
+    void Update() override;
+
+private:
+    bool hasReference_ = false;
+    Quaternion inverseReference_;
+};
+
+}  // namespace engine
