@@ -1,0 +1,25 @@
+#include "app/GameTypes.h"
+
+#include "audio/AudioRegistration.h"
+#include "core/CoreRegistration.h"
+#include "engine/EngineTypes.h"
+#include "menus/MenuRegistration.h"
+#include "screens/ScreenRegistration.h"
+#include "screens/WidgetRegistration.h"
+
+namespace velkaro {
+
+void RegisterGameTypes() {
+    static const bool done = [] {
+        engine::RegisterEngineTypes();
+        RegisterAudioTypes();
+        RegisterMenuTypes();
+        RegisterCoreTypes();
+        RegisterScreenTypes();
+        RegisterWidgetTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace velkaro

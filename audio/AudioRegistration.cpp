@@ -1,0 +1,10 @@
+#include "audio/AudioRegistration.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace velkaro {
+
+void RegisterAudioTypes() {
+}
+
+}  // namespace velkaro

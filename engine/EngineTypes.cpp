@@ -1,0 +1,10 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Makes the engine's component kinds known to data files.
+void RegisterEngineTypes();
+
+}  // namespace engine

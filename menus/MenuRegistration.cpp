@@ -1,0 +1,10 @@
+#include "menus/MenuRegistration.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace velkaro {
+
+void RegisterMenuTypes() {
+}
+
+}  // namespace velkaro
