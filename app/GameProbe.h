@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Button;
+class World;
+}  // namespace engine
+
+namespace velkaro {
+
+struct HeadlessOptions;
+
+// What the headless runner needs to ask the game: how to start it, and the few pieces of its state
+// that script waits and presses look at. The runner knows nothing else of the game, so it can be
+// tested with a fake.
+class GameProbe {
+public:
+    virtual ~GameProbe() = default;
+
+    // Registers the game's component kinds, sets the world's resource library and scene builder,
+    // and loads options.startScene at once (outside any frame).
+    virtual void Boot(engine::World& world, const HeadlessOptions& options) = 0;
+
+    // A live instance of the screen class has an active object.
+    virtual bool MenuOpen(std::string_view screenClass) = 0;
+    // The button on the open screen `screen` whose click runs `handler` (a bound method name such
+    // as "OnPlay_Pressed"); nullptr when there is none. It may be inactive or not usable: the
+    // runner checks that.
+    virtual engine::Button* FindButton(std::string_view screen, std::string_view handler) = 0;
+    // The mode manager's current mode type: "None", "Splash", "ModeSelect" or "Main".
+    virtual std::string ModeName() = 0;
+    // The enemy spawner's current enemy is a live enemy.
+    virtual bool EnemyLive() = 0;
+};
+
+}  // namespace velkaro
