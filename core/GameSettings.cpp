@@ -1,0 +1,107 @@
+#include "core/GameSettings.h"
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/LayerMask.h"
+#include "engine/ResourceLibrary.h"
+#include "engine/Resources.h"
+
+namespace velkaro {
+
+namespace {
+
+constexpr std::size_t kMaxLayers = 32;
+
+[[noreturn]] void Fail(const std::string& file, std::string_view key, const std::string& problem) {
+    throw GameSettingsError(file + ": \"" + std::string(key) + "\": " + problem);
+}
+
+std::string ReadText(const nlohmann::json& root, const std::string& file, const char* key) {
+    if (!root.contains(key)) Fail(file, key, "missing");
+    const auto& v = root[key];
+    if (!v.is_string()) Fail(file, key, "expected text, got " + std::string(v.type_name()));
+    auto text = v.get<std::string>();
+    if (text.empty()) Fail(file, key, "must not be empty");
+    return text;
+}
+
+// Only characters that can stand in a URL unescaped, so the address can be pasted into a link as is.
+bool PlainURLText(std::string_view s) {
+    for (unsigned char c : s)
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}' || c == '?' || c == '&' || c == '#')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+GameSettings GameSettings::Parse(std::string_view text, const std::string& fileName) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw GameSettingsError(fileName + ": not valid JSON: " + e.what());
+    }
+    if (!root.is_object()) throw GameSettingsError(fileName + ": expected an object at the top");
+
+    static const std::set<std::string, std::less<>> known = {"supportEmail", "websiteBaseURL", "layerNames"};
+    for (auto& [key, value] : root.items())
+        if (!known.contains(key)) Fail(fileName, key, "unknown key");
+
+    GameSettings s;
+    s.supportEmail = ReadText(root, fileName, "supportEmail");
+    auto at = s.supportEmail.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == s.supportEmail.size() || !PlainURLText(s.supportEmail))
+        Fail(fileName, "supportEmail", "expected an address like name@example.com, got \"" + s.supportEmail + "\"");
+
+    s.websiteBaseURL = ReadText(root, fileName, "websiteBaseURL");
+    if (!(s.websiteBaseURL.starts_with("https://") || s.websiteBaseURL.starts_with("http://")) ||
+        !PlainURLText(s.websiteBaseURL) || s.websiteBaseURL.ends_with("/"))
+        Fail(fileName, "websiteBaseURL",
+             "expected an http(s) address without a trailing slash, got \"" + s.websiteBaseURL + "\"");
+
+    if (!root.contains("layerNames")) Fail(fileName, "layerNames", "missing");
+    const auto& layers = root["layerNames"];
+    if (!layers.is_array()) Fail(fileName, "layerNames", "expected a list of names");
+    if (layers.empty() || layers.size() > kMaxLayers)
+        Fail(fileName, "layerNames", "expected 1 to " + std::to_string(kMaxLayers) + " names");
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        auto where = "layerNames[" + std::to_string(i) + "]";
+        if (!layers[i].is_string() || layers[i].get<std::string>().empty()) Fail(fileName, where, "expected a name");
+        auto name = layers[i].get<std::string>();
+        if (!seen.insert(name).second) Fail(fileName, where, "\"" + name + "\" is listed twice");
+        s.layerNames.push_back(std::move(name));
+    }
+    if (s.layerNames.front() != "Default") Fail(fileName, "layerNames[0]", "must be \"Default\"");
+    return s;
+}
+
+GameSettings GameSettings::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw GameSettingsError(file.generic_string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.generic_string());
+}
+
+const GameSettings& GameSettings::Current() {
+    static std::filesystem::path loadedFrom;
+    static std::unique_ptr<GameSettings> current;
+    auto file = engine::Resources::Library().AssetsFolder() / kFileName;
+    if (!current || file != loadedFrom) {
+        current = std::make_unique<GameSettings>(LoadFile(file));
+        loadedFrom = file;
+    }
+    return *current;
+}
+
+void GameSettings::ApplyLayerNames() const { engine::LayerMask::SetLayerNames(layerNames); }
+
+}  // namespace velkaro
