@@ -1,0 +1,25 @@
+#include "screens/BouncingText.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace velkaro {
+
+void BouncingText::Describe(engine::Fields<BouncingText>& f) {
+    f.Field("floatStrength", &BouncingText::floatStrength);
+    f.Field("speed", &BouncingText::speed);
+}
+
+void BouncingText::Start() { originalY = Object().GetTransform().Position().y; }
+
+void BouncingText::FixedUpdate() {
+    // Driven by the clock rather than by the last height, so it never drifts from its rest.
+    auto& transform = Object().GetTransform();
+    engine::Vector3 p = transform.Position();
+    p.y = originalY + std::sin(engine::Time::GameTime() * speed) * floatStrength;
+    transform.SetPosition(p);
+}
+
+}  // namespace velkaro
