@@ -5,6 +5,7 @@
 #include "screens/BouncingText.h"
 #include "screens/ButtonStateHandler.h"
 #include "screens/PlayerHiScoreLabel.h"
+#include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"
 
 namespace velkaro {
@@ -16,6 +17,7 @@ void RegisterWidgetTypes() {
     registry.Register<BouncingText>("BouncingText");
     registry.Register<ButtonStateHandler>("ButtonStateHandler");
     registry.Register<AspectRatioImageSwitcher>("AspectRatioImageSwitcher");
+    registry.Register<UnlockedTester>("UnlockedTester");
 }
 
 }  // namespace velkaro

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace velkaro {
+
+// A developer's keys for the second mode's unlock: minus locks it, equals unlocks it, C shows the
+// winner screen. It acts wherever it is placed.
+class UnlockedTester : public engine::Component {
+public:
+    void Update() override;
+
+private:
+    static void StoreUnlocked(int value);
+};
+
+}  // namespace velkaro
