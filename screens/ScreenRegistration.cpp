@@ -1,10 +1,27 @@
 #include "screens/ScreenRegistration.h"
 
 #include "engine/TypeRegistry.h"
+#include "screens/BlankLoadingUI.h"
+#include "screens/ModeSelectUI.h"
+#include "screens/OpenWebsiteButton.h"
+#include "screens/PrivacyPolicyButton.h"
+#include "screens/SettingsUI.h"
+#include "screens/SplashUI.h"
+#include "screens/StartUI.h"
+#include "screens/TermsOfServiceButton.h"
 
 namespace velkaro {
 
 void RegisterScreenTypes() {
+    auto& types = engine::TypeRegistry::Global();
+    types.Register<SplashUI>("SplashUI");
+    types.Register<StartUI>("StartUI");
+    types.Register<BlankLoadingUI>("BlankLoadingUI");
+    types.Register<ModeSelectUI>("ModeSelectUI");
+    types.Register<SettingsUI>("SettingsUI");
+    types.Register<OpenWebsiteButton>("OpenWebsiteButton");
+    types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
+    types.Register<TermsOfServiceButton>("TermsOfServiceButton");
 }
 
 }  // namespace velkaro

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Fields.h"
+#include "menus/Menu.h"
+
+namespace velkaro {
+
+// A plain backdrop while the wearable's connection panel is up; the front-end mode opens and
+// closes it.
+class BlankLoadingUI : public Menu<BlankLoadingUI> {
+public:
+    static void Describe(engine::Fields<BlankLoadingUI>& f);
+};
+
+}  // namespace velkaro

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/Fields.h"
+#include "menus/Menu.h"
+
+namespace velkaro {
+
+// Change the wearable, ask for support by mail.
+class SettingsUI : public Menu<SettingsUI> {
+public:
+    void OnChangeDevice_Pressed();
+    void OnRecalibrate_Pressed() {}
+    void OnSupport_Pressed();
+
+    // The support mail link: the address from the game's settings, subject and body escaped.
+    static std::string SupportMailURL();
+    // Percent-encodes UTF-8 text byte by byte for a mail link; spaces become %20.
+    static std::string MyEscapeURL(std::string_view text);
+
+    static void Describe(engine::Fields<SettingsUI>& f);
+};
+
+}  // namespace velkaro

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "menus/Menu.h"
+
+namespace velkaro {
+
+// The first screen: holds, fades to black, reveals the start screen's picture, fades back, then
+// hands over to StartUI.
+class SplashUI : public Menu<SplashUI> {
+public:
+    engine::Handle<engine::CanvasGroup> faderObj;  // the overlay that fades in and out
+    engine::Handle<engine::GameObject> startUIObj;  // shown while the overlay is opaque
+
+    void Start() override;
+    engine::Routine FadeSplash();
+
+    static void Describe(engine::Fields<SplashUI>& f);
+};
+
+}  // namespace velkaro
