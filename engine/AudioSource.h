@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
+
 // Plays one clip. In the headless backend a clip plays for its length in game time, and every
 // request goes to the trace as an "audio" record.
 class AudioSource : public Component {
@@ -37,6 +40,10 @@ public:
     void SetReportingObject(Handle<GameObject> object) { reporter_ = object; }
 
     void OnEnable() override;
+    // A source switched off, or on an object made inactive, falls silent.
+    void OnDisable() override;
+
+    static void Describe(Fields<AudioSource>& f);
 
 private:
     enum class State { Stopped, Playing, Paused };

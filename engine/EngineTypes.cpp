@@ -1,10 +1,34 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/AudioListener.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RadarOverlay.h"
+#include "engine/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
+    TypeRegistry::Global().Register<AudioSource>("AudioSource");
+    TypeRegistry::Global().Register<AudioListener>("AudioListener");
+    TypeRegistry::Global().Register<BoxCollider>("BoxCollider");
+    TypeRegistry::Global().Register<SphereCollider>("SphereCollider");
+    TypeRegistry::Global().Register<MeshRenderer>("MeshRenderer");
+    TypeRegistry::Global().Register<RadarOverlay>("RadarOverlay");
+    TypeRegistry::Global().Register<Button>("Button");
+    TypeRegistry::Global().Register<Canvas>("Canvas");
+    TypeRegistry::Global().Register<CanvasGroup>("CanvasGroup");
+    TypeRegistry::Global().Register<Image>("Image");
+    TypeRegistry::Global().Register<LayoutGroup>("LayoutGroup");
+    TypeRegistry::Global().Register<Text>("Text");
 }
 
 }  // namespace engine

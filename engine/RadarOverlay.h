@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -8,23 +9,39 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
+
 // Marks the tracked objects around the player on screen; shown while its object is active.
 // Objects tagged with `trackedTag` are tracked as they appear, and dropped once destroyed.
 class RadarOverlay : public Component {
 public:
     std::string trackedTag = "Enemy";
+    std::string centreTag = "Player";  // the object the markers are placed around
     float range = 20;
 
-    void Track(GameObject* object);
-    void Untrack(GameObject* object);
+    // Where a tracked object lies from the centre object, on the ground plane.
+    struct Marker {
+        GameObject* object;
+        float bearing;   // degrees clockwise from the centre's forward axis, in (-180, 180]
+        float distance;
+    };
+
+    void Track(Handle<GameObject> object);
+    void Untrack(Handle<GameObject> object);
     std::vector<GameObject*> Tracked() const;
+    // The tracked objects within range of the centre object; none without one.
+    std::vector<Marker> Markers() const;
     void SetShown(bool shown) { Object().SetActive(shown); }
     bool Shown() const { return Object().ActiveInHierarchy(); }
 
     void Update() override;
 
+    static void Describe(Fields<RadarOverlay>& f);
+
 private:
     std::vector<Handle<GameObject>> tracked_;
+    std::vector<Handle<GameObject>> untracked_;  // tagged objects the game asked to drop
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
+
 // A button. A click (a touch, or a headless `press`) runs its bound calls, then the handlers added
 // at run time, when the button is active, enabled and usable.
 class Button : public Component {
@@ -31,6 +34,8 @@ public:
     bool Usable() const { return interactable && IsActiveAndEnabled(); }
     // Returns false, doing nothing, when the button is not usable.
     bool Click();
+
+    static void Describe(Fields<Button>& f);
 
 private:
     std::vector<BoundCall> bound_;

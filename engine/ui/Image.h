@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
+
 // A picture on screen, drawn up to its fill amount.
 class Image : public Component {
 public:
@@ -15,6 +18,8 @@ public:
 
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);  // clamped to 0..1
+
+    static void Describe(Fields<Image>& f);
 
 private:
     float fillAmount_ = 1;

@@ -1,0 +1,86 @@
+#include "engine/AudioClipLibrary.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <sndfile.h>
+
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+bool IsSoundFile(const std::filesystem::path& p) {
+    auto ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".wav" || ext == ".ogg" || ext == ".flac";
+}
+
+}  // namespace
+
+std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        problems.push_back("audio folder " + folder.generic_string() + " does not exist");
+        Log::Error(problems.back());
+        return problems;
+    }
+    // Sorted, so that which of two same-named files wins does not depend on the file system.
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && IsSoundFile(it->path())) files.push_back(it->path());
+    if (ec) {
+        problems.push_back("audio folder " + folder.generic_string() + " could not be read: " + ec.message());
+        Log::Error(problems.back());
+    }
+    std::sort(files.begin(), files.end());
+
+    for (auto& file : files) {
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
+        if (!sf) {
+            problems.push_back("audio file " + file.generic_string() + " could not be read: " + sf_strerror(nullptr));
+            Log::Error(problems.back());
+            continue;
+        }
+        sf_close(sf);
+        if (info.samplerate <= 0) {
+            problems.push_back("audio file " + file.generic_string() + " has no sample rate");
+            Log::Error(problems.back());
+            continue;
+        }
+        auto name = file.stem().string();
+        if (auto it = clips_.find(name); it != clips_.end() && it->second.path != file.generic_string()) {
+            problems.push_back("audio file " + file.generic_string() + ": a clip named \"" + name + "\" is already loaded");
+            Log::Error(problems.back());
+            continue;
+        }
+        AudioClip clip;
+        clip.name = name;
+        clip.length = static_cast<float>(static_cast<double>(info.frames) / info.samplerate);
+        clip.path = file.generic_string();
+        clips_[name] = std::move(clip);
+    }
+    return problems;
+}
+
+const AudioClip& AudioClipLibrary::Add(std::string name, float length) {
+    auto& clip = clips_[name];
+    clip.name = std::move(name);
+    clip.length = std::max(0.0f, length);
+    clip.path.clear();
+    return clip;
+}
+
+const AudioClip* AudioClipLibrary::Find(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+AudioClipLibrary& AudioClipLibrary::Current() { return *World::Current().GetServices().clips; }
+
+}  // namespace engine

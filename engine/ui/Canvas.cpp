@@ -1,0 +1,9 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/Fields.h"
+
+namespace engine {
+
+void Canvas::Describe(Fields<Canvas>& f) { f.Property<bool>("enabled", &Component::SetEnabled); }
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/Fields.h"
+
+namespace engine {
+
+void CanvasGroup::Describe(Fields<CanvasGroup>& f) { f.Field("alpha", &CanvasGroup::alpha); }
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/ui/Text.h"
+
+#include "engine/Fields.h"
+
+namespace engine {
+
+void Text::Describe(Fields<Text>& f) {
+    f.Field("text", &Text::text);
+    f.Field("color", &Text::color);
+    f.Property<bool>("enabled", &Component::SetEnabled);
+}
+
+}  // namespace engine
