@@ -1,0 +1,109 @@
+#include "core/GameManager.h"
+
+#include <array>
+#include <chrono>
+
+#include "audio/MultiAudioSourceController.h"
+#include "audio/MultiAudioSourceManager.h"
+#include "core/GameConstants.h"
+#include "core/GameData.h"
+#include "core/GameMode.h"
+#include "core/ModeManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace velkaro {
+
+using engine::Log;
+
+namespace {
+// Coming back after this long in the background sends the player to mode selection.
+constexpr double kIdleTimeoutSeconds = 5.0;
+}  // namespace
+
+void GameManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        // The running game manager stays; this one goes with everything on its object.
+        duplicate_ = true;
+        GetWorld().Destroy(&Object());
+        return;
+    }
+    Instance = this;
+    InitGame();
+}
+
+void GameManager::InitGame() {
+    Log::Info("InitGame");
+    if (!sourceController) sourceController = Object().GetComponent<MultiAudioSourceController>();
+    if (!modeManager) modeManager = Object().AddComponent<ModeManager>();
+    if (!sourceManager) sourceManager = Object().AddComponent<MultiAudioSourceManager>();
+    if (!gameData) gameData = Object().AddComponent<GameData>();
+}
+
+void GameManager::Start() {
+    if (duplicate_) return;
+    // Starting in any scene but the first goes straight to play.
+    if (engine::SceneManager::ActiveScene().name == GameConstants::SCENE_SPLASH)
+        ModeManager::LoadMode(ModeManager::Mode::Splash, 0);
+    else
+        ModeManager::LoadMode(ModeManager::Mode::Main, 0);
+}
+
+void GameManager::PlayAmbientTrack(int trackNumber) {
+    const std::array<const std::string*, 4> tracks{&Level1SFX, &Level2SFX, &Level3SFX, &Level4SFX};
+    if (trackNumber < 1 || trackNumber > 4) {
+        Log::Error("GameManager Error: Invalid Ambient Track Requested!");
+        return;
+    }
+    if (MultiAudioSourceController* controller = sourceController.Get())
+        controller->PlayAudioClip(*tracks[static_cast<std::size_t>(trackNumber - 1)]);
+}
+
+void GameManager::StopAllAmbientTracks() {
+    MultiAudioSourceController* controller = sourceController.Get();
+    if (!controller) return;
+    for (const std::string* clip : {&Level1SFX, &Level2SFX, &Level3SFX, &Level4SFX}) {
+        engine::AudioSource* source = controller->ReturnAudioSource(*clip);
+        if (source && source->IsPlaying()) controller->StopAudioClip(*clip);
+    }
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (duplicate_) return;
+    if (paused) {
+        savedTime = engine::Clock::UtcNow();
+        return;
+    }
+    // A return with no trip to the background before it (as at launch) measures 0 s.
+    if (savedTime == engine::UtcTime{}) savedTime = engine::Clock::UtcNow();
+    Log::Info("OnApplicationPause fired");
+    double elapsed = std::chrono::duration<double>(engine::Clock::UtcNow() - savedTime).count();
+    if (elapsed < kIdleTimeoutSeconds) return;
+
+    GetWorld().SetTimeScale(1);
+    OnIdleTimeout.Raise();
+    if (engine::Handle<GameMode> mode = ModeManager::CurrentMode()) GetWorld().Destroy(&mode->Object());
+    // Registered once at most, so that a second timeout before the load cannot leave a stray copy.
+    engine::SceneManager::SceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
+    engine::SceneManager::SceneLoaded().Add(this, &GameManager::OnSceneLoaded);
+    engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
+}
+
+void GameManager::OnSceneLoaded(engine::Scene /*scene*/, engine::LoadSceneMode /*mode*/) {
+    engine::SceneManager::SceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
+    ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
+}
+
+void GameManager::Describe(engine::Fields<GameManager>& f) {
+    f.Field("Level1SFX", &GameManager::Level1SFX);
+    f.Field("Level2SFX", &GameManager::Level2SFX);
+    f.Field("Level3SFX", &GameManager::Level3SFX);
+    f.Field("Level4SFX", &GameManager::Level4SFX);
+    f.Field("debugModeEnabled", &GameManager::debugModeEnabled);
+    f.Field("skipToLevel", &GameManager::skipToLevel);
+    f.Field("isTutorialEnabled", &GameManager::isTutorialEnabled);
+    f.Field("sourceController", &GameManager::sourceController);
+}
+
+}  // namespace velkaro

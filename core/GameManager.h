@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/SceneManager.h"
+
+namespace velkaro {
+
+class GameData;
+class ModeManager;
+class MultiAudioSourceController;
+class MultiAudioSourceManager;
+
+// The one object that lives for the whole run: it carries the mode manager, the progress store and
+// the audio registry, holds the run-wide flags, plays the ambient level tracks and sends the player
+// back to mode selection after a long spell in the background.
+class GameManager : public engine::Component {
+public:
+    static constexpr int DEFAULT_HEALTH = 4;
+    static constexpr int DEFAULT_ROUND_TIMER = 60;
+    static constexpr int DEFAULT_FINAL_ROUND_TIMER = 90;
+    static constexpr int DEFAULT_SCORE = 0;
+    static constexpr float MAX_BLOCK_TIME = 2.0f;
+    static constexpr float MAX_DUCK_TIME = 2.0f;
+
+    // The live game manager.
+    static inline engine::Handle<GameManager> Instance;
+
+    // Clip names of the ambient track of each level.
+    std::string Level1SFX, Level2SFX, Level3SFX, Level4SFX;
+
+    int highestLevelReached = 1;
+    bool isRoninModeUnlocked = false;
+    bool debugModeEnabled = false;
+    int skipToLevel = 0;
+    bool isRoninMode = false;
+    bool isTutorialEnabled = true;
+    // Not saved: every start of the app connects the wearable afresh.
+    bool hasPreviouslyConnected = false;
+
+    engine::Handle<MultiAudioSourceController> sourceController;
+    engine::Handle<MultiAudioSourceManager> sourceManager;
+    engine::Handle<ModeManager> modeManager;
+    engine::Handle<GameData> gameData;
+
+    // When the app last went to the background; zero until then.
+    engine::UtcTime savedTime{};
+
+    // Raised when a return from the background sends the player back to mode selection.
+    engine::Event<> OnIdleTimeout;
+
+    // Puts the companions on the object.
+    void InitGame();
+    // Tracks 1 to 4; any other number is logged as an error.
+    void PlayAmbientTrack(int trackNumber);
+    void StopAllAmbientTracks();
+    // The idle timeout's scene-loaded callback; runs once.
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+    static void Describe(engine::Fields<GameManager>& f);
+
+private:
+    bool duplicate_ = false;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,22 @@
+#include "core/GameMode.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace velkaro {
+
+void GameMode::Remove() { GetWorld().Destroy(&Object()); }
+
+void GameMode::CheckForActivityCompleted() { OnActivityComplete.Raise(); }
+
+void GameMode::Describe(engine::Fields<GameMode>& f) {
+    f.Enum("m_modeType", &GameMode::m_modeType,
+           std::vector<std::pair<std::string, ModeManager::Mode>>{
+               {"None", ModeManager::Mode::None},
+               {"Splash", ModeManager::Mode::Splash},
+               {"ModeSelect", ModeManager::Mode::ModeSelect},
+               {"Main", ModeManager::Mode::Main},
+           });
+}
+
+}  // namespace velkaro
