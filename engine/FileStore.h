@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/MemoryStore.h"
 
@@ -15,10 +16,20 @@ public:
     explicit FileStore(std::filesystem::path file);
     void Flush() override;
     const std::filesystem::path& File() const { return file_; }
+    // Where Flush writes the new file before renaming it over the old one.
+    std::filesystem::path TempFile() const;
+
+    // For tests: runs after the new file is written and before the rename; throwing from it
+    // stands for a crash at that moment.
+    void SetBeforeReplace(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
 private:
     void Read();
+    void SetAside(const std::string& reason);
     std::filesystem::path file_;
+    // A damaged file that could not be moved aside is never written over.
+    bool writable_ = true;
+    std::function<void()> beforeReplace_;
 };
 
 }  // namespace engine

@@ -17,10 +17,11 @@ public:
     void BeginFrame() override;  // keys pressed for the last frame are released
 
     void SetTouchCount(int n) { touches_ = n; }
-    // The key goes down in the current frame.
-    void PressKey(KeyCode key) { keys_.insert(key); }
+    // The key goes down in the current frame; pressed between frames, in the next one.
+    void PressKey(KeyCode key);
     void SetAcceleration(Vector3 a) { acceleration_ = a; }
-    // Acceleration for the current frame only; the set value returns in the next one.
+    // Acceleration for the current frame only (between frames: the next one); the set value
+    // returns in the frame after.
     void SetAccelerationForFrame(Vector3 a);
     void SetResolution(Resolution r) { resolution_ = r; }
 
@@ -42,8 +43,10 @@ public:
 private:
     int touches_ = 0;
     std::set<KeyCode> keys_;
+    std::set<KeyCode> nextKeys_;  // pressed between frames
     Vector3 acceleration_{0, -1, 0};
     bool oneFrameAcceleration_ = false;
+    bool nextFrameAcceleration_ = false;  // set between frames
     Vector3 frameAcceleration_;
     Resolution resolution_;
     int sleepTimeout_ = kSystemSleepSetting;

@@ -10,6 +10,7 @@ namespace engine {
 // A wearable driven by hand (tests, the headless script). The head rotation is given as yaw,
 // pitch and roll in degrees (yaw positive turns right, pitch positive looks down). Unless an
 // angular velocity is set, each frame reports the rotation's change over the frame as one.
+// Changes show in the last frame at once, as a reading taken after the script has run.
 // The panel reports "panel" records to the trace ("show", "success", "cancelled").
 class ScriptedWearable : public WearableDevice {
 public:
@@ -20,8 +21,8 @@ public:
     void Connect();     // raises DeviceConnected when it was not connected
     void Disconnect();
     void SetHead(float yaw, float pitch, float roll = 0);
-    void SetAngularVelocity(Vector3 radiansPerSecond) { gyro_ = radiansPerSecond; }
-    void ClearAngularVelocity() { gyro_.reset(); }
+    void SetAngularVelocity(Vector3 radiansPerSecond);
+    void ClearAngularVelocity();
     // Closes a shown panel with that result; success connects the device first. False when no
     // panel is shown.
     bool ClosePanel(ConnectionResult result);
@@ -38,9 +39,11 @@ public:
     bool PanelShown() const override { return panelShown_; }
 
 private:
+    void Refresh();
+
     bool connected_ = false;
     Quaternion head_;
-    Quaternion previousHead_;
+    Quaternion previousHead_;  // at the end of the last frame
     std::optional<Vector3> gyro_;
     SensorFrame frame_;
     std::set<SensorId> sensors_;

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Fields.h"
 #include "engine/wearable/SensorFrame.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     static Event<ConnectionResult>& Closed();
 
     bool showOnStart = true;
+
+    static void Describe(Fields<ConnectionPanel>& f);
     void Start() override;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace engine {
 class RotationMatcher : public Component {
 public:
     bool useNineDof = false;  // which fused rotation to follow
+
+    static void Describe(Fields<RotationMatcher>& f);
 
     void SetRelativeReference(Quaternion reference);
     void ClearRelativeReference() { hasReference_ = false; }

@@ -1,0 +1,49 @@
+#include "engine/headless/HeadlessPlatform.h"
+
+#include "engine/Services.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+// Outside a frame the input belongs to the next one; BeginFrame would otherwise drop it unseen.
+bool BetweenFrames() { return !World::HasCurrent() || !World::Current().InFrame(); }
+}  // namespace
+
+HeadlessPlatform* HeadlessPlatform::Current() {
+    if (!World::HasCurrent()) return nullptr;
+    return dynamic_cast<HeadlessPlatform*>(World::Current().GetServices().platform.get());
+}
+
+void HeadlessPlatform::BeginFrame() {
+    keys_ = std::move(nextKeys_);
+    nextKeys_.clear();
+    oneFrameAcceleration_ = nextFrameAcceleration_;
+    nextFrameAcceleration_ = false;
+}
+
+void HeadlessPlatform::PressKey(KeyCode key) { (BetweenFrames() ? nextKeys_ : keys_).insert(key); }
+
+void HeadlessPlatform::SetAccelerationForFrame(Vector3 a) {
+    frameAcceleration_ = a;
+    (BetweenFrames() ? nextFrameAcceleration_ : oneFrameAcceleration_) = true;
+}
+
+Vector3 HeadlessPlatform::Acceleration() const { return oneFrameAcceleration_ ? frameAcceleration_ : acceleration_; }
+
+void HeadlessPlatform::Vibrate() {
+    ++vibrations_;
+    Trace::Emit("vibrate");
+}
+
+void HeadlessPlatform::Quit() {
+    quit_ = true;
+    Trace::Emit("quit");
+}
+
+void HeadlessPlatform::OpenURL(std::string_view url) {
+    urls_.emplace_back(url);
+    Trace::Emit("url", {{"url", url}});
+}
+
+}  // namespace engine
