@@ -13,6 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/wearable/ConnectionPanel.h"
+#include "engine/wearable/RotationMatcher.h"
+#include "engine/wearable/WearableControl.h"
+#include "engine/wearable/WearableRequirement.h"
 
 namespace engine {
 
@@ -29,6 +33,10 @@ void RegisterEngineTypes() {
     TypeRegistry::Global().Register<Image>("Image");
     TypeRegistry::Global().Register<LayoutGroup>("LayoutGroup");
     TypeRegistry::Global().Register<Text>("Text");
+    TypeRegistry::Global().Register<WearableControl>("WearableControl");
+    TypeRegistry::Global().Register<WearableRequirement>("WearableRequirement");
+    TypeRegistry::Global().Register<RotationMatcher>("RotationMatcher");
+    TypeRegistry::Global().Register<ConnectionPanel>("ConnectionPanel");
 }
 
 }  // namespace engine
