@@ -2,11 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace velkaro {
+
+// A command line that cannot be run; what() names the option and the problem.
+class OptionsError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 // The headless command line: `velkaro --headless [options]`.
 struct HeadlessOptions {
@@ -18,6 +25,11 @@ struct HeadlessOptions {
     std::string prefsFile;              // empty: an in-memory store
     std::vector<std::pair<std::string, std::int32_t>> prefs;  // --pref KEY=VALUE, in order
     std::string startScene = "Splash";
+
+    // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
+    // Each option takes its value as the next argument or after '='. Throws OptionsError.
+    static HeadlessOptions Parse(const std::vector<std::string>& args);
+    static const char* Usage();
 };
 
 }  // namespace velkaro

@@ -1,1 +1,41 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessOptions.h"
+#include "app/HeadlessRunner.h"
+
+#if __has_include("app/VelkaroProbe.h")
+#include "app/VelkaroProbe.h"
+#define VELKARO_HAS_PROBE 1
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool headless = false;
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << velkaro::HeadlessOptions::Usage();
+            return 0;
+        }
+        headless = headless || a == "--headless";
+    }
+    if (!headless) {
+        std::cerr << "velkaro: the windowed front end is not built in; run the game with --headless (see --help)\n";
+        return 2;
+    }
+    velkaro::HeadlessOptions options;
+    try {
+        options = velkaro::HeadlessOptions::Parse(args);
+    } catch (const velkaro::OptionsError& e) {
+        std::cerr << "velkaro: " << e.what() << '\n';
+        return 2;
+    }
+#ifdef VELKARO_HAS_PROBE
+    velkaro::VelkaroProbe probe;
+    return velkaro::HeadlessRunner::Run(options, probe);
+#else
+    std::cerr << "velkaro: this build has no game to run yet\n";
+    return 2;
+#endif
+}

@@ -1,0 +1,99 @@
+#include "app/HeadlessOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace velkaro {
+namespace {
+
+[[noreturn]] void Fail(const std::string& option, const std::string& problem) {
+    throw OptionsError(option + ": " + problem);
+}
+
+double Seconds(const std::string& option, const std::string& value, bool zeroAllowed) {
+    double d = 0;
+    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), d);
+    bool ok = !value.empty() && ec == std::errc() && p == value.data() + value.size() && std::isfinite(d) &&
+              (zeroAllowed ? d >= 0 : d > 0);
+    if (!ok)
+        Fail(option, "'" + value + "' is not " + (zeroAllowed ? "a number of seconds, 0 or more" : "a number of seconds above 0"));
+    return d;
+}
+
+template <class T>
+bool WholeNumber(const std::string& text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && p == text.data() + text.size();
+}
+
+}  // namespace
+
+HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
+    HeadlessOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--headless") continue;
+        if (arg.rfind("--", 0) != 0) throw OptionsError("unexpected argument '" + arg + "' (options begin with --)");
+
+        std::string option = arg;
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = arg.find('='); eq != std::string::npos) {
+            option = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        static const char* const known[] = {"--script", "--trace",  "--seed",  "--dt",
+                                            "--max-time", "--prefs", "--pref", "--start-scene"};
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || option == k;
+        if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
+        if (!hasValue) {
+            if (i + 1 >= args.size()) Fail(option, "needs a value");
+            value = args[++i];
+        }
+
+        if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene") {
+            if (value.empty()) Fail(option, "needs a value");
+            if (option == "--script") o.scriptFile = value;
+            else if (option == "--trace") o.traceFile = value;
+            else if (option == "--prefs") o.prefsFile = value;
+            else o.startScene = value;
+        } else if (option == "--seed") {
+            if (!WholeNumber(value, o.seed)) Fail(option, "'" + value + "' is not a whole number, 0 or more");
+        } else if (option == "--dt") {
+            o.dt = Seconds(option, value, false);
+        } else if (option == "--max-time") {
+            o.maxTime = Seconds(option, value, true);
+        } else {  // --pref
+            auto eq = value.find('=');
+            std::int32_t n = 0;
+            if (eq == std::string::npos || eq == 0) Fail(option, "'" + value + "' is not KEY=VALUE");
+            if (!WholeNumber(value.substr(eq + 1), n))
+                Fail(option, "the value of '" + value.substr(0, eq) + "' is not a 32-bit whole number: '" +
+                                 value.substr(eq + 1) + "'");
+            o.prefs.emplace_back(value.substr(0, eq), n);
+        }
+    }
+    return o;
+}
+
+const char* HeadlessOptions::Usage() {
+    return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
+           "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
+           "                          [--start-scene NAME]\n"
+           "\n"
+           "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
+           "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
+           "  --seed N            seeds every random draw (default 1)\n"
+           "  --dt SECONDS        the game time every frame lasts (default 1/60)\n"
+           "  --max-time SECONDS  stop after this much game time (default: the script's end, or 600)\n"
+           "  --prefs FILE        the saved-progress store to read and write (default: in memory)\n"
+           "  --pref KEY=VALUE    stores an integer before the game starts (repeatable)\n"
+           "  --start-scene NAME  the scene the game starts in (default Splash)\n"
+           "\n"
+           "Exit status: 0 when the run reached its end, 1 when a script line failed, 2 for a bad\n"
+           "command line or a script that does not parse.\n";
+}
+
+}  // namespace velkaro

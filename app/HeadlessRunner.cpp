@@ -1,0 +1,271 @@
+#include "app/HeadlessRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+
+#include "app/TraceWriter.h"
+#include "engine/FileStore.h"
+#include "engine/Log.h"
+#include "engine/MemoryStore.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessClock.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/ScriptedWearable.h"
+#include "engine/ui/Button.h"
+
+namespace velkaro {
+namespace {
+
+// Frame times are sums of dt; a command due at 1.0 must not slip a frame over a rounding error.
+constexpr double kEpsilon = 1e-9;
+
+std::string SecondsText(double seconds) {
+    std::string s;
+    TraceWriter::AppendNumber(s, seconds);
+    return s + " s";
+}
+
+// The script's progress through a run; its commands run when the world raises InputRead.
+class Session {
+public:
+    Session(const Script* script, GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
+            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors)
+        : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable), clock_(clock),
+          errors_(errors) {}
+
+    void OnLog(const std::string& message) { logs_.push_back(message); }
+    void OnSceneLoaded(const std::string& name) { sceneLoads_.push_back(name); }
+
+    bool Failed() const { return failed_; }
+    bool Stopped() const { return stopped_; }
+    bool Finished() const { return !script_ || next_ >= script_->Commands().size(); }
+
+    void OnInput() {
+        if (!script_) return;
+        const auto& commands = script_->Commands();
+        double now = world_.UnscaledTime();
+        while (!stopped_ && next_ < commands.size()) {
+            const ScriptCommand& c = commands[next_];
+            if (!begun_) {
+                double due = c.timing == ScriptTime::At      ? c.time
+                             : c.timing == ScriptTime::After ? lastRan_ + c.time
+                                                             : lastRan_;
+                if (now + kEpsilon < due) return;
+                begun_ = true;
+                waitStart_ = now;
+                waitFrame_ = world_.FrameCount();
+            }
+            if (c.IsWait()) {
+                if (!Satisfied(c)) {
+                    if (now - waitStart_ + kEpsilon >= c.timeout) Fail(c, "timed out after " + SecondsText(c.timeout));
+                    return;
+                }
+                Ran(now);
+            } else {
+                Ran(now);
+                sceneMark_ = sceneLoads_.size();
+                Execute(c);
+            }
+            ++next_;
+            begun_ = false;
+        }
+    }
+
+private:
+    void Ran(double now) {
+        lastRan_ = now;
+        logMark_ = logs_.size();
+    }
+
+    void Fail(const ScriptCommand& c, const std::string& reason) {
+        errors_ << script_->File() << ':' << c.line << ": " << reason << " (" << c.text << ")\n";
+        failed_ = true;
+        stopped_ = true;
+    }
+
+    bool Satisfied(const ScriptCommand& c) {
+        switch (c.op) {
+            case ScriptOp::WaitMenu: return probe_.MenuOpen(c.name);
+            case ScriptOp::WaitClosed: return !probe_.MenuOpen(c.name);
+            case ScriptOp::WaitLog:
+                for (std::size_t i = logMark_; i < logs_.size(); ++i)
+                    if (logs_[i].find(c.name) != std::string::npos) return true;
+                return false;
+            case ScriptOp::WaitScene:
+                // Loads since the last input, so a wait for a scene that an earlier press asked for
+                // holds even after other waits in between.
+                for (std::size_t i = sceneMark_; i < sceneLoads_.size(); ++i)
+                    if (sceneLoads_[i] == c.name) return true;
+                return false;
+            case ScriptOp::WaitMode: return probe_.ModeName() == c.name;
+            case ScriptOp::WaitEnemy: return probe_.EnemyLive();
+            case ScriptOp::WaitFrames: return world_.FrameCount() - waitFrame_ >= static_cast<std::uint64_t>(c.count);
+            default: return true;
+        }
+    }
+
+    void Execute(const ScriptCommand& c) {
+        switch (c.op) {
+            case ScriptOp::Press: return Press(c);
+            case ScriptOp::Key: return platform_.PressKey(c.key);
+            case ScriptOp::Touch: return platform_.SetTouchCount(c.count);
+            case ScriptOp::Head: return wearable_.SetHead(c.vector.x, c.vector.y, c.vector.z);
+            case ScriptOp::Gyro: return wearable_.SetAngularVelocity(c.vector);
+            case ScriptOp::Accel:
+                acceleration_ = c.vector;
+                return platform_.SetAcceleration(c.vector);
+            case ScriptOp::Swing: return platform_.SetAccelerationForFrame(acceleration_ + engine::Vector3{3, 0, 0});
+            case ScriptOp::Connect: return wearable_.Connect();
+            case ScriptOp::Disconnect: return wearable_.Disconnect();
+            case ScriptOp::PanelSuccess: wearable_.ClosePanel(engine::ConnectionResult::Success); return;
+            case ScriptOp::PanelCancel: wearable_.ClosePanel(engine::ConnectionResult::Cancelled); return;
+            case ScriptOp::Suspend: return wearable_.Suspend(c.count);
+            case ScriptOp::Pause: return world_.NotifyApplicationPause(true);
+            case ScriptOp::Resume:
+                clock_.Advance(c.seconds);
+                return world_.NotifyApplicationPause(false);
+            case ScriptOp::Quit: stopped_ = true; return;
+            default: return;
+        }
+    }
+
+    void Press(const ScriptCommand& c) {
+        if (!probe_.MenuOpen(c.name)) return Fail(c, "the screen " + c.name + " is not open");
+        engine::Button* button = probe_.FindButton(c.name, c.handler);
+        if (!button) return Fail(c, "no button on " + c.name + " runs " + c.handler);
+        if (!button->IsActiveAndEnabled()) return Fail(c, "the button on " + c.name + " that runs " + c.handler + " is inactive");
+        if (!button->Usable()) return Fail(c, "the button on " + c.name + " that runs " + c.handler + " is not usable");
+        button->Click();
+    }
+
+    const Script* script_;
+    GameProbe& probe_;
+    engine::World& world_;
+    engine::HeadlessPlatform& platform_;
+    engine::ScriptedWearable& wearable_;
+    engine::HeadlessClock& clock_;
+    std::ostream& errors_;
+
+    std::size_t next_ = 0;
+    bool begun_ = false;  // the next command's time has come (a wait is under way)
+    double lastRan_ = 0;
+    double waitStart_ = 0;
+    std::uint64_t waitFrame_ = 0;
+    bool failed_ = false;
+    bool stopped_ = false;
+    engine::Vector3 acceleration_{0, -1, 0};
+
+    std::vector<std::string> logs_;
+    std::size_t logMark_ = 0;  // the first log line written after the previous command ran
+    std::vector<std::string> sceneLoads_;
+    std::size_t sceneMark_ = 0;  // the first load completed after the last input command
+};
+
+// Takes the trace sink and the log listener away again however the run ends, before the world goes.
+class Hooks {
+public:
+    Hooks(engine::TraceSink* sink, engine::Log::Listener listener) : token_(engine::Log::AddListener(std::move(listener))) {
+        engine::Trace::SetSink(sink);
+    }
+    ~Hooks() {
+        engine::Log::RemoveListener(token_);
+        engine::Trace::SetSink(nullptr);
+    }
+    Hooks(const Hooks&) = delete;
+    Hooks& operator=(const Hooks&) = delete;
+
+private:
+    int token_;
+};
+
+}  // namespace
+
+int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe) {
+    std::unique_ptr<Script> script;
+    if (!options.scriptFile.empty()) {
+        try {
+            script = std::make_unique<Script>(Script::Load(options.scriptFile));
+        } catch (const ScriptError& e) {
+            std::cerr << e.what() << '\n';
+            return 2;
+        }
+    }
+    std::ofstream file;
+    std::ostream* trace = nullptr;
+    if (options.traceFile == "-") {
+        trace = &std::cout;
+    } else if (!options.traceFile.empty()) {
+        file.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "--trace: cannot write '" << options.traceFile << "'\n";
+            return 2;
+        }
+        trace = &file;
+    }
+    return Run(options, probe, script.get(), trace, std::cerr);
+}
+
+int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
+                        std::ostream& errors) {
+    engine::World world;
+    engine::Services& services = world.GetServices();
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    auto wearable = std::make_unique<engine::ScriptedWearable>();
+    auto clock = std::make_unique<engine::HeadlessClock>();
+    Session session(script, probe, world, *platform, *wearable, *clock, errors);
+    services.platform = std::move(platform);
+    services.wearable = std::move(wearable);
+    services.clock = std::move(clock);
+    services.random.Seed(options.seed);
+
+    std::unique_ptr<TraceWriter> writer;
+    if (trace)
+        writer = std::make_unique<TraceWriter>(*trace, [&world] {
+            return TraceWriter::Stamp{world.UnscaledTime(), world.FrameCount()};
+        });
+    Hooks hooks(writer.get(), [&session](const engine::LogEntry& e) {
+        session.OnLog(e.message);
+        std::vector<engine::TraceField> fields{{"level", e.level == engine::LogLevel::Error ? "error" : "info"},
+                                               {"msg", e.message}};
+        if (e.hasContext) fields.emplace_back("context", e.context);
+        engine::Trace::Emit("log", fields);
+    });
+
+    // The store comes after the hooks, so that a damaged prefs file's error reaches the trace.
+    if (options.prefsFile.empty()) services.store = std::make_unique<engine::MemoryStore>();
+    else services.store = std::make_unique<engine::FileStore>(options.prefsFile);
+    for (const auto& [key, value] : options.prefs) services.store->SetInt(key, value);
+
+    world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
+    world.InputRead().Add([&session] { session.OnInput(); });
+
+    try {
+        probe.Boot(world, options);
+        if (world.Scenes().Active().name != options.startScene) {
+            errors << "--start-scene: no scene named '" << options.startScene << "'\n";
+            return 2;
+        }
+        // A phone reports a return to the front as the app comes up.
+        world.NotifyApplicationPause(false);
+
+        double limit = options.maxTime ? *options.maxTime : script ? std::numeric_limits<double>::infinity() : 600.0;
+        for (;;) {
+            world.Step(options.dt);
+            if (session.Failed()) return 1;
+            if (session.Stopped() || world.GetServices().platform->QuitRequested()) break;
+            if (!options.maxTime && script && session.Finished()) break;
+            if (world.UnscaledTime() + options.dt > limit + kEpsilon) break;
+        }
+    } catch (const std::exception& e) {
+        errors << "velkaro: the run stopped on an unexpected error: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ostream>
+
+#include "app/GameProbe.h"
+#include "app/HeadlessOptions.h"
+#include "app/Script.h"
+
+namespace velkaro {
+
+// Runs the game without a window: builds a world on the headless backends, boots the game through
+// the probe, then steps frames of options.dt, running the script's commands at each frame's input
+// stage, until the script ends, it quits, the game quits or the time runs out.
+//
+// The runner's clock is frames times dt: the time of the trace, of @T and +T, of `within` and of
+// --max-time. The game's time scale does not slow it, so a game that stops its own time cannot
+// hang a run.
+class HeadlessRunner {
+public:
+    // Returns the exit status: 0 at the run's end, 1 when a script line failed, 2 for a script
+    // that does not parse or a file that cannot be opened. Messages go to standard error.
+    static int Run(const HeadlessOptions& options, GameProbe& probe);
+
+    // The same with the script already parsed (nullptr for none) and the trace written to `trace`
+    // (nullptr for none); options.scriptFile and options.traceFile are not looked at.
+    static int Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
+                   std::ostream& errors);
+};
+
+}  // namespace velkaro

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Platform.h"
+
+namespace velkaro {
+
+// A line of a headless script that does not parse; what() reads "FILE:LINE: reason".
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class ScriptTime {
+    None,   // the same frame as the previous command, right after it
+    At,     // @T: at game time T
+    After,  // +T: T seconds after the previous command ran
+};
+
+enum class ScriptOp {
+    WaitMenu, WaitClosed, WaitLog, WaitScene, WaitMode, WaitEnemy, WaitFrames,
+    Press, Key, Touch, Head, Gyro, Accel, Swing, Connect, Disconnect,
+    PanelSuccess, PanelCancel, Suspend, Pause, Resume, Quit,
+};
+
+struct ScriptCommand {
+    static constexpr double kDefaultTimeout = 120.0;
+
+    int line = 0;
+    std::string text;  // the command as written, without time or comment; for messages
+    ScriptTime timing = ScriptTime::None;
+    double time = 0;
+    ScriptOp op = ScriptOp::Quit;
+
+    std::string name;     // menu, scene, mode or log text; the screen of a press
+    std::string handler;  // the handler of a press
+    engine::KeyCode key = engine::KeyCode::Escape;
+    int count = 0;                  // touch fingers, frames, suspension code
+    engine::Vector3 vector;         // head (yaw, pitch, roll), gyro, accel
+    double seconds = 0;             // resume
+    double timeout = kDefaultTimeout;  // waits
+
+    bool IsWait() const { return op <= ScriptOp::WaitFrames; }
+};
+
+// A parsed headless script: one command a line, `#` comments, blank lines skipped.
+class Script {
+public:
+    // Throws ScriptError naming `file` and the line of the first line that does not parse.
+    static Script Parse(std::string_view text, std::string_view file);
+    // Reads and parses a file; a file that cannot be read is a ScriptError too.
+    static Script Load(const std::string& file);
+
+    const std::string& File() const { return file_; }
+    const std::vector<ScriptCommand>& Commands() const { return commands_; }
+
+private:
+    std::string file_;
+    std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace velkaro
