@@ -1,10 +1,12 @@
 #include "menus/MenuRegistration.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/MenuManager.h"
 
 namespace velkaro {
 
 void RegisterMenuTypes() {
+    engine::TypeRegistry::Global().Register<MenuManager>("MenuManager");
 }
 
 }  // namespace velkaro

@@ -1,0 +1,158 @@
+#include "tests/GameFixture.h"
+
+#include <cmath>
+#include <sstream>
+#include <variant>
+
+#include "app/GameTypes.h"
+#include "engine/AudioClipLibrary.h"
+#include "engine/ResourceLibrary.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/ui/Button.h"
+#include "menus/MenuBase.h"
+
+namespace velkaro::test {
+
+bool TraceRecord::Has(std::string_view key) const {
+    for (auto& f : fields)
+        if (f.key == key) return true;
+    return false;
+}
+
+std::string TraceRecord::Text(std::string_view key) const {
+    for (auto& f : fields) {
+        if (f.key != key) continue;
+        std::ostringstream out;
+        std::visit(
+            [&out](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, engine::Vector3>)
+                    out << '[' << v.x << ", " << v.y << ", " << v.z << ']';
+                else if constexpr (std::is_same_v<V, bool>)
+                    out << (v ? "true" : "false");
+                else
+                    out << v;
+            },
+            f.value);
+        return out.str();
+    }
+    return "";
+}
+
+void TraceRecorder::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
+    records_.push_back({std::string(ev), fields});
+}
+
+GameFixture::GameFixture() {
+    RegisterGameTypes();
+    engine::Trace::SetSink(&trace);
+    auto library = std::make_shared<engine::ResourceLibrary>(AssetsFolder());
+    world.GetServices().resources = library;
+    world.Scenes().SetBuilder(
+        [library](const std::string& name, engine::World& w) { return library->BuildScene(w, name); });
+    if (auto audio = AssetsFolder() / "audio"; std::filesystem::is_directory(audio))
+        world.GetServices().clips->LoadFolder(audio);
+    world.InputRead().Add([this] {
+        for (auto key : keysNextFrame_) Platform().PressKey(key);
+        keysNextFrame_.clear();
+    });
+}
+
+GameFixture::~GameFixture() { engine::Trace::SetSink(nullptr); }
+
+std::filesystem::path GameFixture::AssetsFolder() {
+#ifdef VELKARO_DEFAULT_ASSETS
+    if (std::filesystem::is_directory(VELKARO_DEFAULT_ASSETS)) return VELKARO_DEFAULT_ASSETS;
+#endif
+    return "assets";
+}
+
+void GameFixture::Step(int frames) {
+    for (int i = 0; i < frames; ++i) world.Step(kFrame);
+}
+
+void GameFixture::RunFor(double seconds) {
+    Step(static_cast<int>(std::ceil(seconds / kFrame - 1e-9)));
+}
+
+void GameFixture::StepWithKey(engine::KeyCode key) {
+    keysNextFrame_.push_back(key);
+    Step();
+}
+
+engine::GameObject* GameFixture::MakeObject(std::string name, const std::function<void(engine::GameObject&)>& build,
+                                            engine::GameObject* parent) {
+    engine::GameObject* object = world.CreateUnawoken(std::move(name), parent);
+    if (build) build(*object);
+    world.Wake(object);
+    return object;
+}
+
+const engine::AudioClip* GameFixture::AddClip(std::string name, float lengthSeconds) {
+    return &world.GetServices().clips->Add(std::move(name), lengthSeconds);
+}
+
+bool GameFixture::LoadScene(const std::string& name) {
+    world.Scenes().Load(name);
+    for (int i = 0; i < 10 && world.Scenes().LoadPending(); ++i) Step();
+    return !world.Scenes().LoadPending() && world.Scenes().Active().name == name;
+}
+
+engine::ResourceLibrary& GameFixture::Resources() { return *world.GetServices().resources; }
+
+engine::HeadlessPlatform& GameFixture::Platform() {
+    return static_cast<engine::HeadlessPlatform&>(*world.GetServices().platform);
+}
+
+namespace {
+engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler) {
+    for (auto* button : object.GetComponents<engine::Button>())
+        if (button->Calls(handler)) return button;
+    for (auto* child : object.Children())
+        if (auto* found = FindButtonUnder(*child, handler)) return found;
+    return nullptr;
+}
+}  // namespace
+
+engine::Button* GameFixture::FindButton(std::string_view screen, std::string_view handler) {
+    for (auto* menu : world.FindObjectsOfType<MenuBase>())
+        if (menu->ClassName() == screen) return FindButtonUnder(menu->Object(), handler);
+    return nullptr;
+}
+
+bool GameFixture::Press(std::string_view screen, std::string_view handler) {
+    engine::Button* button = FindButton(screen, handler);
+    return button && button->Click();
+}
+
+std::vector<TraceRecord> GameFixture::TraceRecords(std::string_view ev) const {
+    std::vector<TraceRecord> out;
+    for (auto& r : trace.Records())
+        if (r.ev == ev) out.push_back(r);
+    return out;
+}
+
+std::vector<std::string> GameFixture::MenuEvents() const {
+    std::vector<std::string> out;
+    for (auto& r : TraceRecords("menu")) out.push_back(r.Text("op") + " " + r.Text("menu"));
+    return out;
+}
+
+std::vector<std::string> GameFixture::AudioEvents() const {
+    std::vector<std::string> out;
+    for (auto& r : TraceRecords("audio")) {
+        std::string line = r.Text("op") + " " + r.Text("clip") + " " + r.Text("object");
+        if (r.Has("delay")) line += " " + r.Text("delay");
+        out.push_back(line);
+    }
+    return out;
+}
+
+void GameFixture::ClearRecords() {
+    log.Clear();
+    trace.Clear();
+}
+
+}  // namespace velkaro::test
