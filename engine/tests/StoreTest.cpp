@@ -1,0 +1,232 @@
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/FileStore.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Services.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+fs::path WithSuffix(fs::path p, const std::string& suffix) {
+    p += suffix;
+    return p;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("velkaro-store-" + std::string(info->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "progress.json";
+    }
+    ~StoreTest() override { fs::remove_all(dir); }
+
+    int ErrorsNamingFile() const {
+        int n = 0;
+        for (auto& e : log.Entries())
+            if (e.level == LogLevel::Error && e.message.find(file.string()) != std::string::npos) ++n;
+        return n;
+    }
+    int Errors() const {
+        int n = 0;
+        for (auto& e : log.Entries()) n += e.level == LogLevel::Error;
+        return n;
+    }
+
+    fs::path dir, file;
+    LogCapture log;
+};
+
+TEST_F(StoreTest, SavedValuesReadBackInANewStore) {
+    {
+        FileStore store(file);
+        store.SetInt("HighestLevelReached", 3);
+        store.SetInt("Min", INT32_MIN);
+        store.SetInt("Max", INT32_MAX);
+        store.SetInt("Gone", 7);
+        store.DeleteKey("Gone");
+        store.Flush();
+    }
+    FileStore again(file);
+    EXPECT_EQ(again.GetInt("HighestLevelReached", 1), 3);
+    EXPECT_EQ(again.GetInt("Min", 0), INT32_MIN);
+    EXPECT_EQ(again.GetInt("Max", 0), INT32_MAX);
+    EXPECT_FALSE(again.HasKey("Gone"));
+    EXPECT_EQ(again.GetInt("Gone", -5), -5);
+    EXPECT_EQ(again.Values().size(), 3u);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(StoreTest, WritesStayInMemoryUntilFlush) {
+    FileStore store(file);
+    store.SetInt("a", 1);
+    EXPECT_EQ(store.GetInt("a", 0), 1);
+    EXPECT_FALSE(fs::exists(file));
+    store.Flush();
+    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+}
+
+TEST_F(StoreTest, AMissingFileReadsAsDefaultsWithoutAnError) {
+    FileStore store(file);
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(store.GetInt("Player_HiScore", 0), 0);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(StoreTest, ACrashBeforeTheRenameLeavesTheOldProgressAndTheLeftoverIsIgnored) {
+    FileStore store(file);
+    store.SetInt("HighestLevelReached", 2);
+    store.Flush();
+    std::string saved = ReadFile(file);
+
+    store.SetInt("HighestLevelReached", 3);
+    store.SetBeforeReplace([] { throw std::runtime_error("crash"); });
+    EXPECT_THROW(store.Flush(), std::runtime_error);
+
+    EXPECT_EQ(ReadFile(file), saved);
+    ASSERT_TRUE(fs::exists(store.TempFile()));  // the new file was complete, only the rename was missed
+    {
+        FileStore afterCrash(file);
+        EXPECT_EQ(afterCrash.GetInt("HighestLevelReached", 1), 2);
+        EXPECT_EQ(Errors(), 0);
+    }
+
+    // A half-written leftover is no better: it is not read, and the next save goes through.
+    WriteFile(store.TempFile(), "{\"HighestLevelReached\": 4");
+    FileStore next(file);
+    EXPECT_EQ(next.GetInt("HighestLevelReached", 1), 2);
+    next.SetInt("HighestLevelReached", 4);
+    next.Flush();
+    EXPECT_EQ(FileStore(file).GetInt("HighestLevelReached", 1), 4);
+    EXPECT_FALSE(fs::exists(store.TempFile()));
+    EXPECT_EQ(Errors(), 0);
+}
+
+struct Damage {
+    const char* what;
+    const char* text;
+};
+
+class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, ReadsAsDefaultsLogsOneErrorAndKeepsTheFileAside) {
+    WriteFile(file, GetParam().text);
+    FileStore store(file);
+
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(store.GetInt("HighestLevelReached", 1), 1);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), GetParam().text);
+
+    // The next save starts a fresh file and leaves the kept copy as it was.
+    store.SetInt("HighestLevelReached", 2);
+    store.Flush();
+    EXPECT_EQ(FileStore(file).GetInt("HighestLevelReached", 1), 2);
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), GetParam().text);
+    EXPECT_EQ(Errors(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
+                         ::testing::Values(Damage{"Garbage", "\x01\x02 not json at all \xff"},
+                                           Damage{"Empty", ""},
+                                           Damage{"Truncated", "{\"HighestLevelReached\": 3, \"RoninUnl"},
+                                           Damage{"NotAnObject", "[1, 2, 3]"},
+                                           Damage{"TextValue", "{\"HighestLevelReached\": \"3\"}"},
+                                           Damage{"FractionValue", "{\"HighestLevelReached\": 3.5}"},
+                                           Damage{"BoolValue", "{\"RoninUnlocked\": true}"},
+                                           Damage{"NullValue", "{\"RoninUnlocked\": null}"},
+                                           Damage{"NestedValue", "{\"a\": {\"b\": 1}}"},
+                                           Damage{"AboveInt32", "{\"Player_HiScore\": 2147483648}"},
+                                           Damage{"BelowInt32", "{\"Player_HiScore\": -2147483649}"},
+                                           Damage{"HugeUnsigned", "{\"Player_HiScore\": 18446744073709551615}"},
+                                           Damage{"GoodThenBad", "{\"HighestLevelReached\": 3, \"x\": 1.25}"}),
+                         [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(StoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
+    WriteFile(file, "first");
+    FileStore{file};
+    WriteFile(file, "second");
+    FileStore{file};
+    WriteFile(file, "third");
+    FileStore{file};
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), "first");
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged.1")), "second");
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged.2")), "third");
+    EXPECT_EQ(ErrorsNamingFile(), 3);
+}
+
+TEST_F(StoreTest, AFileThatIsNotAFileIsDamageToo) {
+    fs::create_directory(file);
+    FileStore store(file);
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+    EXPECT_TRUE(fs::is_directory(WithSuffix(file, ".damaged")));
+    store.SetInt("a", 1);
+    store.Flush();
+    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+}
+
+class RecordingSink : public TraceSink {
+public:
+    RecordingSink() { Trace::SetSink(this); }
+    ~RecordingSink() override { Trace::SetSink(nullptr); }
+    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
+        std::ostringstream line;
+        line << ev;
+        for (auto& f : fields) {
+            line << ' ' << f.key << '=';
+            std::visit([&](auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Vector3>) line << v.x << ',' << v.y << ',' << v.z;
+                else line << v;
+            }, f.value);
+        }
+        lines.push_back(line.str());
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(StoreTest, PrefsWriteTheWorldsStoreReportEachWriteAndSaveOnRequest) {
+    RecordingSink trace;
+    World world;
+    world.GetServices().store = std::make_unique<FileStore>(file);
+
+    EXPECT_FALSE(Prefs::HasKey("RoninUnlocked"));
+    EXPECT_EQ(Prefs::GetInt("HighestLevelReached", 1), 1);
+    Prefs::SetInt("RoninUnlocked", 1);
+    Prefs::SetInt("Player_HiScore", -3);
+    EXPECT_EQ(Prefs::GetInt("RoninUnlocked"), 1);
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"prefs key=RoninUnlocked value=1", "prefs key=Player_HiScore value=-3"}));
+
+    EXPECT_FALSE(fs::exists(file));
+    Prefs::Save();
+    FileStore saved(file);
+    EXPECT_EQ(saved.GetInt("RoninUnlocked", 0), 1);
+    EXPECT_EQ(saved.GetInt("Player_HiScore", 0), -3);
+}
+
+}  // namespace
