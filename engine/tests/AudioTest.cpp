@@ -1,0 +1,266 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/AudioClipLibrary.h"
+#include "engine/AudioSource.h"
+#include "engine/EngineTypes.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Trace.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 0.1;
+
+// Keeps the audio records of a run as text, one "key=value" list per record.
+class AudioRecords : public TraceSink {
+public:
+    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
+        if (ev != "audio") return;
+        std::string line;
+        for (auto& f : fields) {
+            if (!line.empty()) line += ' ';
+            line += f.key + '=';
+            std::visit(
+                [&](auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string>)
+                        line += v;
+                    else if constexpr (std::is_same_v<V, Vector3>)
+                        line += "[" + std::to_string(int(v.x)) + "," + std::to_string(int(v.y)) + "," +
+                                std::to_string(int(v.z)) + "]";
+                    else if constexpr (std::is_same_v<V, bool>)
+                        line += v ? "true" : "false";
+                    else
+                        line += std::to_string(v);
+                },
+                f.value);
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() {
+        Trace::SetSink(&records);
+        world.Step(kFrame);  // time 0
+        clip = &world.GetServices().clips->Add("Hit", 0.5f);
+        object = world.CreateObject("Enemy");
+        source = object->AddComponent<AudioSource>();
+        source->SetClip(clip);
+    }
+    ~AudioSourceTest() override { Trace::SetSink(nullptr); }
+
+    // Steps until game time `t` and tells whether the source plays then.
+    bool PlayingAt(double t) {
+        while (world.Time() + 1e-9 < t) world.Step(kFrame);
+        return source->IsPlaying();
+    }
+
+    AudioRecords records;
+    World world;
+    const AudioClip* clip = nullptr;
+    GameObject* object = nullptr;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, PlaysForTheClipLengthInGameTime) {
+    EXPECT_FALSE(source->IsPlaying());
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(PlayingAt(0.4));
+    EXPECT_FALSE(PlayingAt(0.6));
+}
+
+TEST_F(AudioSourceTest, PlayAgainRestartsFromTheStart) {
+    source->Play();
+    PlayingAt(0.3);
+    source->Play();
+    EXPECT_TRUE(PlayingAt(0.7));
+    EXPECT_FALSE(PlayingAt(0.9));
+}
+
+TEST_F(AudioSourceTest, PauseHoldsThePlaceAndPlayResumesFromIt) {
+    source->Play();
+    PlayingAt(0.2);
+    source->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FALSE(PlayingAt(1.0));
+    source->Play();  // 0.3 s of the clip are left
+    EXPECT_TRUE(PlayingAt(1.2));
+    EXPECT_FALSE(PlayingAt(1.4));
+}
+
+TEST_F(AudioSourceTest, DelayedStartCountsAsPlayingUntilTheClipEnds) {
+    source->PlayDelayed(1.0f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(PlayingAt(1.4));
+    EXPECT_FALSE(PlayingAt(1.6));
+}
+
+TEST_F(AudioSourceTest, LoopingPlaysUntilStopped) {
+    source->SetLoop(true);
+    source->Play();
+    EXPECT_TRUE(PlayingAt(5.0));
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, FallsSilentWhenItsObjectIsDeactivated) {
+    source->SetLoop(true);
+    source->Play();
+    object->SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    object->SetActive(true);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
+    source->SetPlayOnAwake(true);
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->IsPlaying());
+    source->SetEnabled(true);
+    EXPECT_TRUE(source->IsPlaying());
+    PlayingAt(1.0);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, EveryRequestIsTracedWithItsKeysInOrder) {
+    auto* owner = world.CreateObject("Ninja(Clone)");
+    auto* spatial = world.CreateObject("Step")->AddComponent<AudioSource>();
+    spatial->Object().GetTransform().SetPosition({1, 2, 3});
+    spatial->SetSpatial(true);
+    spatial->SetReportingObject(owner);
+    auto* silent = world.CreateObject("Empty")->AddComponent<AudioSource>();
+
+    source->Play();
+    source->PlayDelayed(0.25f);
+    source->Pause();
+    source->Stop();
+    spatial->Play();
+    silent->Play();
+    EXPECT_FALSE(silent->IsPlaying());
+
+    EXPECT_EQ(records.lines, (std::vector<std::string>{
+                                 "op=play object=Enemy clip=Hit",
+                                 "op=play-delayed object=Enemy clip=Hit delay=" + std::to_string(0.25f),
+                                 "op=pause object=Enemy clip=Hit",
+                                 "op=stop object=Enemy clip=Hit",
+                                 "op=play object=Ninja(Clone) clip= pos=[1,2,3]",
+                                 "op=play object=Empty clip=",
+                             }));
+}
+
+TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
+    RegisterEngineTypes();
+    const TypeInfo* info = TypeRegistry::Global().Find("AudioSource");
+    ASSERT_NE(info, nullptr);
+    auto* fresh = world.CreateObject("Fresh")->AddComponent<AudioSource>();
+    FieldContext context;
+    auto set = [&](const char* field, nlohmann::json value) {
+        const FieldInfo* f = info->FindField(field);
+        ASSERT_NE(f, nullptr) << field;
+        ASSERT_EQ(f->check(value, context), "") << field;
+        f->apply(*fresh, value, context);
+    };
+    set("clip", "Hit");
+    set("volume", 1.5);
+    set("loop", true);
+    set("playOnAwake", true);
+    set("spatial", true);
+    EXPECT_EQ(fresh->Clip(), clip);
+    EXPECT_EQ(fresh->Volume(), 1.0f);
+    EXPECT_TRUE(fresh->Loop());
+    EXPECT_TRUE(fresh->PlayOnAwake());
+    EXPECT_TRUE(fresh->Spatial());
+    EXPECT_EQ(info->FindField("clip")->check("Nope", context), "no clip is named \"Nope\"");
+}
+
+// A PCM wave file of `frames` silent mono frames.
+void WriteWave(const std::filesystem::path& file, std::uint32_t frames, std::uint32_t rate) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::uint32_t bytes = frames * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    std::vector<char> silence(bytes, 0);
+    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+class AudioClipLibraryTest : public ::testing::Test {
+protected:
+    AudioClipLibraryTest() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("velkaro-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "enemies");
+    }
+    ~AudioClipLibraryTest() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(AudioClipLibraryTest, ReadsLengthsFromTheFilesAndNamesClipsByStem) {
+    WriteWave(folder / "Swing.wav", 22050, 44100);
+    WriteWave(folder / "enemies" / "NinjaStep.wav", 48000, 16000);
+    std::ofstream(folder / "notes.txt") << "not a sound";
+
+    AudioClipLibrary library;
+    EXPECT_TRUE(library.LoadFolder(folder).empty());
+    ASSERT_NE(library.Find("Swing"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("Swing")->length, 0.5f);
+    ASSERT_NE(library.Find("NinjaStep"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("NinjaStep")->length, 3.0f);
+    EXPECT_EQ(library.Find("notes"), nullptr);
+    EXPECT_EQ(library.Find("swing"), nullptr);  // names compare exactly
+}
+
+TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
+    WriteWave(folder / "Good.wav", 100, 100);
+    std::ofstream(folder / "Broken.ogg") << "garbage, not a sound file at all";
+
+    AudioClipLibrary library;
+    LogCapture log;
+    auto problems = library.LoadFolder(folder);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Broken.ogg"), std::string::npos) << problems[0];
+    EXPECT_TRUE(log.Contains("Broken.ogg"));
+    EXPECT_EQ(library.Find("Broken"), nullptr);
+    ASSERT_NE(library.Find("Good"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("Good")->length, 1.0f);
+}
+
+TEST_F(AudioClipLibraryTest, AMissingFolderIsAnError) {
+    AudioClipLibrary library;
+    LogCapture log;
+    auto problems = library.LoadFolder(folder / "absent");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("absent"), std::string::npos);
+}
+
+}  // namespace
