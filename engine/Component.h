@@ -59,6 +59,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class TypeRegistry;  // names what it creates
 
     GameObject* object_ = nullptr;
     std::shared_ptr<detail::Life> life_;

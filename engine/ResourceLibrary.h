@@ -1,8 +1,44 @@
 #pragma once
 
+// The data files, as a designer writes them.
+//
+// A template, assets/resources/<resource path>.json, is one object:
+//
+//     {
+//         "name": "StartUI",              optional; the file's name without ".json" when left out
+//         "active": true,                 optional, true when left out
+//         "tag": "Player",                optional
+//         "layer": "Enemy",               optional, a layer name from the game's settings
+//         "position": [0, 0, 0],          optional, relative to the parent
+//         "rotation": [0, 90, 0],         optional, [pitch, yaw, roll] in degrees
+//         "components": [
+//             {"type": "Button", "fields": {"interactable": true},
+//              "onClick": [{"target": "", "component": "StartUI", "method": "OnPlay_Pressed"}]}
+//         ],
+//         "children": [ more objects like this one ]
+//     }
+//
+// - "fields" are the component's data fields by name; how values are written is in Fields.h.
+// - A reference {"ref": "Panel/PlayButton"} is a path of child names from the template's root
+//   ("" is the root itself; "/Name" is an object at the top of the scene).
+// - "onClick" belongs on a Button only: each entry calls a method of a component on the target
+//   object when the button is clicked.
+// - A child may be another template, with its name, activity and placement changed:
+//       {"template": "Enemies/Ninja", "name": "Boss", "active": false, "position": [0, 0, 5]}
+//
+// A scene, assets/scenes/<Name>.json, lists the objects it starts with, written as above:
+//
+//     {"objects": [ {"template": "Modes/GameManager"}, {"name": "Floor", "components": [...]} ]}
+//
+// Every file is checked when it is read: an unknown component, field or method, a value of the
+// wrong kind, a path to no object or a template that does not exist is reported with the file, the
+// object and the field. Objects placed by a scene keep their names; instances made while the game
+// runs are named after their template followed by "(Clone)".
+
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +50,7 @@ namespace engine {
 
 class GameObject;
 class World;
+class TemplateChecker;
 
 // The game's data: object templates by resource path (assets/resources/<path>.json) and scenes by
 // name (assets/scenes/<name>.json). Files are read and checked once, on first use or by CheckAll.
@@ -24,7 +61,7 @@ public:
     const std::filesystem::path& AssetsFolder() const { return assets_; }
 
     // The template at a resource path, or nullptr when there is none or it is malformed (the
-    // problem is then in LastError()).
+    // problem is then in LastError(); a malformed file is also logged, once).
     const Template* Load(std::string_view resourcePath);
     const std::string& LastError() const { return lastError_; }
 
@@ -34,7 +71,8 @@ public:
     GameObject* Instantiate(World& world, const Template& t, Vector3 position, Quaternion rotation,
                             GameObject* parent = nullptr);
 
-    // Builds a scene's objects into the world; false when there is no such scene.
+    // Builds a scene's objects into the world; false when there is no such scene, or it is
+    // malformed (the problems are then logged).
     bool BuildScene(World& world, const std::string& name);
 
     // Reads and checks every template and scene; returns one line per problem, naming file,
@@ -42,9 +80,17 @@ public:
     std::vector<std::string> CheckAll();
 
 private:
+    friend class TemplateChecker;
+
+    const Template* Load(std::string_view resourcePath, bool logFailure);
+    GameObject* Build(World& world, const Template& t, GameObject* parent, const Vector3* position,
+                      const Quaternion* rotation);
+    std::string DisplayName(const std::filesystem::path& relative) const;
+
     std::filesystem::path assets_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> failures_;  // resource path -> problem
+    std::set<std::string, std::less<>> loading_;                 // being checked, for cycles
     std::string lastError_;
 };
 

@@ -87,8 +87,9 @@ void engine::TypeRegistry::Register(std::string name) {
     TypeInfo info;
     info.name = name;
     info.create = [name] {
-        auto c = std::make_unique<T>();
-        return std::unique_ptr<Component>(std::move(c));
+        std::unique_ptr<Component> c = std::make_unique<T>();
+        c->typeName_ = name;
+        return c;
     };
     Fields<T> fields(info);
     if constexpr (requires { T::Describe(fields); }) T::Describe(fields);

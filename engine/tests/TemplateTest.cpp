@@ -1,0 +1,313 @@
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ResourceLibrary.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/Template.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A kind with one field of each sort that matters, and a note of what Awake saw.
+struct TestHolder : Component {
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Vector3 point;
+    Handle<GameObject> other;
+    Handle<TestHolder> peer;
+    std::vector<Handle<GameObject>> list;
+    const Template* spawn = nullptr;
+
+    int countAtAwake = -1;
+    bool peerAtAwake = false;
+    int presses = 0;
+
+    void Awake() override {
+        countAtAwake = count;
+        peerAtAwake = static_cast<bool>(peer);
+    }
+    void OnPress() { ++presses; }
+
+    static void Describe(Fields<TestHolder>& f) {
+        f.Field("count", &TestHolder::count);
+        f.Field("speed", &TestHolder::speed);
+        f.Field("label", &TestHolder::label);
+        f.Field("point", &TestHolder::point);
+        f.Field("other", &TestHolder::other);
+        f.Field("peer", &TestHolder::peer);
+        f.Field("list", &TestHolder::list);
+        f.Field("spawn", &TestHolder::spawn);
+        f.Method("OnPress", &TestHolder::OnPress);
+    }
+};
+
+struct TestOther : Component {
+    static void Describe(Fields<TestOther>&) {}
+};
+
+// Writes data files into a folder of its own under the system's temporary folder.
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterEngineTypes();
+        TypeRegistry::Global().Register<TestHolder>("TestHolder");
+        TypeRegistry::Global().Register<TestOther>("TestOther");
+        static std::atomic<int> serial{0};
+        folder_ = fs::temp_directory_path() /
+                  ("velkaro-template-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(serial++)) /
+                  "assets";
+        fs::remove_all(folder_.parent_path());
+        fs::create_directories(folder_);
+        world_ = std::make_unique<World>();
+        library_ = std::make_shared<ResourceLibrary>(folder_);
+        world_->GetServices().resources = library_;
+    }
+    void TearDown() override {
+        world_.reset();
+        fs::remove_all(folder_.parent_path());
+    }
+
+    void Write(const std::string& relative, const std::string& text) {
+        fs::path file = folder_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    void WriteTemplate(const std::string& resourcePath, const std::string& text) {
+        Write("resources/" + resourcePath + ".json", text);
+    }
+    GameObject* Make(const std::string& resourcePath) {
+        const Template* t = library_->Load(resourcePath);
+        EXPECT_NE(t, nullptr) << library_->LastError();
+        return t ? library_->Instantiate(*world_, *t) : nullptr;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<World> world_;
+    std::shared_ptr<ResourceLibrary> library_;
+};
+
+TEST_F(TemplateTest, InstanceHasTheTemplatesObjectsFieldsAndReferences) {
+    WriteTemplate("Things/Box", R"({
+        "tag": "Crate", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "components": [{"type": "TestHolder", "fields": {
+            "count": 7, "speed": 2.5, "label": "heavy", "point": [4, 5, 6],
+            "other": {"ref": "Lid/Knob"}, "peer": {"ref": "Lid/Knob"}, "list": [{"ref": ""}, {"ref": "Lid"}, null],
+            "spawn": "Things/Box"}}],
+        "children": [{"name": "Lid", "active": false,
+                      "children": [{"name": "Knob", "components": [{"type": "TestHolder"}]}]}]
+    })");
+    GameObject* box = Make("Things/Box");
+    ASSERT_NE(box, nullptr);
+
+    EXPECT_EQ(box->Name(), "Box(Clone)");
+    EXPECT_EQ(box->Tag(), "Crate");
+    EXPECT_EQ(box->GetTransform().Position(), (Vector3{1, 2, 3}));
+    EXPECT_NEAR(box->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
+    GameObject* lid = box->FindChild("Lid");
+    GameObject* knob = box->FindChild("Lid/Knob");
+    ASSERT_TRUE(lid && knob);
+    EXPECT_FALSE(lid->ActiveSelf());
+
+    auto* h = box->GetComponent<TestHolder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->TypeName(), "TestHolder");
+    EXPECT_EQ(h->count, 7);
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_EQ(h->label, "heavy");
+    EXPECT_EQ(h->point, (Vector3{4, 5, 6}));
+    EXPECT_EQ(h->other.Get(), knob);
+    EXPECT_EQ(h->peer.Get(), knob->GetComponent<TestHolder>());
+    ASSERT_EQ(h->list.size(), 3u);
+    EXPECT_EQ(h->list[0].Get(), box);
+    EXPECT_EQ(h->list[1].Get(), lid);
+    EXPECT_EQ(h->list[2].Get(), nullptr);
+    EXPECT_EQ(h->spawn, library_->Load("Things/Box"));
+}
+
+TEST_F(TemplateTest, AwakeSeesPlainFieldsAndReferencesAlreadySet) {
+    WriteTemplate("Pair", R"({"components": [{"type": "TestHolder", "fields": {"count": 3, "peer": {"ref": "B"}}}],
+                             "children": [{"name": "B", "components": [{"type": "TestHolder"}]}]})");
+    GameObject* pair = Make("Pair");
+    ASSERT_NE(pair, nullptr);
+    auto* h = pair->GetComponent<TestHolder>();
+    EXPECT_EQ(h->countAtAwake, 3);
+    EXPECT_TRUE(h->peerAtAwake);
+}
+
+TEST_F(TemplateTest, InstantiateAtAPlaceUnderAParentKeepsTheTemplatesName) {
+    WriteTemplate("Enemies/Ninja", R"({"position": [9, 9, 9]})");
+    const Template* t = library_->Load("Enemies/Ninja");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Name(), "Ninja");
+    GameObject* holder = world_->CreateObject("Holder");
+    holder->GetTransform().SetPosition({10, 0, 0});
+    GameObject* a = library_->Instantiate(*world_, *t, {1, 0, 2}, Quaternion::Euler(0, 180, 0), holder);
+    GameObject* b = Resources::Instantiate(*t, holder);
+    EXPECT_EQ(a->Name(), "Ninja(Clone)");
+    EXPECT_EQ(a->Parent(), holder);
+    EXPECT_EQ(a->GetTransform().Position(), (Vector3{1, 0, 2}));
+    EXPECT_NEAR(a->GetTransform().EulerAngles().y, 180.0f, 1e-3f);
+    // Without a place the template's own placement is kept, relative to the parent.
+    EXPECT_EQ(b->GetTransform().LocalPosition(), (Vector3{9, 9, 9}));
+}
+
+TEST_F(TemplateTest, NestedTemplatesAreBuiltWithTheirOverridesAndOwnReferences) {
+    WriteTemplate("Parts/Wheel", R"({"components": [{"type": "TestHolder", "fields": {"count": 4, "other": {"ref": "Hub"}}}],
+                                    "children": [{"name": "Hub"}]})");
+    WriteTemplate("Cart", R"({
+        "components": [{"type": "TestHolder", "fields": {"other": {"ref": "Front/Hub"}, "peer": {"ref": "Back"}}}],
+        "children": [{"template": "Parts/Wheel", "name": "Front", "position": [0, 0, 1]},
+                     {"template": "Parts/Wheel", "name": "Back", "active": false}]
+    })");
+    GameObject* cart = Make("Cart");
+    ASSERT_NE(cart, nullptr);
+    GameObject* front = cart->FindChild("Front");
+    GameObject* back = cart->FindChild("Back");
+    ASSERT_TRUE(front && back);
+    EXPECT_EQ(front->GetTransform().LocalPosition(), (Vector3{0, 0, 1}));
+    EXPECT_FALSE(back->ActiveSelf());
+    EXPECT_EQ(front->GetComponent<TestHolder>()->count, 4);
+    // A nested template's references are its own, from its own root.
+    EXPECT_EQ(front->GetComponent<TestHolder>()->other.Get(), front->FindChild("Hub"));
+    auto* h = cart->GetComponent<TestHolder>();
+    EXPECT_EQ(h->other.Get(), front->FindChild("Hub"));
+    EXPECT_EQ(h->peer.Get(), back->GetComponent<TestHolder>());
+    // An inactive nested part has not woken.
+    EXPECT_EQ(back->GetComponent<TestHolder>()->countAtAwake, -1);
+}
+
+TEST_F(TemplateTest, OnClickBindsTheButtonToTheNamedMethodOfTheTarget) {
+    WriteTemplate("UI/StartUI", R"({
+        "components": [{"type": "TestHolder"}],
+        "children": [{"name": "PlayButton", "components": [{"type": "Button",
+            "onClick": [{"target": "", "component": "TestHolder", "method": "OnPress"}]}]}]
+    })");
+    GameObject* ui = Make("UI/StartUI");
+    ASSERT_NE(ui, nullptr);
+    auto* button = ui->FindChild("PlayButton")->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->Calls("OnPress"));
+    EXPECT_TRUE(button->Calls("TestHolder.OnPress"));
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(ui->GetComponent<TestHolder>()->presses, 1);
+}
+
+TEST_F(TemplateTest, SceneBuildsPlacedObjectsUnderTheirPlainNames) {
+    WriteTemplate("Modes/Keeper", R"({"components": [{"type": "TestHolder", "fields": {"count": 2}}]})");
+    Write("scenes/Arena.json", R"({"objects": [
+        {"template": "Modes/Keeper"},
+        {"name": "Floor", "components": [{"type": "TestHolder", "fields": {"other": {"ref": "/Keeper"}}}]}
+    ]})");
+    ASSERT_TRUE(world_->Scenes().LoadNow("Arena"));
+    GameObject* keeper = world_->Find("Keeper");
+    GameObject* floor = world_->Find("Floor");
+    ASSERT_TRUE(keeper && floor);
+    EXPECT_EQ(keeper->GetComponent<TestHolder>()->countAtAwake, 2);
+    EXPECT_EQ(floor->GetComponent<TestHolder>()->other.Get(), keeper);
+    EXPECT_FALSE(library_->BuildScene(*world_, "Nowhere"));
+}
+
+TEST_F(TemplateTest, PeekReadsTheRootsComponentWithoutMakingAnObject) {
+    WriteTemplate("Enemies/Oni", R"({"components": [{"type": "TestOther"},
+        {"type": "TestHolder", "fields": {"count": 12, "label": "big", "other": {"ref": ""}}}]})");
+    const Template* t = library_->Load("Enemies/Oni");
+    ASSERT_NE(t, nullptr);
+    std::size_t objects = world_->ObjectCount();
+    auto h = t->Peek<TestHolder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->count, 12);
+    EXPECT_EQ(h->label, "big");
+    EXPECT_EQ(world_->ObjectCount(), objects);
+    EXPECT_EQ(t->Peek<Button>(), nullptr);
+}
+
+struct BadFile {
+    const char* what;
+    const char* text;
+    const char* message;  // the whole line, after the file's name
+};
+
+TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
+    const std::vector<BadFile> cases = {
+        {"wrong value type",
+         R"({"children": [{"name": "PlayButton", "components": [{"type": "Button", "fields": {"interactable": 3}}]}]})",
+         R"(object "Bad/PlayButton": component Button: field "interactable": expected true or false, got the number 3)"},
+        {"unknown component kind", R"({"components": [{"type": "Buton"}]})",
+         R"(object "Bad": component 0: unknown component kind "Buton")"},
+        {"unknown field", R"({"components": [{"type": "TestHolder", "fields": {"cuont": 1}}]})",
+         R"(object "Bad": component TestHolder: unknown field "cuont")"},
+        {"text for a number", R"({"components": [{"type": "TestHolder", "fields": {"count": "three"}}]})",
+         R"(object "Bad": component TestHolder: field "count": expected a whole number, got the text "three")"},
+        {"reference to no object", R"({"components": [{"type": "TestHolder", "fields": {"other": {"ref": "Lid"}}}]})",
+         R"(object "Bad": component TestHolder: field "other": no object at path "Lid")"},
+        {"missing template field", R"({"components": [{"type": "TestHolder", "fields": {"spawn": "Gone"}}]})",
+         R"(object "Bad": component TestHolder: field "spawn": no template at resource path "Gone")"},
+        {"unknown method",
+         R"({"components": [{"type": "TestHolder"}, {"type": "Button", "onClick": [{"target": "", "component": "TestHolder", "method": "OnPlay"}]}]})",
+         R"(object "Bad": component Button: onClick entry 0: component TestHolder has no method "OnPlay")"},
+        {"method of a component the target lacks",
+         R"({"components": [{"type": "Button", "onClick": [{"target": "", "component": "TestHolder", "method": "OnPress"}]}]})",
+         R"(object "Bad": component Button: onClick entry 0: the object at path "" has no component TestHolder)"},
+        {"onClick off a button",
+         R"({"components": [{"type": "TestHolder", "onClick": [{"target": "", "component": "TestHolder", "method": "OnPress"}]}]})",
+         R"(object "Bad": component TestHolder: "onClick" belongs on a Button only)"},
+        {"missing nested template", R"({"children": [{"template": "Nope", "name": "Part"}]})",
+         R"(object "Bad/Part": no template at resource path "Nope")"},
+        {"template inside itself", R"({"children": [{"template": "Bad"}]})",
+         R"(object "Bad/Bad": the template "Bad" would contain itself)"},
+        {"misspelt object key", R"({"childs": []})", R"(object "Bad": unknown key "childs")"},
+        {"unknown layer", R"({"layer": "NoSuchLayer"})", R"(object "Bad": "layer": no layer is named "NoSuchLayer")"},
+        {"malformed json", "{\n  \"name\": \"Bad\",\n  \"active\" true\n}", "line 3, column 12: "},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        WriteTemplate("Bad", c.text);
+        LogCapture log;
+        EXPECT_EQ(library_->Load("Bad"), nullptr);
+        EXPECT_EQ(library_->Load("Bad"), nullptr);
+        std::string expected = std::string("assets/resources/Bad.json: ") + c.message;
+        EXPECT_EQ(library_->LastError().substr(0, expected.size()), expected) << library_->LastError();
+        // Logged once, however often it is asked for.
+        EXPECT_EQ(log.Count("assets/resources/Bad.json"), 1);
+    }
+}
+
+TEST_F(TemplateTest, CheckAllListsTheProblemsOfEveryTemplateAndScene) {
+    WriteTemplate("Good", R"({"components": [{"type": "TestHolder"}]})");
+    WriteTemplate("UI/Broken", R"({"components": [{"type": "TestHolder", "fields": {"count": true, "label": 1}}]})");
+    Write("scenes/Start.json", R"({"objects": [{"template": "Good"}, {"template": "Missing"},
+        {"name": "Floor", "components": [{"type": "TestHolder", "fields": {"other": {"ref": "/Nobody"}}}]}]})");
+    auto problems = library_->CheckAll();
+    std::vector<std::string> expected = {
+        R"(assets/resources/UI/Broken.json: object "Broken": component TestHolder: field "count": expected a whole number, got true)",
+        R"(assets/resources/UI/Broken.json: object "Broken": component TestHolder: field "label": expected text, got the number 1)",
+        R"(assets/scenes/Start.json: object "Missing": no template at resource path "Missing")",
+        R"(assets/scenes/Start.json: object "Floor": component TestHolder: field "other": no object at path "/Nobody")",
+    };
+    EXPECT_EQ(problems, expected);
+    EXPECT_NE(library_->Load("Good"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
