@@ -1,0 +1,54 @@
+#include "app/GameBoot.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameTypes.h"
+#include "core/GameSettings.h"
+#include "engine/AudioClipLibrary.h"
+#include "engine/ResourceLibrary.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+
+namespace velkaro {
+
+std::filesystem::path GameBoot::DefaultAssetsFolder() {
+#ifdef VELKARO_DEFAULT_ASSETS
+    if (std::filesystem::is_directory(VELKARO_DEFAULT_ASSETS)) return VELKARO_DEFAULT_ASSETS;
+#endif
+    return "assets";
+}
+
+bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std::filesystem::path& assetsFolder) {
+    RegisterGameTypes();
+
+    engine::Services& services = world.GetServices();
+    auto library = std::make_shared<engine::ResourceLibrary>(assetsFolder);
+    services.resources = library;
+    world.Scenes().SetBuilder([library](const std::string& name, engine::World& w) { return library->BuildScene(w, name); });
+
+    // Clips and layer names first: templates name both, and the check below looks them up.
+    std::vector<std::string> problems;
+    if (auto audio = assetsFolder / "audio"; std::filesystem::is_directory(audio)) {
+        for (auto& p : services.clips->LoadFolder(audio)) problems.push_back(p);
+    }
+    try {
+        GameSettings::Current().ApplyLayerNames();
+    } catch (const GameSettingsError& e) {
+        problems.emplace_back(e.what());
+    }
+    for (auto& p : library->CheckAll()) problems.push_back(p);
+
+    if (!problems.empty()) {
+        std::string message = "the game's data has " + std::to_string(problems.size()) +
+                              (problems.size() == 1 ? " problem" : " problems") + " (assets folder " +
+                              assetsFolder.generic_string() + "):";
+        for (auto& p : problems) message += "\n  " + p;
+        throw GameBootError(message);
+    }
+    return world.Scenes().LoadNow(startScene);
+}
+
+}  // namespace velkaro

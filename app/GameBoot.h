@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace engine {
+class World;
+}
+
+namespace velkaro {
+
+// The game's data cannot be used; the message lists every problem, one a line, each naming its
+// file.
+class GameBootError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Puts the game into a world: its component kinds, its templates and scenes, its clips and layer
+// names, then the start scene.
+class GameBoot {
+public:
+    // The checkout's assets folder when the build knows it and it is there; "assets" otherwise.
+    static std::filesystem::path DefaultAssetsFolder();
+
+    // Checks every template and scene first and throws GameBootError when any is broken, so that
+    // a bad data file stops the game at start rather than in the middle of play. Returns whether
+    // the start scene exists (and has loaded).
+    static bool Boot(engine::World& world, std::string_view startScene,
+                     const std::filesystem::path& assetsFolder = DefaultAssetsFolder());
+};
+
+}  // namespace velkaro

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/GameProbe.h"
+
+namespace velkaro {
+
+// The headless runner's view of this game.
+class VelkaroProbe : public GameProbe {
+public:
+    void Boot(engine::World& world, const HeadlessOptions& options) override;
+    bool MenuOpen(std::string_view screenClass) override;
+    engine::Button* FindButton(std::string_view screen, std::string_view handler) override;
+    std::string ModeName() override;
+    bool EnemyLive() override;
+};
+
+}  // namespace velkaro
