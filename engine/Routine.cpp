@@ -112,7 +112,7 @@ RoutineRef Scheduler::Start(Component& owner, Routine routine) {
 
 void Scheduler::Suspend(Task& task, Wait wait) {
     task.wait = wait;
-    task.waitFrame = world_.FrameCount();
+    task.resumeFrame = world_.NextFrameNumber();
     task.waitPass = endOfFramePass_;
 }
 
@@ -164,7 +164,7 @@ void Scheduler::ResumeFrameWaits() {
     const double now = world_.Time();
     for (auto& t : snapshot) {
         if (t->done || t->stopped || t->running > 0 || !t->ownerLife->alive) continue;
-        if (t->waitFrame >= frame) continue;
+        if (frame < t->resumeFrame) continue;
         bool ready = false;
         switch (t->wait) {
             case Wait::NextFrame: ready = true; break;

@@ -86,6 +86,8 @@ public:
     double FixedDeltaTime() const { return options_.fixedDeltaTime; }
     // The number of the frame under way: 0 for the first one.
     std::uint64_t FrameCount() const { return frame_; }
+    // The number the next frame to begin will have: 0 before the first one.
+    std::uint64_t NextFrameNumber() const { return started_ ? frame_ + 1 : 0; }
     bool InFrame() const { return inFrame_; }
 
     SceneManager& Scenes() { return *scenes_; }

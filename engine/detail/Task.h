@@ -25,7 +25,7 @@ struct Task {
     std::shared_ptr<Life> ownerLife;
 
     Wait wait = Wait::None;
-    std::uint64_t waitFrame = 0;
+    std::uint64_t resumeFrame = 0;  // the first frame that may resume it
     std::uint64_t waitPass = 0;           // the end-of-frame pass it was registered in
     double resumeAt = 0;
     std::function<bool()> until;

@@ -1,0 +1,97 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Listener : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    void Heard(int v) { out->push_back(name + std::to_string(v)); }
+    void Other(int v) { out->push_back(name + "-other" + std::to_string(v)); }
+};
+
+TEST(EventTest, RaisingWithNoHandlerDoesNothing) {
+    Event<int> e;
+    e.Raise(1);
+    EXPECT_FALSE(e.HasHandlers());
+}
+
+TEST(EventTest, HandlersRunInTheOrderAddedAndAreRemovedByIdentity) {
+    World world;
+    std::vector<std::string> out;
+    auto* a = world.CreateObject("A")->AddComponent<Listener>();
+    auto* b = world.CreateObject("B")->AddComponent<Listener>();
+    a->out = b->out = &out;
+    a->name = "a";
+    b->name = "b";
+
+    Event<int> e;
+    e.Add(a, &Listener::Heard);
+    auto token = e.Add([&](int v) { out.push_back("fn" + std::to_string(v)); });
+    e.Add(b, &Listener::Heard);
+    e.Add(a, &Listener::Other);
+    e.Raise(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"a1", "fn1", "b1", "a-other1"}));
+
+    out.clear();
+    e.Remove(a, &Listener::Heard);  // the same object's other handler stays
+    e.Remove(token);
+    e.Remove(b, &Listener::Other);  // never added: nothing happens
+    e.Raise(2);
+    EXPECT_EQ(out, (std::vector<std::string>{"b2", "a-other2"}));
+}
+
+TEST(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
+    Event<> e;
+    std::vector<std::string> out;
+    Event<>::Token second = 0;
+    e.Add([&] {
+        out.push_back("first");
+        e.Remove(second);
+        e.Add([&] { out.push_back("added late"); });
+    });
+    second = e.Add([&] { out.push_back("second"); });
+    e.Raise();
+    EXPECT_EQ(out, (std::vector<std::string>{"first", "second"}));
+    out.clear();
+    e.Raise();
+    EXPECT_EQ(out, (std::vector<std::string>{"first", "added late"}));
+}
+
+TEST(EventTest, AHandlerThatRemovesItselfRunsOnce) {
+    Event<> e;
+    int runs = 0;
+    Event<>::Token self = 0;
+    self = e.Add([&] {
+        ++runs;
+        e.Remove(self);
+    });
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(EventTest, ADestroyedComponentsHandlerIsSkipped) {
+    World world;
+    std::vector<std::string> out;
+    auto* a = world.CreateObject("A")->AddComponent<Listener>();
+    a->out = &out;
+    a->name = "a";
+    Event<int> e;
+    e.Add(a, &Listener::Heard);
+    world.Destroy(&a->Object());
+    world.Step(0.02);
+    e.Raise(3);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(e.HasHandlers());
+}
+
+}  // namespace

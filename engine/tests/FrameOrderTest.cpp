@@ -1,0 +1,142 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+void Note(std::string what) { journal->push_back(std::move(what)); }
+
+class Recorder : public Component {
+public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+};
+
+class FrameOrderTest : public ::testing::Test {
+protected:
+    FrameOrderTest() { journal = &notes; }
+    ~FrameOrderTest() override { journal = nullptr; }
+
+    std::vector<std::string> notes;
+    World world;
+};
+
+Routine NextFrameThenEnd() {
+    Note("routine starts");
+    co_await NextFrame();
+    Note("routine after next frame");
+    co_await EndOfFrame();
+    Note("routine at end of frame");
+}
+
+TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+    world.InputRead().Add([] { Note("InputRead"); });
+    GameObject* o = world.CreateObject("Recorder");
+    auto* r = o->AddComponent<Recorder>();
+    EXPECT_EQ(notes, (std::vector<std::string>{"Awake", "OnEnable"}));
+    notes.clear();
+
+    r->StartRoutine(NextFrameThenEnd());
+    EXPECT_EQ(notes, (std::vector<std::string>{"routine starts"}));  // runs at once to its first wait
+    notes.clear();
+
+    world.Scenes().SetBuilder([](const std::string&, World&) { Note("scene built"); return true; });
+    world.Scenes().Loaded().Add([](Scene, LoadSceneMode) { Note("scene loaded"); });
+    world.MarkSurvivesSceneLoad(o);
+    world.Step(0.02);  // exactly one physics step
+    EXPECT_EQ(notes, (std::vector<std::string>{"InputRead", "Start", "FixedUpdate", "Update",
+                                               "routine after next frame", "routine at end of frame"}));
+    notes.clear();
+
+    // A destruction and a scene load asked for during a frame both wait for the frame's end, and the
+    // load's callbacks run before the next frame's first-frame calls and per-frame steps.
+    GameObject* doomed = world.CreateObject("Doomed");
+    doomed->AddComponent<Recorder>();
+    notes.clear();
+    world.InputRead().Add([&] {
+        if (world.FrameCount() == 1) {
+            world.Destroy(doomed);
+            SceneManager::LoadScene("Next");
+            Note("requested");
+        }
+    });
+    world.Step(0.02);
+    EXPECT_EQ(notes, (std::vector<std::string>{"InputRead", "requested", "Start", "FixedUpdate", "FixedUpdate",
+                                               "Update", "Update", "OnDisable", "OnDestroy", "scene built",
+                                               "scene loaded"}));
+}
+
+TEST_F(FrameOrderTest, AnObjectMadeDuringAFrameTakesItsFirstStepInTheNextFrame) {
+    class Spawner : public Component {
+    public:
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                Object().GetWorld().CreateObject("Late")->AddComponent<Recorder>();
+            }
+        }
+        bool spawned = false;
+    };
+    world.CreateObject("Spawner")->AddComponent<Spawner>();
+    world.Step(0.01);
+    EXPECT_EQ(notes, (std::vector<std::string>{"Awake", "OnEnable"}));
+    notes.clear();
+    world.Step(0.01);
+    EXPECT_EQ(notes, (std::vector<std::string>{"Start", "FixedUpdate", "Update"}));
+}
+
+TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTime) {
+    world.CreateObject("Recorder")->AddComponent<Recorder>();
+    notes.clear();
+    int fixed = 0;
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1.0 / 60.0);
+    }
+    for (auto& n : notes) fixed += n == "FixedUpdate";
+    EXPECT_EQ(fixed, 50);  // one second of 0.02 s steps
+}
+
+TEST_F(FrameOrderTest, TimeCountsWholeFramesFromZeroAndHonoursTheScale) {
+    world.Step(0.25);
+    EXPECT_EQ(world.Time(), 0.0);
+    EXPECT_EQ(world.FrameCount(), 0u);
+    world.Step(0.25);
+    world.Step(0.25);
+    EXPECT_EQ(world.Time(), 0.5);
+    world.SetTimeScale(0.5);
+    world.Step(0.25);
+    EXPECT_EQ(world.Time(), 0.625);
+    EXPECT_EQ(world.UnscaledTime(), 0.75);
+    EXPECT_EQ(world.DeltaTime(), 0.125);
+    EXPECT_EQ(world.FrameCount(), 3u);
+}
+
+TEST_F(FrameOrderTest, BackgroundAndReturnReachEveryAwakeComponent) {
+    world.CreateObject("A")->AddComponent<Recorder>();
+    GameObject* off = world.CreateObject("Off");
+    off->SetActive(false);
+    off->AddComponent<Recorder>();  // never woke
+    notes.clear();
+    world.NotifyApplicationPause(true);
+    world.NotifyApplicationPause(false);
+    EXPECT_EQ(notes, (std::vector<std::string>{"Pause", "Resume"}));
+}
+
+}  // namespace

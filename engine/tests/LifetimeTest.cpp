@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+class Probe : public Component {
+public:
+    int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+
+// A component that must be unique destroys its own object when another one already lives.
+class Unique : public Component {
+public:
+    static inline Handle<Unique> Instance;
+    static inline int children = 0;
+    void Awake() override {
+        if (Instance) {
+            Object().GetWorld().Destroy(&Object());
+            return;
+        }
+        Instance = this;
+    }
+};
+
+class CountsWakes : public Component {
+public:
+    void Awake() override { ++Unique::children; }
+};
+
+TEST(LifetimeTest, HandlesReadAsNoneOnceTheirObjectIsDestroyedAtTheFrameEnd) {
+    World world;
+    GameObject* parent = world.CreateObject("Parent");
+    GameObject* child = world.CreateObject("Child", parent);
+    Handle<GameObject> parentHandle = parent;
+    Handle<Probe> childProbe = child->AddComponent<Probe>();
+
+    world.Destroy(parent);
+    EXPECT_TRUE(parentHandle) << "destruction waits for the end of the frame";
+    EXPECT_EQ(world.Find("Parent"), nullptr) << "but a marked object is no longer found";
+    world.Step(0.02);
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(childProbe) << "children go with their parent";
+    EXPECT_EQ(parentHandle.Get(), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
+    World world;
+    GameObject* o = world.CreateObject("O");
+    Handle<Probe> probe = o->AddComponent<Probe>();
+    world.Destroy(probe.Get());
+    world.Step(0.02);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(world.Find("O"), o);
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+}
+
+TEST(LifetimeTest, ADuplicateOfAUniqueComponentRemovesItselfAndItsChildrenNeverWake) {
+    World world;
+    Unique::Instance = {};
+    Unique::children = 0;
+    world.CreateObject("First")->AddComponent<Unique>();
+    Handle<Unique> first = Unique::Instance;
+
+    // Built the way a template is: the whole tree first, then woken parent first.
+    GameObject* second = world.CreateUnawoken("Second", nullptr);
+    second->AddUnawoken(std::make_unique<Unique>());
+    world.CreateUnawoken("Child", second)->AddUnawoken(std::make_unique<CountsWakes>());
+    world.Wake(second);
+    world.Step(0.02);
+
+    EXPECT_EQ(Unique::Instance, first);
+    EXPECT_EQ(world.FindIncludingInactive("Second"), nullptr);
+    EXPECT_EQ(Unique::children, 0);
+    Unique::Instance = {};
+}
+
+TEST(LifetimeTest, HierarchyKeepsSiblingOrderAndFindsByPathAndActivation) {
+    World world;
+    GameObject* root = world.CreateObject("Root");
+    GameObject* a = world.CreateObject("A", root);
+    GameObject* b = world.CreateObject("B", root);
+    world.CreateObject("Leaf", b);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(root->Children(), (std::vector<GameObject*>{b, a}));
+    EXPECT_EQ(a->SiblingIndex(), 1);
+    EXPECT_EQ(root->FindChild("B/Leaf")->Name(), "Leaf");
+    EXPECT_EQ(root->FindChild("A/Leaf"), nullptr);
+
+    root->SetActive(false);
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    EXPECT_TRUE(b->ActiveSelf());
+    EXPECT_EQ(world.Find("Leaf"), nullptr);
+    EXPECT_NE(world.FindIncludingInactive("Leaf"), nullptr);
+}
+
+TEST(LifetimeTest, ASceneLoadKeepsSurvivorsReplacesTheRestAndCallsBackOnce) {
+    World world;
+    world.Scenes().SetBuilder([](const std::string& name, World& w) {
+        if (name == "Missing") return false;
+        w.CreateObject(name + " Thing");
+        return true;
+    });
+    ASSERT_TRUE(world.Scenes().LoadNow("First"));
+    GameObject* keeper = world.CreateObject("Keeper");
+    world.CreateObject("KeeperChild", keeper);
+    world.MarkSurvivesSceneLoad(keeper);
+    Handle<GameObject> firstThing = world.Find("First Thing");
+
+    int calls = 0;
+    std::string seenScene;
+    bool thingExistedInCallback = false;
+    auto token = world.Scenes().Loaded().Add([&](Scene s, LoadSceneMode) {
+        ++calls;
+        seenScene = s.name;
+        thingExistedInCallback = world.Find("Second Thing") != nullptr;
+    });
+    bool stillThereAfterRequest = false;
+    auto request = world.InputRead().Add([&] {
+        SceneManager::LoadScene("Second");
+        stillThereAfterRequest = static_cast<bool>(firstThing);
+    });
+    world.Step(0.02);
+    world.InputRead().Remove(request);
+    EXPECT_TRUE(stillThereAfterRequest) << "a load completes only after the current frame";
+    world.Scenes().Loaded().Remove(token);
+    world.Step(0.02);
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenScene, "Second");
+    EXPECT_TRUE(thingExistedInCallback);
+    EXPECT_FALSE(firstThing);
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_NE(world.Find("KeeperChild"), nullptr);
+    EXPECT_EQ(world.Scenes().Active().name, "Second");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Component {};
+
+// Each routine notes the steps it has reached, so tests can check where it stands after each frame.
+class RoutineTest : public ::testing::Test {
+protected:
+    void Frames(int n, double dt = 0.1) {
+        for (int i = 0; i < n; ++i) world.Step(dt);
+    }
+
+    World world;
+    GameObject* object = world.CreateObject("Host");
+    Host* host = object->AddComponent<Host>();
+    std::vector<std::string> reached;
+};
+
+TEST_F(RoutineTest, SecondsEndAtTheFirstFrameThatMuchLaterAndNeverInTheSameFrame) {
+    std::vector<double> resumedAt;
+    world.Step(0.1);  // t = 0
+    host->StartRoutine([](World& w, std::vector<double>& out) -> Routine {
+        co_await Seconds(0.25f);
+        out.push_back(w.Time());
+        co_await Seconds(0.0f);
+        out.push_back(w.Time());
+    }(world, resumedAt));
+    Frames(2);  // t = 0.1, 0.2
+    EXPECT_TRUE(resumedAt.empty());
+    Frames(1);  // t = 0.3
+    ASSERT_EQ(resumedAt.size(), 1u);
+    EXPECT_DOUBLE_EQ(resumedAt[0], 0.3);
+    Frames(1);
+    ASSERT_EQ(resumedAt.size(), 2u);
+    EXPECT_DOUBLE_EQ(resumedAt[1], 0.4) << "a zero wait still yields to the next frame";
+}
+
+TEST_F(RoutineTest, UntilPassesAtOnceWhenTrueAndIsTestedOncePerFrame) {
+    bool gate = false;
+    int tests = 0;
+    host->StartRoutine([](std::vector<std::string>& out, bool& g, int& n) -> Routine {
+        co_await Until([] { return true; });
+        out.push_back("past the open gate");
+        co_await Until([&] { ++n; return g; });
+        out.push_back("past the closed gate");
+    }(reached, gate, tests));
+    EXPECT_EQ(reached, (std::vector<std::string>{"past the open gate"}));
+    int before = tests;
+    Frames(3);
+    EXPECT_EQ(tests - before, 3);
+    gate = true;
+    Frames(1);
+    EXPECT_EQ(reached.back(), "past the closed gate");
+}
+
+TEST_F(RoutineTest, AnAwaitedRoutineRunsAtOnceAndItsCallerGoesOnWhenItEnds) {
+    auto child = [](std::vector<std::string>& out) -> Routine {
+        out.push_back("child starts");
+        co_await NextFrame();
+        out.push_back("child ends");
+    };
+    host->StartRoutine([](std::vector<std::string>& out, auto makeChild) -> Routine {
+        out.push_back("parent starts");
+        co_await makeChild(out);
+        out.push_back("parent goes on");
+    }(reached, child));
+    EXPECT_EQ(reached, (std::vector<std::string>{"parent starts", "child starts"}));
+    Frames(1);
+    EXPECT_EQ(reached, (std::vector<std::string>{"parent starts", "child starts", "child ends", "parent goes on"}));
+}
+
+Routine Ticker(std::vector<std::string>& out, std::string name) {
+    for (;;) {
+        co_await NextFrame();
+        out.push_back(name);
+    }
+}
+
+TEST_F(RoutineTest, StoppingOneOrAllEndsThemWhereTheyStand) {
+    RoutineRef a = host->StartRoutine(Ticker(reached, "a"));
+    host->StartRoutine(Ticker(reached, "b"));
+    Frames(1);
+    host->StopRoutine(a);
+    EXPECT_FALSE(a.Running());
+    Frames(1);
+    host->StopAllRoutines();
+    Frames(2);
+    EXPECT_EQ(reached, (std::vector<std::string>{"a", "b", "b"}));
+}
+
+TEST_F(RoutineTest, RoutinesEndWhenTheirObjectIsDeactivatedOrDestroyed) {
+    RoutineRef r = host->StartRoutine(Ticker(reached, "tick"));
+    Frames(1);
+    object->SetActive(false);
+    EXPECT_FALSE(r.Running());
+    object->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(reached, (std::vector<std::string>{"tick"})) << "reactivation does not revive them";
+
+    RoutineRef again = host->StartRoutine(Ticker(reached, "again"));
+    world.Destroy(object);
+    Frames(2);
+    EXPECT_FALSE(again.Running());
+    EXPECT_EQ(reached.back(), "again") << "the frame of the destruction still resumes it once";
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfOrDestroysItsObjectEndsCleanly) {
+    host->StartRoutine([](Host* h, std::vector<std::string>& out) -> Routine {
+        co_await NextFrame();
+        h->StopAllRoutines();
+        out.push_back("after the stop, the running step finishes");
+        co_await NextFrame();
+        out.push_back("never");
+    }(host, reached));
+    Frames(3);
+    EXPECT_EQ(reached, (std::vector<std::string>{"after the stop, the running step finishes"}));
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
+    LogCapture log;
+    object->SetActive(false);
+    RoutineRef r = host->StartRoutine(Ticker(reached, "x"));
+    EXPECT_FALSE(r.Running());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+}
+
+}  // namespace
