@@ -71,8 +71,9 @@ void ModeSelectUI::Ronin_Pressed() {
 
 void ModeSelectUI::LoadGameplay() {
     if (loadingText) loadingText->Object().SetActive(true);
-    engine::SceneManager::LoadScene(GameConstants::SCENE_MAIN);
+    // Registered before the load starts: a load asked for outside a frame completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &ModeSelectUI::OnSceneLoaded);
+    engine::SceneManager::LoadScene(GameConstants::SCENE_MAIN);
 }
 
 void ModeSelectUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
@@ -84,8 +85,8 @@ void ModeSelectUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
 }
 
 void ModeSelectUI::OnClose_Pressed() {
-    engine::SceneManager::LoadScene(GameConstants::SCENE_SPLASH);
     engine::SceneManager::SceneLoaded().Add(this, &ModeSelectUI::OnSplashLoaded);
+    engine::SceneManager::LoadScene(GameConstants::SCENE_SPLASH);
 }
 
 void ModeSelectUI::OnSplashLoaded(engine::Scene, engine::LoadSceneMode) {

@@ -21,8 +21,9 @@ void StartUI::Describe(engine::Fields<StartUI>& f) {
 void StartUI::OnPlay_Pressed() {
     if (playButtonGO) playButtonGO->SetActive(false);
     if (loadingTextGO) loadingTextGO->SetActive(true);
-    engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
+    // Registered before the load starts: a load asked for outside a frame completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &StartUI::OnSceneLoaded);
+    engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
 }
 
 void StartUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
