@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameConstants.h"
+#include "core/GameManager.h"
 #include "engine/MemoryStore.h"
 #include "engine/Prefs.h"
 #include "engine/Services.h"
@@ -328,6 +329,18 @@ TEST_F(WidgetsTest, UnlockTesterKeysStoreTheUnlockAndWriteItToDisk) {
 
     Step();
     EXPECT_EQ(disk->flushes, 2) << "a key acts in the frame it goes down only";
+}
+
+TEST_F(WidgetsTest, UnlockTesterKeepsTheGameManagersFlagInStepWithTheStore) {
+    MakeObject("GameManager", [](GameObject& g) { Add<GameManager>(g); });
+    MakeObject("DevKeys", [](GameObject& g) { Add<UnlockedTester>(g); });
+    ASSERT_TRUE(GameManager::Instance);
+    ASSERT_FALSE(GameManager::Instance->isRoninModeUnlocked);
+
+    StepWithKey(engine::KeyCode::Equals);
+    EXPECT_TRUE(GameManager::Instance->isRoninModeUnlocked);
+    StepWithKey(engine::KeyCode::Minus);
+    EXPECT_FALSE(GameManager::Instance->isRoninModeUnlocked);
 }
 
 }  // namespace
