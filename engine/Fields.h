@@ -151,7 +151,12 @@ template <class C>
     requires std::is_base_of_v<Component, C>
 struct FieldTraits<Handle<C>> {
     static constexpr bool kReference = true;
-    static std::string Check(const nlohmann::json& v, const FieldContext& c) { return CheckReference(v, c); }
+    static std::string Check(const nlohmann::json& v, const FieldContext& c) {
+        if (auto e = CheckReference(v, c); !e.empty() || v.is_null() || !c.pathHasComponent) return e;
+        auto path = v["ref"].get<std::string>();
+        if (c.pathHasComponent(path, [](Component& x) { return dynamic_cast<C*>(&x) != nullptr; })) return "";
+        return "the object at path \"" + path + "\" has no component of the kind this field takes";
+    }
     static void Apply(Handle<C>& m, const nlohmann::json& v, const FieldContext& c) {
         GameObject* o = v.is_null() || !c.resolve ? nullptr : c.resolve(v["ref"].get<std::string>());
         m = o ? o->GetComponent<C>() : nullptr;

@@ -120,7 +120,7 @@ public:
                 auto path = node["template"].get<std::string>();
                 s.name = fs::path(path).filename().string();
                 if (!library_.loading_.contains(path))
-                    if (const Template* t = library_.Load(path, false)) s = ShapeOf(t->Root(), t->Name());
+                    if (const Template* t = library_.Load(path)) s = ShapeOf(t->Root(), t->Name());
             }
             if (node.contains("name") && node["name"].is_string()) s.name = node["name"].get<std::string>();
             return s;
@@ -207,7 +207,7 @@ private:
             problems_.push_back(where + ": the template " + Quote(path) + " would contain itself");
             return;
         }
-        if (library_.Load(path, false)) return;
+        if (library_.Load(path)) return;
         if (!fs::exists(library_.assets_ / "resources" / (path + ".json")))
             problems_.push_back(where + ": no template at resource path " + Quote(path));
         else
@@ -235,8 +235,16 @@ private:
         c.file = file_;
         c.objectPath = objectPath;
         c.pathExists = [this, &scope](std::string_view p) { return Resolve(p, scope).first; };
+        c.pathHasComponent = [this, &scope](std::string_view p, bool (*matches)(Component&)) {
+            const Shape* s = Resolve(p, scope).second;
+            if (!s) return true;
+            for (auto& kind : s->kinds)
+                if (const TypeInfo* info = TypeRegistry::Global().Find(kind))
+                    if (matches(*info->create())) return true;
+            return false;
+        };
         c.templateExists = [this](std::string_view p) {
-            if (library_.loading_.contains(p) || library_.Load(p, false)) return true;
+            if (library_.loading_.contains(p) || library_.Load(p)) return true;
             // One with problems of its own is reported for its own file.
             return fs::exists(library_.assets_ / "resources" / (std::string(p) + ".json"));
         };
@@ -518,9 +526,7 @@ std::string ResourceLibrary::DisplayName(const fs::path& relative) const {
     return (folder / relative).generic_string();
 }
 
-const Template* ResourceLibrary::Load(std::string_view resourcePath) { return Load(resourcePath, true); }
-
-const Template* ResourceLibrary::Load(std::string_view resourcePath, bool logFailure) {
+const Template* ResourceLibrary::Load(std::string_view resourcePath) {
     if (auto it = templates_.find(resourcePath); it != templates_.end()) return it->second.get();
     if (auto it = failures_.find(resourcePath); it != failures_.end()) {
         lastError_ = it->second;
@@ -557,7 +563,7 @@ const Template* ResourceLibrary::Load(std::string_view resourcePath, bool logFai
     }
     lastError_ = Joined(problems);
     failures_.emplace(path, lastError_);
-    if (logFailure) Log::Error(lastError_);
+    if (!quiet_) Log::Error(lastError_);
     return nullptr;
 }
 
@@ -627,9 +633,14 @@ std::vector<std::string> ResourceLibrary::CheckAll() {
         return files;
     };
 
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{quiet_};
+    quiet_ = true;
     for (auto& file : filesIn(assets_ / "resources")) {
         auto path = file.lexically_relative(assets_ / "resources").replace_extension().generic_string();
-        if (!Load(path, false)) add(lastError_);
+        if (!Load(path)) add(lastError_);
     }
     for (auto& file : filesIn(assets_ / "scenes")) {
         std::vector<std::string> problems;

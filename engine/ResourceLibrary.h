@@ -82,7 +82,6 @@ public:
 private:
     friend class TemplateChecker;
 
-    const Template* Load(std::string_view resourcePath, bool logFailure);
     GameObject* Build(World& world, const Template& t, GameObject* parent, const Vector3* position,
                       const Quaternion* rotation);
     std::string DisplayName(const std::filesystem::path& relative) const;
@@ -92,6 +91,7 @@ private:
     std::map<std::string, std::string, std::less<>> failures_;  // resource path -> problem
     std::set<std::string, std::less<>> loading_;                 // being checked, for cycles
     std::string lastError_;
+    bool quiet_ = false;  // CheckAll returns the problems instead of logging them
 };
 
 }  // namespace engine

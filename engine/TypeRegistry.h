@@ -24,6 +24,9 @@ struct FieldContext {
     GameObject* self = nullptr;   // while instancing: the object the component sits on
     // While checking: whether a reference path names an object of the template.
     std::function<bool(std::string_view path)> pathExists;
+    // While checking: whether the object a reference path names carries a component that `matches`
+    // (true when that can't be known before the game runs).
+    std::function<bool(std::string_view path, bool (*matches)(Component&))> pathHasComponent;
     // While checking: whether a template exists at a resource path (loading it if need be).
     std::function<bool(std::string_view resourcePath)> templateExists;
     // While instancing: the object a reference path names, or nullptr.
