@@ -44,6 +44,11 @@ public:
     bool Failed() const { return failed_; }
     bool Stopped() const { return stopped_; }
     bool Finished() const { return !script_ || next_ >= script_->Commands().size(); }
+    bool EverLoaded(const std::string& scene) const {
+        for (auto& s : sceneLoads_)
+            if (s == scene) return true;
+        return false;
+    }
 
     void OnInput() {
         if (!script_) return;
@@ -246,7 +251,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
 
     try {
         probe.Boot(world, options);
-        if (world.Scenes().Active().name != options.startScene) {
+        if (!session.EverLoaded(options.startScene)) {
             errors << "--start-scene: no scene named '" << options.startScene << "'\n";
             return 2;
         }

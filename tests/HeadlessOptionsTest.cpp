@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/HeadlessOptions.h"
+
+using velkaro::HeadlessOptions;
+using velkaro::OptionsError;
+
+namespace {
+std::string ErrorOf(std::vector<std::string> args) {
+    try {
+        HeadlessOptions::Parse(args);
+    } catch (const OptionsError& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+}  // namespace
+
+TEST(HeadlessOptions, DefaultsWithoutOptions) {
+    HeadlessOptions o = HeadlessOptions::Parse({"--headless"});
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_EQ(o.dt, 1.0 / 60.0);
+    EXPECT_FALSE(o.maxTime);
+    EXPECT_EQ(o.startScene, "Splash");
+    EXPECT_TRUE(o.scriptFile.empty());
+    EXPECT_TRUE(o.traceFile.empty());
+    EXPECT_TRUE(o.prefsFile.empty());
+    EXPECT_TRUE(o.prefs.empty());
+}
+
+TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
+    HeadlessOptions o = HeadlessOptions::Parse({"--script", "s.vks", "--headless", "--trace=-", "--seed", "42",
+                                                "--dt=0.02", "--max-time", "0", "--prefs", "p.json", "--pref",
+                                                "RoninUnlocked=1", "--pref=Player_HiScore=-7", "--start-scene",
+                                                "MainScene"});
+    EXPECT_EQ(o.scriptFile, "s.vks");
+    EXPECT_EQ(o.traceFile, "-");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dt, 0.02);
+    ASSERT_TRUE(o.maxTime);
+    EXPECT_EQ(*o.maxTime, 0.0);
+    EXPECT_EQ(o.prefsFile, "p.json");
+    ASSERT_EQ(o.prefs.size(), 2u);
+    EXPECT_EQ(o.prefs[0], (std::pair<std::string, std::int32_t>{"RoninUnlocked", 1}));
+    EXPECT_EQ(o.prefs[1], (std::pair<std::string, std::int32_t>{"Player_HiScore", -7}));
+    EXPECT_EQ(o.startScene, "MainScene");
+}
+
+TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "--fast: unknown option (see --help)"},
+        {{"--fast=1"}, "--fast: unknown option (see --help)"},
+        {{"script.vks"}, "unexpected argument 'script.vks' (options begin with --)"},
+        {{"--script"}, "--script: needs a value"},
+        {{"--trace="}, "--trace: needs a value"},
+        {{"--seed", "-1"}, "--seed: '-1' is not a whole number, 0 or more"},
+        {{"--seed", "12x"}, "--seed: '12x' is not a whole number, 0 or more"},
+        {{"--dt", "0"}, "--dt: '0' is not a number of seconds above 0"},
+        {{"--dt", "fast"}, "--dt: 'fast' is not a number of seconds above 0"},
+        {{"--dt", "inf"}, "--dt: 'inf' is not a number of seconds above 0"},
+        {{"--max-time", "-1"}, "--max-time: '-1' is not a number of seconds, 0 or more"},
+        {{"--pref", "RoninUnlocked"}, "--pref: 'RoninUnlocked' is not KEY=VALUE"},
+        {{"--pref", "=1"}, "--pref: '=1' is not KEY=VALUE"},
+        {{"--pref", "Level=one"}, "--pref: the value of 'Level' is not a 32-bit whole number: 'one'"},
+        {{"--pref", "Level=4294967296"}, "--pref: the value of 'Level' is not a 32-bit whole number: '4294967296'"},
+        {{"--pref", "Level="}, "--pref: the value of 'Level' is not a 32-bit whole number: ''"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.args), c.message) << c.args[0];
+}

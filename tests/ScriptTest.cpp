@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+using velkaro::Script;
+using velkaro::ScriptCommand;
+using velkaro::ScriptError;
+using velkaro::ScriptOp;
+using velkaro::ScriptTime;
+
+namespace {
+
+ScriptCommand ParseOne(const std::string& line) {
+    Script s = Script::Parse(line, "t.vks");
+    EXPECT_EQ(s.Commands().size(), 1u) << line;
+    return s.Commands().empty() ? ScriptCommand{} : s.Commands()[0];
+}
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        Script::Parse(text, "bad.vks");
+    } catch (const ScriptError& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+
+}  // namespace
+
+TEST(Script, GoodLinesParseToTheirCommands) {
+    struct Case {
+        const char* line;
+        ScriptOp op;
+        const char* name;
+        const char* handler;
+    };
+    const Case cases[] = {
+        {"wait menu StartUI", ScriptOp::WaitMenu, "StartUI", ""},
+        {"wait closed SplashUI", ScriptOp::WaitClosed, "SplashUI", ""},
+        {"wait log OnApplicationPause  fired", ScriptOp::WaitLog, "OnApplicationPause  fired", ""},
+        {"wait scene ModeSelect", ScriptOp::WaitScene, "ModeSelect", ""},
+        {"wait mode Main", ScriptOp::WaitMode, "Main", ""},
+        {"wait enemy", ScriptOp::WaitEnemy, "", ""},
+        {"press StartUI.OnPlay_Pressed", ScriptOp::Press, "StartUI", "OnPlay_Pressed"},
+        {"swing", ScriptOp::Swing, "", ""},
+        {"connect", ScriptOp::Connect, "", ""},
+        {"disconnect", ScriptOp::Disconnect, "", ""},
+        {"panel success", ScriptOp::PanelSuccess, "", ""},
+        {"panel cancel", ScriptOp::PanelCancel, "", ""},
+        {"quit", ScriptOp::Quit, "", ""},
+    };
+    for (const auto& c : cases) {
+        ScriptCommand cmd = ParseOne(c.line);
+        EXPECT_EQ(cmd.op, c.op) << c.line;
+        EXPECT_EQ(cmd.name, c.name) << c.line;
+        EXPECT_EQ(cmd.handler, c.handler) << c.line;
+        EXPECT_EQ(cmd.timing, ScriptTime::None) << c.line;
+        EXPECT_EQ(cmd.timeout, ScriptCommand::kDefaultTimeout) << c.line;
+    }
+}
+
+TEST(Script, ArgumentsOfInputsAreRead) {
+    EXPECT_EQ(ParseOne("key back").key, engine::KeyCode::Escape);
+    EXPECT_EQ(ParseOne("key minus").key, engine::KeyCode::Minus);
+    EXPECT_EQ(ParseOne("key equals").key, engine::KeyCode::Equals);
+    EXPECT_EQ(ParseOne("key c").key, engine::KeyCode::C);
+    EXPECT_EQ(ParseOne("touch 2").count, 2);
+    EXPECT_EQ(ParseOne("wait frames 3").count, 3);
+    EXPECT_EQ(ParseOne("suspend -4").count, -4);
+    EXPECT_EQ(ParseOne("head 90 -15").vector, (engine::Vector3{90, -15, 0}));
+    EXPECT_EQ(ParseOne("head 1 2 3.5").vector, (engine::Vector3{1, 2, 3.5f}));
+    EXPECT_EQ(ParseOne("gyro 0.5 0 -1").vector, (engine::Vector3{0.5f, 0, -1}));
+    EXPECT_EQ(ParseOne("accel 0 -1 0").vector, (engine::Vector3{0, -1, 0}));
+}
+
+TEST(Script, TimesWithinCommentsAndBlankLines) {
+    Script s = Script::Parse(
+        "# a demo\n"
+        "\n"
+        "@3.5 wait menu StartUI within 2   # the splash holds 3 s\n"
+        "   +0.25 press StartUI.OnPlay_Pressed\r\n"
+        "pause\n"
+        "resume 4.9\n"
+        "wait log InitGame within 0\n",
+        "demo.vks");
+    ASSERT_EQ(s.File(), "demo.vks");
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[0].timing, ScriptTime::At);
+    EXPECT_EQ(c[0].time, 3.5);
+    EXPECT_EQ(c[0].timeout, 2.0);
+    EXPECT_EQ(c[0].name, "StartUI");
+    EXPECT_EQ(c[1].line, 4);
+    EXPECT_EQ(c[1].timing, ScriptTime::After);
+    EXPECT_EQ(c[1].time, 0.25);
+    EXPECT_EQ(c[1].handler, "OnPlay_Pressed");
+    EXPECT_EQ(c[3].op, ScriptOp::Resume);
+    EXPECT_EQ(c[3].seconds, 4.9);
+    EXPECT_EQ(c[4].timeout, 0.0);
+    EXPECT_EQ(c[4].name, "InitGame");
+}
+
+TEST(Script, BadLinesNameFileLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump", "bad.vks:1: unknown command 'jump'"},
+        {"\n\nwait", "bad.vks:3: expected 'wait menu|closed|log|scene|mode|enemy|frames ...'"},
+        {"wait forever", "bad.vks:1: unknown wait 'forever' (expected menu, closed, log, scene, mode, enemy or frames)"},
+        {"wait menu", "bad.vks:1: expected 'wait menu NAME'"},
+        {"wait menu A B", "bad.vks:1: expected 'wait menu NAME'"},
+        {"wait mode Battle", "bad.vks:1: unknown mode 'Battle' (expected None, Splash, ModeSelect or Main)"},
+        {"wait log", "bad.vks:1: expected 'wait log TEXT'"},
+        {"wait frames -1", "bad.vks:1: bad frame count '-1' (expected a whole number, not negative)"},
+        {"wait enemy now", "bad.vks:1: expected 'wait enemy'"},
+        {"wait menu StartUI within", "bad.vks:1: expected 'wait menu NAME'"},
+        {"wait menu StartUI within soon", "bad.vks:1: bad time 'soon' after 'within' (expected seconds)"},
+        {"press within 2", "bad.vks:1: expected 'press SCREEN.HANDLER'"},
+        {"swing within 2", "bad.vks:1: 'within' only ends a wait, not 'swing'"},
+        {"@ wait enemy", "bad.vks:1: bad time '@' (expected @SECONDS or +SECONDS, not negative)"},
+        {"@-1 quit", "bad.vks:1: bad time '@-1' (expected @SECONDS or +SECONDS, not negative)"},
+        {"+1s quit", "bad.vks:1: bad time '+1s' (expected @SECONDS or +SECONDS, not negative)"},
+        {"+2", "bad.vks:1: a time with no command after it"},
+        {"press StartUI", "bad.vks:1: bad button 'StartUI' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
+        {"press .OnPlay", "bad.vks:1: bad button '.OnPlay' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
+        {"press A.B.C", "bad.vks:1: bad button 'A.B.C' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
+        {"key home", "bad.vks:1: unknown key 'home' (expected back, minus, equals or c)"},
+        {"touch two", "bad.vks:1: bad finger count 'two' (expected a whole number, not negative)"},
+        {"touch 1.5", "bad.vks:1: bad finger count '1.5' (expected a whole number, not negative)"},
+        {"head 10", "bad.vks:1: expected 'head YAW PITCH [ROLL]'"},
+        {"head 10 x", "bad.vks:1: bad pitch 'x' (expected a number)"},
+        {"gyro 1 2", "bad.vks:1: expected 'gyro X Y Z'"},
+        {"accel 0 -1 0 0", "bad.vks:1: expected 'accel X Y Z'"},
+        {"accel nan 0 0", "bad.vks:1: bad x 'nan' (expected a number)"},
+        {"swing hard", "bad.vks:1: 'swing' takes nothing after it"},
+        {"panel maybe", "bad.vks:1: unknown panel result 'maybe' (expected success or cancel)"},
+        {"suspend", "bad.vks:1: expected 'suspend CODE'"},
+        {"pause\nresume -1", "bad.vks:2: bad time '-1' (expected seconds, not negative)"},
+        {"resume 5", "bad.vks:1: 'resume' without a 'pause' before it"},
+        {"pause\n+1 resume 5",
+         "bad.vks:2: no game time passes in the background: a command between 'pause' (line 1) and 'resume' cannot "
+         "have a time"},
+        {"pause\nwait frames 1",
+         "bad.vks:2: nothing can be waited for in the background: 'pause' (line 1) has no 'resume' before this wait"},
+        {"pause\npause", "bad.vks:2: 'pause' while already paused (line 1)"},
+        {"quit\n# end\npause\n", "bad.vks:3: 'pause' has no 'resume' after it"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+}
+
+TEST(Script, InputsMayRunInTheBackground) {
+    Script s = Script::Parse("pause\nkey back\ntouch 1\nresume 0\n+1 quit", "bg.vks");
+    EXPECT_EQ(s.Commands().size(), 5u);
+}
+
+TEST(Script, MissingFileIsAnErrorNamingIt) {
+    try {
+        Script::Load("no-such-dir/none.vks");
+        FAIL() << "loaded";
+    } catch (const ScriptError& e) {
+        EXPECT_STREQ(e.what(), "no-such-dir/none.vks: cannot read the script file");
+    }
+}
