@@ -84,8 +84,7 @@ void GameManager::OnApplicationPause(bool paused) {
     GetWorld().SetTimeScale(1);
     OnIdleTimeout.Raise();
     if (engine::Handle<GameMode> mode = ModeManager::CurrentMode()) GetWorld().Destroy(&mode->Object());
-    // Registered once at most, so that a second timeout before the load cannot leave a stray copy.
-    engine::SceneManager::SceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
+    // Registered before the load starts: outside a frame the load completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &GameManager::OnSceneLoaded);
     engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
 }
