@@ -251,6 +251,11 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
 
     try {
         probe.Boot(world, options);
+    } catch (const std::exception& e) {
+        errors << "velkaro: the game could not start:\n" << e.what() << '\n';
+        return 1;
+    }
+    try {
         if (!session.EverLoaded(options.startScene)) {
             errors << "--start-scene: no scene named '" << options.startScene << "'\n";
             return 2;

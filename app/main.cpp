@@ -5,10 +5,7 @@
 #include "app/HeadlessOptions.h"
 #include "app/HeadlessRunner.h"
 
-#if __has_include("app/VelkaroProbe.h")
 #include "app/VelkaroProbe.h"
-#define VELKARO_HAS_PROBE 1
-#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,11 +28,6 @@ int main(int argc, char** argv) {
         std::cerr << "velkaro: " << e.what() << '\n';
         return 2;
     }
-#ifdef VELKARO_HAS_PROBE
     velkaro::VelkaroProbe probe;
     return velkaro::HeadlessRunner::Run(options, probe);
-#else
-    std::cerr << "velkaro: this build has no game to run yet\n";
-    return 2;
-#endif
 }
