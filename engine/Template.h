@@ -10,7 +10,8 @@
 namespace engine {
 
 // An object description from a data file under the assets' resources folder, checked when it was
-// loaded. Its name is the file's stem; instances are named after it with "(Clone)" behind.
+// loaded. Its name is its root's "name", or else the file's stem; instances made while the game
+// runs are named after it with "(Clone)" behind.
 class Template {
 public:
     Template(std::string name, std::string resourcePath, std::string file, nlohmann::json root)
