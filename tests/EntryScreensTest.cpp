@@ -176,7 +176,7 @@ TEST_P(ModeSelectProgressTest, ShowsWhatStoredProgressSays) {
     EXPECT_EQ(ScreenChild(screen, "Buttons/RoninButton/Lock")->ActiveSelf(), !c.roninUsable) << "the lock icon";
     EXPECT_EQ(screen->playedGO->ActiveSelf(), c.playedShown);
     EXPECT_EQ(screen->highScoreLabel->ActiveSelf(), c.highScoreShown);
-    EXPECT_EQ(Press("ModeSelectUI", "Ronin_Pressed"), c.roninUsable);
+    EXPECT_EQ(PressInFrame("ModeSelectUI", "Ronin_Pressed"), c.roninUsable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +243,7 @@ TEST_F(EntryScreensTest, NewGameAlsoResetsTheHighestLevelInMemory) {
     Boot();
     ASSERT_EQ(GameManager::Instance->highestLevelReached, 3);
     ModeSelectUI::Open();
-    ASSERT_TRUE(Press("ModeSelectUI", "OnNewGame_Pressed"));
+    ASSERT_TRUE(PressInFrame("ModeSelectUI", "OnNewGame_Pressed"));
     EXPECT_EQ(GameManager::Instance->highestLevelReached, 1);
 }
 
@@ -283,9 +283,9 @@ TEST_F(EntryScreensTest, BackOnModeSelectReturnsToTheStartScreenWithoutASceneLoa
 TEST_F(EntryScreensTest, SupportOpensTheMailLinkWithEscapedSubjectAndBody) {
     Boot();
     ModeSelectUI::Open();
-    ASSERT_TRUE(Press("ModeSelectUI", "OnSettings_Pressed"));
+    ASSERT_TRUE(PressInFrame("ModeSelectUI", "OnSettings_Pressed"));
     ASSERT_TRUE(SettingsUI::IsOpen());
-    ASSERT_TRUE(Press("SettingsUI", "OnSupport_Pressed"));
+    ASSERT_TRUE(PressInFrame("SettingsUI", "OnSupport_Pressed"));
 
     const std::string expected =
         "mailto:" + GameSettings::Current().supportEmail +
@@ -301,7 +301,7 @@ TEST_F(EntryScreensTest, ChangeDeviceForgetsTheConnectionAndShowsThePanel) {
     Boot();
     GameManager::Instance->hasPreviouslyConnected = true;
     SettingsUI::Open();
-    ASSERT_TRUE(Press("SettingsUI", "OnChangeDevice_Pressed"));
+    ASSERT_TRUE(PressInFrame("SettingsUI", "OnChangeDevice_Pressed"));
     EXPECT_FALSE(GameManager::Instance->hasPreviouslyConnected);
     EXPECT_TRUE(engine::ConnectionPanel::Shown());
 }
@@ -310,8 +310,8 @@ TEST_F(EntryScreensTest, TermsAndPrivacyButtonsBothOpenTheTermsPage) {
     Boot();
     StartUI::Open();
     Step();  // the link components hook onto their buttons on their first frame
-    ASSERT_TRUE(Press("StartUI", "OnTerms_Pressed"));
-    ASSERT_TRUE(Press("StartUI", "OnPrivacy_Pressed"));
+    ASSERT_TRUE(PressInFrame("StartUI", "OnTerms_Pressed"));
+    ASSERT_TRUE(PressInFrame("StartUI", "OnPrivacy_Pressed"));
     const std::string page = GameSettings::Current().websiteBaseURL + "/terms-of-service";
     EXPECT_EQ(Platform().OpenedURLs(), (std::vector<std::string>{page, page}));
 }
