@@ -163,6 +163,8 @@ public:
             CheckNestedTemplate(node["template"], where);
             return;
         }
+        // References and finds go by name; a nameless object can't be reached.
+        if (self.name.empty()) problems_.push_back(where + ": an object needs a \"name\"");
         if (node.contains("components") && node["components"].is_array()) {
             auto& components = node["components"];
             for (std::size_t i = 0; i < components.size(); ++i) CheckComponent(components[i], i, where, path, scope);
@@ -360,8 +362,6 @@ static std::optional<json> ReadScene(ResourceLibrary& library, const fs::path& f
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Shape& s = shapes[i];
         std::string path = s.name.empty() ? "objects[" + std::to_string(i) + "]" : s.name;
-        if (s.name.empty() && objects[i].is_object() && !IsTemplateInstance(objects[i]))
-            problems.push_back(display + ": object " + Quote(path) + ": an object of a scene needs a \"name\"");
         checker.CheckObject(objects[i], path, s, s);
     }
     if (problems.size() != before) return std::nullopt;

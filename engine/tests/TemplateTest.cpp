@@ -277,6 +277,7 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
          R"(object "Bad/Part": no template at resource path "Nope")"},
         {"template inside itself", R"({"children": [{"template": "Bad"}]})",
          R"(object "Bad/Bad": the template "Bad" would contain itself)"},
+        {"nameless child", R"({"children": [{"active": true}]})", R"(object "Bad/children[0]": an object needs a "name")"},
         {"misspelt object key", R"({"childs": []})", R"(object "Bad": unknown key "childs")"},
         {"unknown layer", R"({"layer": "NoSuchLayer"})", R"(object "Bad": "layer": no layer is named "NoSuchLayer")"},
         {"malformed json", "{\n  \"name\": \"Bad\",\n  \"active\" true\n}", "line 3, column 12: "},
