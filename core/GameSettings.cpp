@@ -44,7 +44,7 @@ bool PlainURLText(std::string_view s) {
 GameSettings GameSettings::Parse(std::string_view text, const std::string& fileName) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
+        root = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as in templates
     } catch (const nlohmann::json::parse_error& e) {
         throw GameSettingsError(fileName + ": not valid JSON: " + e.what());
     }

@@ -29,7 +29,7 @@ public:
     static GameSettings LoadFile(const std::filesystem::path& file);
 
     // The settings of the current world's assets folder, read on first use and kept while the
-    // folder stays the same.
+    // folder stays the same (a call from another folder replaces them). Throws GameSettingsError.
     static const GameSettings& Current();
 
     // Gives the layer names to the engine's layer masks.
