@@ -38,24 +38,27 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
         Log::Error(problems.back());
     }
     std::sort(files.begin(), files.end());
+    const auto base = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
 
     for (auto& file : files) {
+        // Named from the audio folder down, so that messages read the same on every machine.
+        auto shown = (base / file.lexically_relative(folder)).generic_string();
         SF_INFO info{};
         SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
         if (!sf) {
-            problems.push_back("audio file " + file.generic_string() + " could not be read: " + sf_strerror(nullptr));
+            problems.push_back("audio file " + shown + " could not be read: " + sf_strerror(nullptr));
             Log::Error(problems.back());
             continue;
         }
         sf_close(sf);
         if (info.samplerate <= 0) {
-            problems.push_back("audio file " + file.generic_string() + " has no sample rate");
+            problems.push_back("audio file " + shown + " has no sample rate");
             Log::Error(problems.back());
             continue;
         }
         auto name = file.stem().string();
         if (auto it = clips_.find(name); it != clips_.end() && it->second.path != file.generic_string()) {
-            problems.push_back("audio file " + file.generic_string() + ": a clip named \"" + name + "\" is already loaded");
+            problems.push_back("audio file " + shown + ": a clip named \"" + name + "\" is already loaded");
             Log::Error(problems.back());
             continue;
         }

@@ -248,7 +248,8 @@ TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
     LogCapture log;
     auto problems = library.LoadFolder(folder);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("Broken.ogg"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[0].rfind("audio file " + folder.filename().string() + "/Broken.ogg could not be read: ", 0), 0u)
+        << problems[0];
     EXPECT_TRUE(log.Contains("Broken.ogg"));
     EXPECT_EQ(library.Find("Broken"), nullptr);
     ASSERT_NE(library.Find("Good"), nullptr);
