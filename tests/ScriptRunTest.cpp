@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/HeadlessRunner.h"
+#include "app/VelkaroProbe.h"
+
+using velkaro::HeadlessOptions;
+using velkaro::HeadlessRunner;
+using velkaro::Script;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string trace;
+    std::string errors;
+};
+
+RunResult RunScript(const std::string& file, HeadlessOptions options = {}) {
+    RunResult r;
+    Script script = Script::Load(file);
+    velkaro::VelkaroProbe probe;
+    std::ostringstream trace, errors;
+    r.status = HeadlessRunner::Run(options, probe, &script, &trace, errors);
+    r.trace = trace.str();
+    r.errors = errors.str();
+    return r;
+}
+
+// The lines that show the game's course, each as "ev word word": menus, modes, scenes loaded,
+// panel operations, URLs, quitting and log messages. Audio and timings are left out, so that the
+// checks hold while clips and fades are tuned.
+std::vector<std::string> Course(const std::string& trace) {
+    std::vector<std::string> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        std::string ev = j.at("ev");
+        if (ev == "menu") out.push_back("menu " + j.at("op").get<std::string>() + " " + j.at("menu").get<std::string>());
+        else if (ev == "mode") out.push_back("mode " + j.at("mode").get<std::string>());
+        else if (ev == "scene" && j.at("op") == "loaded") out.push_back("scene " + j.at("scene").get<std::string>());
+        else if (ev == "panel") out.push_back("panel " + j.at("op").get<std::string>());
+        else if (ev == "url") out.push_back("url " + j.at("url").get<std::string>());
+        else if (ev == "quit") out.push_back("quit");
+        else if (ev == "log") out.push_back("log " + j.at("msg").get<std::string>());
+    }
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+const Lines kLaunch = {"log InitGame",           "scene Splash",         "log OnApplicationPause fired",
+                       "mode Splash",            "menu open SplashUI",   "menu open StartUI",
+                       "menu close SplashUI"};
+
+// Launch, play, and a connection panel that succeeds at its first showing.
+Lines ToModeSelect(std::initializer_list<std::string> panel = {"panel success"}) {
+    Lines l = kLaunch;
+    for (const char* s : {"scene ModeSelect", "menu close StartUI", "mode ModeSelect",
+                          "log ModeSelectMode: Initialize() was called.", "log Loading mode", "panel show",
+                          "menu open BlankLoadingUI"})
+        l.push_back(s);
+    l.insert(l.end(), panel);
+    l.push_back("menu close BlankLoadingUI");
+    l.push_back("menu open ModeSelectUI");
+    return l;
+}
+
+Lines Then(Lines l, std::initializer_list<std::string> more) {
+    l.insert(l.end(), more);
+    return l;
+}
+
+struct Case {
+    const char* script;
+    Lines course;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"tests/scripts/launch.vks", kLaunch},
+        {"tests/scripts/connect.vks", ToModeSelect({"panel cancelled", "panel show", "panel success"})},
+        {"tests/scripts/support_mail.vks",
+         Then(ToModeSelect(),
+              {"menu open SettingsUI",
+               "url mailto:support@velkaro.example?subject=Velkaro%20Support&body=Velkaro%20Support%0aPlease%20report"
+               "%20your%20issue%20here%3a%0a*******%0aPlease%20don%27t%20remove%20anything%20below%20this%20line%20when"
+               "%20emailing%20support.%20It%20has%20information%20to%20help%20us%20support%20you.%0a-----------------"
+               "-------"})},
+        // The run ends with the game's quit; the press five seconds on never comes.
+        {"tests/scripts/back_quits_start.vks", Then(kLaunch, {"quit"})},
+        // Straight back to the start screen, with no scene load between.
+        {"tests/scripts/back_mode_select.vks", Then(ToModeSelect(), {"menu close ModeSelectUI", "menu open StartUI"})},
+        {"tests/scripts/idle_4_9.vks", Then(kLaunch, {"log OnApplicationPause fired"})},
+        {"tests/scripts/idle_5_0.vks",
+         Then(kLaunch, {"log OnApplicationPause fired", "scene ModeSelect", "mode ModeSelect",
+                        "log ModeSelectMode: Initialize() was called.", "panel show", "menu open BlankLoadingUI"})},
+        // One "InitGame" only: the reloaded scene's game manager removes itself.
+        {"tests/scripts/reload_splash.vks",
+         Then(ToModeSelect(), {"scene Splash", "menu close ModeSelectUI", "mode Splash", "menu open SplashUI",
+                               "log Loading mode", "menu open StartUI", "menu close SplashUI"})},
+        {"scripts/demo.vks", ToModeSelect()},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST(ScriptRun, EachScriptTakesTheGameThroughItsCourse) {
+    for (const auto& c : Cases()) {
+        RunResult r = RunScript(c.script);
+        EXPECT_EQ(r.status, 0) << c.script << ": " << r.errors;
+        EXPECT_EQ(Course(r.trace), c.course) << c.script;
+    }
+}
+
+TEST(ScriptRun, TheSameScriptTwiceGivesTheSameTraceByteForByte) {
+    for (const auto& c : Cases()) {
+        RunResult first = RunScript(c.script);
+        RunResult second = RunScript(c.script);
+        ASSERT_FALSE(first.trace.empty()) << c.script;
+        EXPECT_EQ(first.trace, second.trace) << c.script;
+    }
+}
+
+TEST(ScriptRun, EveryTraceLineBeginsWithTimeFrameAndEvent) {
+    RunResult r = RunScript("tests/scripts/support_mail.vks");
+    std::istringstream in(r.trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        auto it = j.begin();
+        ASSERT_GE(j.size(), 3u) << line;
+        EXPECT_EQ(it.key(), "t");
+        EXPECT_TRUE(it->is_number());
+        EXPECT_EQ((++it).key(), "frame");
+        EXPECT_TRUE(it->is_number_integer());
+        EXPECT_EQ((++it).key(), "ev");
+    }
+}
