@@ -226,6 +226,14 @@ TEST_F(TemplateTest, SceneBuildsPlacedObjectsUnderTheirPlainNames) {
     EXPECT_FALSE(library_->BuildScene(*world_, "Nowhere"));
 }
 
+TEST_F(TemplateTest, ABrokenSceneBuildsNothingAndLogsWhy) {
+    Write("scenes/Broken.json", R"({"objects": [{"name": "Wall"}, {"name": "Floor", "components": [{"type": "Flor"}]}]})");
+    LogCapture log;
+    EXPECT_FALSE(library_->BuildScene(*world_, "Broken"));
+    EXPECT_EQ(world_->ObjectCount(), 0u);
+    EXPECT_TRUE(log.Contains(R"(assets/scenes/Broken.json: object "Floor": component 0: unknown component kind "Flor")"));
+}
+
 TEST_F(TemplateTest, PeekReadsTheRootsComponentWithoutMakingAnObject) {
     WriteTemplate("Enemies/Oni", R"({"components": [{"type": "TestOther"},
         {"type": "TestHolder", "fields": {"count": 12, "label": "big", "other": {"ref": ""}}}]})");
