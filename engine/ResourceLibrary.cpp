@@ -82,17 +82,17 @@ std::pair<std::string_view, std::string_view> FirstName(std::string_view path) {
 
 // What a file's objects are called and which kinds of component they carry, nested templates
 // included: references and bindings are checked against it.
-struct Shape {
+struct TemplateShape {
     std::string name;
     std::vector<std::string> kinds;
-    std::vector<Shape> children;
+    std::vector<TemplateShape> children;
 
     bool Has(std::string_view kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
-    const Shape* Find(std::string_view path) const {
-        const Shape* at = this;
+    const TemplateShape* Find(std::string_view path) const {
+        const TemplateShape* at = this;
         while (!path.empty()) {
             auto [first, rest] = FirstName(path);
-            const Shape* next = nullptr;
+            const TemplateShape* next = nullptr;
             for (auto& c : at->children)
                 if (c.name == first) {
                     next = &c;
@@ -112,8 +112,8 @@ public:
         : library_(library), file_(std::move(file)), problems_(problems) {}
 
     // Tolerates every fault: the checks that follow report them.
-    Shape ShapeOf(const json& node, const std::string& fallbackName) {
-        Shape s;
+    TemplateShape ShapeOf(const json& node, const std::string& fallbackName) {
+        TemplateShape s;
         if (!node.is_object()) return s;
         if (IsTemplateInstance(node)) {
             if (node["template"].is_string()) {
@@ -135,9 +135,9 @@ public:
     }
 
     // Scene roots, for "/Name" references; none while checking a template.
-    void SetSceneRoots(const std::vector<Shape>* roots) { sceneRoots_ = roots; }
+    void SetSceneRoots(const std::vector<TemplateShape>* roots) { sceneRoots_ = roots; }
 
-    void CheckObject(const json& node, const std::string& path, const Shape& scope, const Shape& self) {
+    void CheckObject(const json& node, const std::string& path, const TemplateShape& scope, const TemplateShape& self) {
         std::string where = file_ + ": object " + Quote(path);
         if (!node.is_object()) {
             problems_.push_back(where + ": expected an object, got " + detail::Describe(node));
@@ -172,7 +172,7 @@ public:
         if (node.contains("children") && node["children"].is_array()) {
             auto& children = node["children"];
             for (std::size_t i = 0; i < children.size() && i < self.children.size(); ++i) {
-                const Shape& child = self.children[i];
+                const TemplateShape& child = self.children[i];
                 std::string name = child.name.empty() ? "children[" + std::to_string(i) + "]" : child.name;
                 CheckObject(children[i], path + "/" + name, scope, child);
             }
@@ -217,28 +217,28 @@ private:
     }
 
     // A reference path from `scope`: found (with its shape, when it can be known) or not.
-    std::pair<bool, const Shape*> Resolve(std::string_view path, const Shape& scope) const {
+    std::pair<bool, const TemplateShape*> Resolve(std::string_view path, const TemplateShape& scope) const {
         if (path.starts_with('/')) {
             if (!sceneRoots_) return {true, nullptr};  // the scene is not known yet
             auto [name, rest] = FirstName(path.substr(1));
             for (auto& r : *sceneRoots_)
                 if (r.name == name) {
-                    const Shape* s = r.Find(rest);
+                    const TemplateShape* s = r.Find(rest);
                     return {s != nullptr, s};
                 }
             return {false, nullptr};
         }
-        const Shape* s = scope.Find(path);
+        const TemplateShape* s = scope.Find(path);
         return {s != nullptr, s};
     }
 
-    FieldContext Context(const std::string& objectPath, const Shape& scope) {
+    FieldContext Context(const std::string& objectPath, const TemplateShape& scope) {
         FieldContext c;
         c.file = file_;
         c.objectPath = objectPath;
         c.pathExists = [this, &scope](std::string_view p) { return Resolve(p, scope).first; };
         c.pathHasComponent = [this, &scope](std::string_view p, bool (*matches)(Component&)) {
-            const Shape* s = Resolve(p, scope).second;
+            const TemplateShape* s = Resolve(p, scope).second;
             if (!s) return true;
             for (auto& kind : s->kinds)
                 if (const TypeInfo* info = TypeRegistry::Global().Find(kind))
@@ -254,7 +254,7 @@ private:
     }
 
     void CheckComponent(const json& c, std::size_t index, const std::string& where, const std::string& path,
-                        const Shape& scope) {
+                        const TemplateShape& scope) {
         std::string at = where + ": component " + std::to_string(index);
         if (!c.is_object()) {
             problems_.push_back(at + ": expected {\"type\": ..., \"fields\": {...}}, got " + detail::Describe(c));
@@ -295,7 +295,7 @@ private:
         if (c.contains("onClick")) CheckBindings(c["onClick"], *info, at, scope);
     }
 
-    void CheckBindings(const json& list, const TypeInfo& info, const std::string& at, const Shape& scope) {
+    void CheckBindings(const json& list, const TypeInfo& info, const std::string& at, const TemplateShape& scope) {
         auto made = info.create();
         if (!dynamic_cast<Button*>(made.get())) {
             problems_.push_back(at + ": \"onClick\" belongs on a Button only");
@@ -335,7 +335,7 @@ private:
     ResourceLibrary& library_;
     std::string file_;
     std::vector<std::string>& problems_;
-    const std::vector<Shape>* sceneRoots_ = nullptr;
+    const std::vector<TemplateShape>* sceneRoots_ = nullptr;
 };
 
 // A scene file, checked; nullopt when it has problems.
@@ -356,11 +356,11 @@ static std::optional<json> ReadScene(ResourceLibrary& library, const fs::path& f
         if (key != "objects") problems.push_back(display + ": unknown key " + Quote(key));
     TemplateChecker checker(library, display, problems);
     auto& objects = (*scene)["objects"];
-    std::vector<Shape> shapes;
+    std::vector<TemplateShape> shapes;
     for (auto& o : objects) shapes.push_back(checker.ShapeOf(o, ""));
     checker.SetSceneRoots(&shapes);
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Shape& s = shapes[i];
+        const TemplateShape& s = shapes[i];
         std::string path = s.name.empty() ? "objects[" + std::to_string(i) + "]" : s.name;
         checker.CheckObject(objects[i], path, s, s);
     }
@@ -552,7 +552,7 @@ const Template* ResourceLibrary::Load(std::string_view resourcePath) {
         std::string stem = fs::path(path).filename().string();
         loading_.insert(path);
         TemplateChecker checker(*this, display, problems);
-        Shape shape = checker.ShapeOf(*root, stem);
+        TemplateShape shape = checker.ShapeOf(*root, stem);
         checker.CheckObject(*root, shape.name.empty() ? stem : shape.name, shape, shape);
         loading_.erase(path);
         if (problems.empty()) {
