@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "menus/MenuManager.h"
 
 namespace velkaro {
 
@@ -84,6 +85,11 @@ void GameManager::OnApplicationPause(bool paused) {
     GetWorld().SetTimeScale(1);
     OnIdleTimeout.Raise();
     if (engine::Handle<GameMode> mode = ModeManager::CurrentMode()) GetWorld().Destroy(&mode->Object());
+    // What was on screen and in the ears belongs to where the player was: the screens survive scene
+    // loads (a splash would go on to open the start screen over the front end) and so do the
+    // ambient tracks (a level's track would loop under the menus and later under another level's).
+    if (MenuManager* menus = MenuManager::Instance.Get()) menus->CloseAll();
+    StopAllAmbientTracks();
     // Registered before the load starts: outside a frame the load completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &GameManager::OnSceneLoaded);
     engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);

@@ -187,5 +187,19 @@ TEST_F(GameManagerTest, TheIdleTimeoutsSceneLoadedCallbackRunsOnce) {
     EXPECT_FALSE(ModeManager::CurrentMode()) << "nothing made the front-end mode again";
 }
 
+TEST_F(GameManagerTest, TheIdleTimeoutLeavesTheScreensAndTracksOfWhereThePlayerWas) {
+    Launch();  // the splash screen is up and will hand over to the start screen
+    RunFor(1);
+    Game().PlayAmbientTrack(2);
+    ClearRecords();
+
+    Background(5);
+    RunFor(10);
+
+    EXPECT_EQ(MenuEvents(), (std::vector<std::string>{"close SplashUI", "open BlankLoadingUI"}))
+        << "the splash must not go on to open the start screen over the front end";
+    EXPECT_EQ(AudioEvents(), std::vector<std::string>{"stop AmbientLevel2 GameManager"});
+}
+
 }  // namespace
 }  // namespace velkaro
