@@ -95,7 +95,7 @@ const std::vector<Case>& Cases() {
         {"tests/scripts/back_mode_select.vks", Then(ToModeSelect(), {"menu close ModeSelectUI", "menu open StartUI"})},
         {"tests/scripts/idle_4_9.vks", Then(kLaunch, {"log OnApplicationPause fired"})},
         {"tests/scripts/idle_5_0.vks",
-         Then(kLaunch, {"log OnApplicationPause fired", "scene ModeSelect", "mode ModeSelect",
+         Then(kLaunch, {"log OnApplicationPause fired", "menu close StartUI", "scene ModeSelect", "mode ModeSelect",
                         "log ModeSelectMode: Initialize() was called.", "panel show", "menu open BlankLoadingUI"})},
         // One "InitGame" only: the reloaded scene's game manager removes itself.
         {"tests/scripts/reload_splash.vks",
