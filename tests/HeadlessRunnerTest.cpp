@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameProbe.h"
 #include "app/HeadlessRunner.h"
@@ -321,6 +325,83 @@ TEST_F(HeadlessRunnerTest, UnknownStartSceneIsABadCommandLine) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.errors, "--start-scene: no scene named 'Nowhere'\n");
     EXPECT_TRUE(probe.samples.empty());
+}
+
+// A folder of its own for each test, emptied before and after.
+class TempFolder {
+public:
+    TempFolder() {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                (std::string("velkaro-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name, const std::string& text = {}) const {
+        auto p = path_ / name;
+        if (!text.empty()) std::ofstream(p) << text;
+        return p.string();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(HeadlessRunnerTest, PrefsFileIsReadAtStartAndWrittenAsTheGameSaves) {
+    TempFolder dir;
+    std::string prefs = dir.File("prefs.json", R"({"Player_HiScore": 7, "RoninUnlocked": 1})");
+    probe.hook = [](std::uint64_t frame) {
+        if (frame == 1) {
+            engine::Prefs::SetInt("HighestLevelReached", 3);
+            engine::Prefs::Save();
+        }
+    };
+    HeadlessOptions o = WithDt(0.1, 0.2);
+    o.prefsFile = prefs;
+    o.prefs = {{"RoninUnlocked", 0}};  // over what the file holds, until the game writes
+    auto r = Run("", o);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(probe.hiScoreAtBoot, 7);
+    EXPECT_NE(r.trace.find(R"("ev":"prefs","key":"HighestLevelReached","value":3})"), std::string::npos) << r.trace;
+    auto saved = nlohmann::json::parse(ReadAll(prefs));
+    EXPECT_EQ(saved.at("HighestLevelReached"), 3);
+    EXPECT_EQ(saved.at("RoninUnlocked"), 0);
+    EXPECT_EQ(saved.at("Player_HiScore"), 7);
+}
+
+TEST_F(HeadlessRunnerTest, FilesNamedOnTheCommandLineAreReadAndWritten) {
+    TempFolder dir;
+    HeadlessOptions o = WithDt(0.1);
+    o.scriptFile = dir.File("run.vks", "@0.2 key back\n");
+    o.traceFile = dir.File("trace.jsonl");
+    EXPECT_EQ(HeadlessRunner::Run(o, probe), 0);
+    std::string trace = ReadAll(o.traceFile);
+    EXPECT_EQ(trace.substr(0, trace.find('\n')), R"({"t":0,"frame":0,"ev":"scene","op":"load","scene":"Splash"})");
+    EXPECT_EQ(probe.samples.size(), 3u);
+
+    struct Case {
+        std::string script, trace, error;
+    };
+    const Case cases[] = {
+        {dir.File("missing.vks"), "", dir.File("missing.vks") + ": cannot read the script file\n"},
+        {dir.File("bad.vks", "\nswing twice\n"), "", dir.File("bad.vks") + ":2: 'swing' takes nothing after it\n"},
+        {"", dir.File("no-folder/trace.jsonl"), "--trace: cannot write '" + dir.File("no-folder/trace.jsonl") + "'\n"},
+    };
+    for (const auto& c : cases) {
+        o.scriptFile = c.script;
+        o.traceFile = c.trace;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(HeadlessRunner::Run(o, probe), 2) << c.error;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
+    }
 }
 
 }  // namespace
