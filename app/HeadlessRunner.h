@@ -15,6 +15,13 @@ namespace velkaro {
 // The runner's clock is frames times dt: the time of the trace, of @T and +T, of `within` and of
 // --max-time. The game's time scale does not slow it, so a game that stops its own time cannot
 // hang a run.
+//
+// A command runs in the first frame whose time has reached it; one without a time runs right after
+// the one before, in the same frame. A wait is looked at once per frame, at the input stage, and
+// counts as run in the frame it is met. `wait log` sees lines written from the moment the previous
+// command ran (those the previous command itself wrote included); `wait scene` sees loads that
+// completed since the last input command, so waits in between do not hide them. `quit` and the
+// game's own quit end the run once their frame is over.
 class HeadlessRunner {
 public:
     // Returns the exit status: 0 at the run's end, 1 when a script line failed, 2 for a script
