@@ -18,19 +18,16 @@ void SplashUI::Start() { StartRoutine(FadeSplash()); }
 engine::Routine SplashUI::FadeSplash() {
     using engine::Time;
     // The overlay's opacity stays within 0..1, as a group's opacity does.
-    auto alpha = [this] { return faderObj ? faderObj->alpha : 1.0f; };
-    auto addAlpha = [this](float d) {
-        if (faderObj) faderObj->alpha = std::clamp(faderObj->alpha + d, 0.0f, 1.0f);
-    };
+    auto addAlpha = [this](float d) { faderObj->alpha = std::clamp(faderObj->alpha + d, 0.0f, 1.0f); };
 
     co_await engine::Seconds(3.0f);
-    while (faderObj && alpha() < 1) {
+    while (faderObj && faderObj->alpha < 1) {
         addAlpha(Time::DeltaTime());
         co_await engine::NextFrame();
     }
     if (startUIObj) startUIObj->SetActive(true);
     co_await engine::Seconds(1.0f);
-    while (faderObj && alpha() > 0) {
+    while (faderObj && faderObj->alpha > 0) {
         addAlpha(-Time::DeltaTime());
         co_await engine::NextFrame();
     }
