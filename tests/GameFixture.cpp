@@ -107,18 +107,22 @@ engine::HeadlessPlatform& GameFixture::Platform() {
 }
 
 namespace {
-engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler) {
+engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler, bool usableOnly) {
     for (auto* button : object.GetComponents<engine::Button>())
-        if (button->Calls(handler)) return button;
+        if (button->Calls(handler) && (!usableOnly || button->Usable())) return button;
     for (auto* child : object.Children())
-        if (auto* found = FindButtonUnder(*child, handler)) return found;
+        if (auto* found = FindButtonUnder(*child, handler, usableOnly)) return found;
     return nullptr;
 }
 }  // namespace
 
 engine::Button* GameFixture::FindButton(std::string_view screen, std::string_view handler) {
     for (auto* menu : world.FindObjectsOfType<MenuBase>())
-        if (menu->ClassName() == screen) return FindButtonUnder(menu->Object(), handler);
+        if (menu->ClassName() == screen) {
+            // A usable button first, so a hidden twin of it does not hide it.
+            if (auto* usable = FindButtonUnder(menu->Object(), handler, true)) return usable;
+            return FindButtonUnder(menu->Object(), handler, false);
+        }
     return nullptr;
 }
 
