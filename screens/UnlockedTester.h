@@ -12,6 +12,7 @@ public:
 
 private:
     static void StoreUnlocked(int value);
+    static void OpenWinnerScreen();
 };
 
 }  // namespace velkaro

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "engine/MemoryStore.h"
 #include "engine/Prefs.h"
+#include "engine/ResourceLibrary.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuManager.h"
 #include "screens/ARHelpers.h"
 #include "screens/AspectRatioImageSwitcher.h"
 #include "screens/BouncingText.h"
@@ -26,6 +28,10 @@
 #include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"
 #include "tests/GameFixture.h"
+
+#if __has_include("screens/WinnerUI.h")
+#include "screens/WinnerUI.h"
+#endif
 
 namespace velkaro {
 namespace {
@@ -341,6 +347,20 @@ TEST_F(WidgetsTest, UnlockTesterKeepsTheGameManagersFlagInStepWithTheStore) {
     EXPECT_TRUE(GameManager::Instance->isRoninModeUnlocked);
     StepWithKey(engine::KeyCode::Minus);
     EXPECT_FALSE(GameManager::Instance->isRoninModeUnlocked);
+}
+
+TEST_F(WidgetsTest, UnlockTesterCKeyOpensTheWinnerScreen) {
+#if __has_include("screens/WinnerUI.h")
+    if (!Resources().Load("UI/WinnerUI")) GTEST_SKIP() << "no winner screen template yet";
+    MakeObject("Menus", [](GameObject& g) { Add<MenuManager>(g); });
+    MakeObject("DevKeys", [](GameObject& g) { Add<UnlockedTester>(g); });
+    Step();
+    EXPECT_FALSE(WinnerUI::IsOpen());
+    StepWithKey(engine::KeyCode::C);
+    EXPECT_TRUE(WinnerUI::IsOpen());
+#else
+    GTEST_SKIP() << "no winner screen in this build yet";
+#endif
 }
 
 }  // namespace
