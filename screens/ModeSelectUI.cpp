@@ -11,6 +11,11 @@
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
 
+// The enemies screen comes with the outcome screens; until it is in the build the button does nothing.
+#if __has_include("screens/EnemiesUI.h")
+#include "screens/EnemiesUI.h"
+#endif
+
 namespace velkaro {
 
 void ModeSelectUI::Describe(engine::Fields<ModeSelectUI>& f) {
@@ -99,7 +104,9 @@ void ModeSelectUI::OnSplashLoaded(engine::Scene, engine::LoadSceneMode) {
 void ModeSelectUI::OnSettings_Pressed() { SettingsUI::Open(); }
 
 void ModeSelectUI::OnEnemies_Pressed() {
-    // The enemies screen comes with the outcome screens.
+#if __has_include("screens/EnemiesUI.h")
+    EnemiesUI::Open();
+#endif
 }
 
 void ModeSelectUI::OnBackPressed() {
