@@ -48,12 +48,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
         for (auto& p : problems) message += "\n  " + p;
         throw GameBootError(message);
     }
-    // Only a scene that was built reports its load.
-    bool loaded = false;
-    auto token = world.Scenes().Loaded().Add([&loaded](engine::Scene, engine::LoadSceneMode) { loaded = true; });
-    world.Scenes().LoadNow(startScene);
-    world.Scenes().Loaded().Remove(token);
-    return loaded;
+    return world.Scenes().LoadNow(startScene);
 }
 
 }  // namespace velkaro

@@ -14,22 +14,20 @@ Event<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return World::Current
 
 void SceneManager::Load(std::string_view name) {
     Trace::Emit("scene", {{"op", "load"}, {"scene", name}});
+    // Asked for between frames, it completes at the end of the next one: never in the middle of
+    // the caller, whose own objects may be among those the load destroys.
     pending_ = std::string(name);
-    // Outside a frame there is no frame end to wait for.
-    if (!world_.InFrame()) CompletePendingLoad();
 }
 
 bool SceneManager::LoadNow(std::string_view name) {
     Trace::Emit("scene", {{"op", "load"}, {"scene", name}});
     pending_ = std::string(name);
-    std::string wanted = pending_;
-    CompletePendingLoad();
-    return active_.name == wanted;
+    return CompletePendingLoad();
 }
 
-void SceneManager::CompletePendingLoad() {
+bool SceneManager::CompletePendingLoad() {
     std::string name = std::exchange(pending_, {});
-    if (name.empty()) return;
+    if (name.empty()) return false;
     world_.UnloadSceneObjects();
     Scene scene{name, nextId_++};
     world_.SetCurrentSceneId(scene.id);
@@ -38,13 +36,14 @@ void SceneManager::CompletePendingLoad() {
     if (!built) {
         Log::Error("Scene '" + name + "' couldn't be loaded: there is no scene of that name");
         active_ = scene;
-        return;
+        return false;
     }
     active_ = scene;
     Trace::Emit("scene", {{"op", "loaded"}, {"scene", name}});
     loaded_.Raise(scene, LoadSceneMode::Single);
     // What the new scene's objects destroyed while waking goes before the next frame begins.
     world_.DestroyMarked();
+    return true;
 }
 
 }  // namespace engine

@@ -35,15 +35,19 @@ public:
     static Scene ActiveScene();
     static Event<Scene, LoadSceneMode>& SceneLoaded();
 
+    // Replaces the current scene once the frame under way has ended (asked for between frames:
+    // once the next frame has ended).
     void Load(std::string_view name);
-    // Loads a scene at once, outside any frame; for start-up and tests.
+    // Loads a scene at once, outside any frame; for start-up and tests. False when there is no
+    // scene of that name.
     bool LoadNow(std::string_view name);
     const Scene& Active() const { return active_; }
     bool LoadPending() const { return !pending_.empty(); }
     Event<Scene, LoadSceneMode>& Loaded() { return loaded_; }
 
-    // Completes a requested load; the frame loop calls it at the end of a frame.
-    void CompletePendingLoad();
+    // Completes a requested load; the frame loop calls it at the end of a frame. False when nothing
+    // was loaded.
+    bool CompletePendingLoad();
 
 private:
     World& world_;

@@ -29,11 +29,13 @@ protected:
     engine::HeadlessClock& Clock() { return static_cast<engine::HeadlessClock&>(*world.GetServices().clock); }
 
     // The app goes to the background and comes back this many wall-clock seconds later, between
-    // frames, as the phone reports it.
+    // frames, as the phone reports it; then the next frame runs, at whose end a load it asked for
+    // completes.
     void Background(double seconds) {
         world.NotifyApplicationPause(true);
         Clock().Advance(seconds);
         world.NotifyApplicationPause(false);
+        Step();
     }
 
     int FrontEndEntries() const { return LoggedCount("ModeSelectMode: Initialize() was called."); }
