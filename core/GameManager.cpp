@@ -90,7 +90,6 @@ void GameManager::OnApplicationPause(bool paused) {
     // ambient tracks (a level's track would loop under the menus and later under another level's).
     if (MenuManager* menus = MenuManager::Instance.Get()) menus->CloseAll();
     StopAllAmbientTracks();
-    // Registered before the load starts: outside a frame the load completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &GameManager::OnSceneLoaded);
     engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
 }

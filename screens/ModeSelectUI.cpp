@@ -76,7 +76,6 @@ void ModeSelectUI::Ronin_Pressed() {
 
 void ModeSelectUI::LoadGameplay() {
     if (loadingText) loadingText->Object().SetActive(true);
-    // Registered before the load starts: a load asked for outside a frame completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &ModeSelectUI::OnSceneLoaded);
     engine::SceneManager::LoadScene(GameConstants::SCENE_MAIN);
 }

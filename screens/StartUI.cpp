@@ -21,7 +21,6 @@ void StartUI::Describe(engine::Fields<StartUI>& f) {
 void StartUI::OnPlay_Pressed() {
     if (playButtonGO) playButtonGO->SetActive(false);
     if (loadingTextGO) loadingTextGO->SetActive(true);
-    // Registered before the load starts: a load asked for outside a frame completes at once.
     engine::SceneManager::SceneLoaded().Add(this, &StartUI::OnSceneLoaded);
     engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
 }
