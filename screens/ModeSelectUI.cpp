@@ -8,13 +8,9 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "screens/ButtonStateHandler.h"
+#include "screens/EnemiesUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
-
-// The enemies screen comes with the outcome screens; until it is in the build the button does nothing.
-#if __has_include("screens/EnemiesUI.h")
-#include "screens/EnemiesUI.h"
-#endif
 
 namespace velkaro {
 
@@ -102,11 +98,7 @@ void ModeSelectUI::OnSplashLoaded(engine::Scene, engine::LoadSceneMode) {
 
 void ModeSelectUI::OnSettings_Pressed() { SettingsUI::Open(); }
 
-void ModeSelectUI::OnEnemies_Pressed() {
-#if __has_include("screens/EnemiesUI.h")
-    EnemiesUI::Open();
-#endif
-}
+void ModeSelectUI::OnEnemies_Pressed() { EnemiesUI::Open(); }
 
 void ModeSelectUI::OnBackPressed() {
     Close();

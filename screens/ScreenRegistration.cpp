@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "screens/BlankLoadingUI.h"
+#include "screens/EnemiesUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
 #include "screens/PrivacyPolicyButton.h"
@@ -9,6 +10,7 @@
 #include "screens/SplashUI.h"
 #include "screens/StartUI.h"
 #include "screens/TermsOfServiceButton.h"
+#include "screens/WinnerUI.h"
 
 namespace velkaro {
 
@@ -22,6 +24,8 @@ void RegisterScreenTypes() {
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
+    types.Register<EnemiesUI>("EnemiesUI");
+    types.Register<WinnerUI>("WinnerUI");
 }
 
 }  // namespace velkaro

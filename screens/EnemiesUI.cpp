@@ -1,0 +1,7 @@
+#include "screens/EnemiesUI.h"
+
+namespace velkaro {
+
+void EnemiesUI::Describe(engine::Fields<EnemiesUI>& f) { f.Inherit<MenuBase>(); }
+
+}  // namespace velkaro
