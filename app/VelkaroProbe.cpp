@@ -8,11 +8,6 @@
 #include "engine/ui/Button.h"
 #include "menus/MenuBase.h"
 
-#if __has_include("combat/EnemySpawner.h")
-#include "combat/EnemySpawner.h"
-#define VELKARO_HAS_SPAWNER 1
-#endif
-
 namespace velkaro {
 
 namespace {
@@ -21,18 +16,6 @@ MenuBase* FindMenu(std::string_view screenClass, bool includeInactive) {
     for (MenuBase* menu : engine::World::Current().FindObjectsOfType<MenuBase>(includeInactive))
         if (menu->ClassName() == screenClass) return menu;
     return nullptr;
-}
-
-// Read through the spawner's static Instance and its currentEnemy handle, both weak, so that a
-// spawner or enemy that has gone reads as none.
-template <class Spawner>
-bool SpawnerHasLiveEnemy() {
-    if constexpr (requires { Spawner::Instance.Get()->currentEnemy.Get(); }) {
-        auto* spawner = Spawner::Instance.Get();
-        return spawner && spawner->currentEnemy.Get() != nullptr;
-    } else {
-        return false;
-    }
 }
 
 engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler) {
@@ -60,12 +43,9 @@ engine::Button* VelkaroProbe::FindButton(std::string_view screen, std::string_vi
 std::string VelkaroProbe::ModeName() { return std::string(ModeManager::ModeName(ModeManager::ModeType())); }
 
 bool VelkaroProbe::EnemyLive() {
-#ifdef VELKARO_HAS_SPAWNER
-    return SpawnerHasLiveEnemy<EnemySpawner>();
-#else
-    // No enemies until the spawner comes with the combat code.
+    // No enemies until the spawner comes with the combat code; it will read the spawner's
+    // currentEnemy handle here.
     return false;
-#endif
 }
 
 }  // namespace velkaro
