@@ -4,24 +4,14 @@
 #include "core/GameData.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
-
-// The outcome screens arrive separately; until the winner screen is in the build, C does nothing.
-#if __has_include("screens/WinnerUI.h")
 #include "screens/WinnerUI.h"
-#endif
 
 namespace velkaro {
 
 void UnlockedTester::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Minus)) StoreUnlocked(0);
     if (engine::Input::GetKeyDown(engine::KeyCode::Equals)) StoreUnlocked(1);
-    if (engine::Input::GetKeyDown(engine::KeyCode::C)) OpenWinnerScreen();
-}
-
-void UnlockedTester::OpenWinnerScreen() {
-#if __has_include("screens/WinnerUI.h")
-    WinnerUI::Open();
-#endif
+    if (engine::Input::GetKeyDown(engine::KeyCode::C)) WinnerUI::Open();
 }
 
 void UnlockedTester::StoreUnlocked(int value) {

@@ -12,7 +12,6 @@ public:
 
 private:
     static void StoreUnlocked(int value);
-    static void OpenWinnerScreen();
 };
 
 }  // namespace velkaro

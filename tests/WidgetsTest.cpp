@@ -27,11 +27,8 @@
 #include "screens/PlayerHiScoreLabel.h"
 #include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"
-#include "tests/GameFixture.h"
-
-#if __has_include("screens/WinnerUI.h")
 #include "screens/WinnerUI.h"
-#endif
+#include "tests/GameFixture.h"
 
 namespace velkaro {
 namespace {
@@ -350,17 +347,17 @@ TEST_F(WidgetsTest, UnlockTesterKeepsTheGameManagersFlagInStepWithTheStore) {
 }
 
 TEST_F(WidgetsTest, UnlockTesterCKeyOpensTheWinnerScreen) {
-#if __has_include("screens/WinnerUI.h")
-    if (!Resources().Load("UI/WinnerUI")) GTEST_SKIP() << "no winner screen template yet";
     MakeObject("Menus", [](GameObject& g) { Add<MenuManager>(g); });
     MakeObject("DevKeys", [](GameObject& g) { Add<UnlockedTester>(g); });
     Step();
     EXPECT_FALSE(WinnerUI::IsOpen());
+    EXPECT_FALSE(Logged("Could not open the screen WinnerUI"));
+
     StepWithKey(engine::KeyCode::C);
-    EXPECT_TRUE(WinnerUI::IsOpen());
-#else
-    GTEST_SKIP() << "no winner screen in this build yet";
-#endif
+    if (Resources().Load("UI/WinnerUI"))
+        EXPECT_TRUE(WinnerUI::IsOpen());
+    else  // the screen's template is not made yet: the attempt shows in the log
+        EXPECT_TRUE(Logged("Could not open the screen WinnerUI"));
 }
 
 }  // namespace
