@@ -5,6 +5,7 @@
 #include "audio/MultiAudioSourceController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 
 namespace velkaro {
@@ -17,11 +18,7 @@ void MultiAudioSourceManager::Describe(engine::Fields<MultiAudioSourceManager>& 
 }
 
 void MultiAudioSourceManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        GetWorld().Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    engine::ClaimSingleInstance(Instance, *this);
 }
 
 void MultiAudioSourceManager::RegisterController(MultiAudioSourceController* controller) {

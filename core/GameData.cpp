@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 
 namespace velkaro {
@@ -15,12 +16,8 @@ namespace velkaro {
 using engine::Prefs;
 
 void GameData::Awake() {
-    if (Instance && Instance.Get() != this) {
-        duplicate_ = true;
-        GetWorld().Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    if (duplicate_) return;
     GetWorld().MarkSurvivesSceneLoad(&Object());
     Load();
 }

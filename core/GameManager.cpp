@@ -11,6 +11,7 @@
 #include "core/ModeManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "menus/MenuManager.h"
 
@@ -24,13 +25,8 @@ constexpr double kIdleTimeoutSeconds = 5.0;
 }  // namespace
 
 void GameManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        // The running game manager stays; this one goes with everything on its object.
-        duplicate_ = true;
-        GetWorld().Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    if (duplicate_) return;
     InitGame();
 }
 

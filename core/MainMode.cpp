@@ -2,17 +2,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 
 namespace velkaro {
 
 void MainMode::Awake() {
-    if (Instance && Instance.Get() != this) {
-        duplicate_ = true;
-        GetWorld().Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    if (duplicate_) return;
     engine::Log::Info("Entered Awake() in MainMode");
 }
 

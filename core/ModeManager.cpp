@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SingleInstance.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 
@@ -28,12 +29,8 @@ ModeManager::Mode ModeManager::ModeType() { return Instance ? Instance->m_modeTy
 engine::Handle<GameMode> ModeManager::CurrentMode() { return Instance ? Instance->m_curMode : engine::Handle<GameMode>(); }
 
 void ModeManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        duplicate_ = true;
-        GetWorld().Destroy(&Object());
-        return;
-    }
-    Instance = this;
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    if (duplicate_) return;
     GetWorld().MarkSurvivesSceneLoad(&Object());
 }
 
