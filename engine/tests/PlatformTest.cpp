@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/tests/RecordingSink.h"
 
 using namespace engine;
 using namespace std::chrono;
@@ -83,17 +84,7 @@ TEST_F(PlatformTest, TouchesStayUntilLifted) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
-class RecordingSink : public TraceSink {
-public:
-    RecordingSink() { Trace::SetSink(this); }
-    ~RecordingSink() override { Trace::SetSink(nullptr); }
-    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
-        std::string line(ev);
-        for (auto& f : fields) line += " " + f.key + "=" + std::get<std::string>(f.value);
-        lines.push_back(line);
-    }
-    std::vector<std::string> lines;
-};
+using engine::tests::RecordingSink;
 
 TEST_F(PlatformTest, DeviceRequestsAreRecordedAndTraced) {
     RecordingSink trace;

@@ -15,6 +15,7 @@
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "engine/tests/RecordingSink.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -191,24 +192,7 @@ TEST_F(StoreTest, AFileThatIsNotAFileIsDamageToo) {
     EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
 }
 
-class RecordingSink : public TraceSink {
-public:
-    RecordingSink() { Trace::SetSink(this); }
-    ~RecordingSink() override { Trace::SetSink(nullptr); }
-    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
-        std::ostringstream line;
-        line << ev;
-        for (auto& f : fields) {
-            line << ' ' << f.key << '=';
-            std::visit([&](auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Vector3>) line << v.x << ',' << v.y << ',' << v.z;
-                else line << v;
-            }, f.value);
-        }
-        lines.push_back(line.str());
-    }
-    std::vector<std::string> lines;
-};
+using engine::tests::RecordingSink;
 
 TEST_F(StoreTest, PrefsWriteTheWorldsStoreReportEachWriteAndSaveOnRequest) {
     RecordingSink trace;

@@ -14,6 +14,7 @@
 #include "engine/wearable/RotationMatcher.h"
 #include "engine/wearable/WearableControl.h"
 #include "engine/wearable/WearableRequirement.h"
+#include "engine/tests/RecordingSink.h"
 
 using namespace engine;
 
@@ -30,17 +31,7 @@ constexpr float kRad = std::numbers::pi_v<float> / 180.0f;
                                          << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
 
-class RecordingSink : public TraceSink {
-public:
-    RecordingSink() { Trace::SetSink(this); }
-    ~RecordingSink() override { Trace::SetSink(nullptr); }
-    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
-        std::string line(ev);
-        for (auto& f : fields) line += " " + f.key + "=" + std::get<std::string>(f.value);
-        lines.push_back(line);
-    }
-    std::vector<std::string> lines;
-};
+using engine::tests::RecordingSink;
 
 class WearableTest : public ::testing::Test {
 protected:
