@@ -168,8 +168,10 @@ void Scheduler::ResumeFrameWaits() {
         bool ready = false;
         switch (t->wait) {
             case Wait::NextFrame: ready = true; break;
-            // Game time is a sum of frame lengths; the margin keeps "at least N seconds" exact.
-            case Wait::Seconds: ready = now + 1e-9 >= t->resumeAt; break;
+            // Waits are given in float seconds (0.1f is 0.10000000149) and game time is a sum of
+            // frame lengths; a microsecond's margin, far below any frame, keeps "at least N
+            // seconds" from slipping a frame on rounding alone.
+            case Wait::Seconds: ready = now + 1e-6 >= t->resumeAt; break;
             case Wait::Until: ready = t->until && t->until(); break;
             default: break;
         }

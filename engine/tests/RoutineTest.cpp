@@ -47,6 +47,22 @@ TEST_F(RoutineTest, SecondsEndAtTheFirstFrameThatMuchLaterAndNeverInTheSameFrame
     EXPECT_DOUBLE_EQ(resumedAt[1], 0.4) << "a zero wait still yields to the next frame";
 }
 
+TEST(RoutineTiming, AWaitOfATenthOfASecondTakesSixFramesAtSixtyFramesASecondWhereverItStarts) {
+    // 0.1f is a hair above a tenth and frame times are sums of 1/60: neither may cost a frame.
+    for (int startFrame : {0, 7, 364}) {
+        World world;
+        auto* host = world.CreateObject("Host")->AddComponent<Host>();
+        for (int i = 0; i <= startFrame; ++i) world.Step(1.0 / 60.0);
+        std::uint64_t resumedAt = 0;
+        host->StartRoutine([](World& w, std::uint64_t& out) -> Routine {
+            co_await Seconds(0.1f);
+            out = w.FrameCount();
+        }(world, resumedAt));
+        for (int i = 0; i < 10 && resumedAt == 0; ++i) world.Step(1.0 / 60.0);
+        EXPECT_EQ(resumedAt, static_cast<std::uint64_t>(startFrame + 6)) << "started after frame " << startFrame;
+    }
+}
+
 TEST_F(RoutineTest, UntilPassesAtOnceWhenTrueAndIsTestedOncePerFrame) {
     bool gate = false;
     int tests = 0;
