@@ -1,5 +1,7 @@
 #include "app/VelkaroProbe.h"
 
+#include <vector>
+
 #include "app/GameBoot.h"
 #include "app/HeadlessOptions.h"
 #include "core/ModeManager.h"
@@ -18,12 +20,19 @@ MenuBase* FindMenu(std::string_view screenClass, bool includeInactive) {
     return nullptr;
 }
 
-engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler) {
+// Depth first; the first usable button that runs the handler, else the first that runs it at all.
+void CollectButtons(engine::GameObject& object, std::string_view handler, std::vector<engine::Button*>& out) {
     for (engine::Button* button : object.GetComponents<engine::Button>())
-        if (button->Calls(handler)) return button;
-    for (engine::GameObject* child : object.Children())
-        if (engine::Button* found = FindButtonUnder(*child, handler)) return found;
-    return nullptr;
+        if (button->Calls(handler)) out.push_back(button);
+    for (engine::GameObject* child : object.Children()) CollectButtons(*child, handler, out);
+}
+
+engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler) {
+    std::vector<engine::Button*> buttons;
+    CollectButtons(object, handler, buttons);
+    for (engine::Button* button : buttons)
+        if (button->Usable()) return button;
+    return buttons.empty() ? nullptr : buttons.front();
 }
 
 }  // namespace
