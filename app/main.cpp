@@ -4,7 +4,6 @@
 
 #include "app/HeadlessOptions.h"
 #include "app/HeadlessRunner.h"
-
 #include "app/VelkaroProbe.h"
 
 int main(int argc, char** argv) {
