@@ -52,7 +52,7 @@ public:
     engine::UtcTime savedTime{};
 
     // Raised when a return from the background sends the player back to mode selection.
-    engine::Event<> OnIdleTimeout;
+    engine::Event<GameManager> OnIdleTimeout;
 
     // Puts the companions on the object.
     void InitGame();

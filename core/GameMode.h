@@ -14,7 +14,7 @@ public:
     ModeManager::Mode ModeType() const { return m_modeType; }
 
     // Nothing in the game listens yet; a hook for modes that finish on their own.
-    engine::Event<> OnActivityComplete;
+    engine::Event<GameMode> OnActivityComplete;
 
     virtual void Initialize() {}
     // Destroys the mode's own object.

@@ -40,8 +40,8 @@ public:
     Mode currentMode = Mode::Adventure;
 
     // Raised once when calibration completes; its listeners are then dropped.
-    engine::Event<> CalibrationCompleted;
-    engine::Event<> SwordDrawComplete;
+    engine::Event<MainMode> CalibrationCompleted;
+    engine::Event<MainMode> SwordDrawComplete;
 
     bool _calibrating = false;
     float _calibrationStartTime = 0;

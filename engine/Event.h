@@ -12,13 +12,14 @@
 
 namespace engine {
 
-// A multicast event. Handlers run synchronously in the order they were added. A raise calls the
-// handlers present when it began: adding or removing during a raise changes the next one only.
-// Handlers are known by identity: an object with a member function, or the token returned for a
-// free callable. The same handler may be added twice; Remove takes off the last one added.
-// A handler whose object is a destroyed component is skipped and dropped.
+// The subscribers' side of a multicast event: anyone may add and remove handlers; only the
+// event's owner raises it (see Event below). Handlers run synchronously in the order they were
+// added. A raise calls the handlers present when it began: adding or removing during a raise
+// changes the next one only. Handlers are known by identity: an object with a member function, or
+// the token returned for a free callable. The same handler may be added twice; Remove takes off the
+// last one added. A handler whose object is a destroyed component is skipped and dropped.
 template <class... Args>
-class Event {
+class EventSink {
 public:
     using Token = std::uint64_t;
 
@@ -61,6 +62,15 @@ public:
             }
     }
 
+    bool HasHandlers() const { return !entries_->empty(); }
+    std::size_t Count() const { return entries_->size(); }
+
+protected:
+    EventSink() = default;
+    ~EventSink() = default;
+    EventSink(const EventSink&) = delete;
+    EventSink& operator=(const EventSink&) = delete;
+
     void Raise(Args... args) {
         if (entries_->empty()) return;
         auto snapshot = entries_;  // shares the list; a change during the raise copies it first
@@ -77,8 +87,6 @@ public:
         if (sawDead) std::erase_if(*Writable(), [](const Entry& e) { return e.life && !e.life->alive; });
     }
 
-    bool HasHandlers() const { return !entries_->empty(); }
-    std::size_t Count() const { return entries_->size(); }
     void Clear() { Writable()->clear(); }
 
 private:
@@ -113,6 +121,20 @@ private:
     std::shared_ptr<List> entries_ = std::make_shared<List>();
     std::shared_ptr<List> raising_;
     Token lastToken_ = 0;
+};
+
+// An event that only Owner raises or clears; everyone else sees an EventSink. A public field
+// `Event<Enemy, Enemy*> EnemyDied;` lets any object subscribe while the raise stays Enemy's own, so a
+// caller cannot fake what happened to another object.
+template <class Owner, class... Args>
+class Event : public EventSink<Args...> {
+public:
+    Event() = default;
+
+private:
+    friend Owner;
+    using EventSink<Args...>::Raise;
+    using EventSink<Args...>::Clear;
 };
 
 }  // namespace engine

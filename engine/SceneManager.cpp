@@ -10,7 +10,7 @@ namespace engine {
 
 void SceneManager::LoadScene(std::string_view name) { World::Current().Scenes().Load(name); }
 Scene SceneManager::ActiveScene() { return World::Current().Scenes().Active(); }
-Event<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return World::Current().Scenes().Loaded(); }
+EventSink<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return World::Current().Scenes().Loaded(); }
 
 void SceneManager::Load(std::string_view name) {
     Trace::Emit("scene", {{"op", "load"}, {"scene", name}});

@@ -33,7 +33,7 @@ public:
     // Static forms for game code, on the current world.
     static void LoadScene(std::string_view name);
     static Scene ActiveScene();
-    static Event<Scene, LoadSceneMode>& SceneLoaded();
+    static EventSink<Scene, LoadSceneMode>& SceneLoaded();
 
     // Replaces the current scene once the frame under way has ended (asked for between frames:
     // once the next frame has ended).
@@ -43,7 +43,7 @@ public:
     bool LoadNow(std::string_view name);
     const Scene& Active() const { return active_; }
     bool LoadPending() const { return !pending_.empty(); }
-    Event<Scene, LoadSceneMode>& Loaded() { return loaded_; }
+    EventSink<Scene, LoadSceneMode>& Loaded() { return loaded_; }
 
     // Completes a requested load; the frame loop calls it at the end of a frame. False when nothing
     // was loaded.
@@ -55,7 +55,7 @@ private:
     Scene active_;
     std::string pending_;
     int nextId_ = 1;
-    Event<Scene, LoadSceneMode> loaded_;
+    Event<SceneManager, Scene, LoadSceneMode> loaded_;
 };
 
 }  // namespace engine

@@ -72,7 +72,7 @@ public:
     void Step(double dt);
     // Raised in every frame once input has been read, before the first-frame calls; the headless
     // script runs its commands here.
-    Event<>& InputRead() { return inputRead_; }
+    EventSink<>& InputRead() { return inputRead_; }
     // The app goes to the background (true) or returns (false): every awake component hears it.
     void NotifyApplicationPause(bool paused);
 
@@ -118,7 +118,7 @@ private:
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
-    Event<> inputRead_;
+    Event<World> inputRead_;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;
     double scaledBase_ = 0, unscaledBase_ = 0;  // time at the last change of scale

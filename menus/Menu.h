@@ -25,8 +25,8 @@ public:
     // The live instance of T, or none.
     inline static engine::Handle<T> Instance;
 
-    engine::Event<> OnOpen;
-    engine::Event<> OnClose;
+    engine::Event<Menu> OnOpen;
+    engine::Event<Menu> OnClose;
 
     // An instance exists and its object is active.
     static bool IsOpen() { return Instance && Instance->Object().ActiveInHierarchy(); }

@@ -28,7 +28,7 @@ protected:
     // Loads the front-end scene and, once it has loaded, the front-end mode, as the start screen does.
     void EnterFrontEnd() {
         auto& loaded = world.Scenes().Loaded();
-        auto token = std::make_shared<engine::Event<engine::Scene, engine::LoadSceneMode>::Token>();
+        auto token = std::make_shared<engine::EventSink<engine::Scene, engine::LoadSceneMode>::Token>();
         *token = loaded.Add([&loaded, token](engine::Scene, engine::LoadSceneMode) {
             loaded.Remove(*token);
             ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);

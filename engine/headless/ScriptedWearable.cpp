@@ -59,7 +59,7 @@ void ScriptedWearable::Connect() {
     if (connected_) return;
     connected_ = true;
     Refresh();
-    DeviceConnected().Raise(*ConnectedDevice());
+    RaiseDeviceConnected(*ConnectedDevice());
 }
 
 void ScriptedWearable::Disconnect() { connected_ = false; }
@@ -73,12 +73,11 @@ bool ScriptedWearable::ClosePanel(ConnectionResult result) {
     if (!panelShown_) return false;
     panelShown_ = false;
     if (result == ConnectionResult::Success) Connect();
-    Trace::Emit("panel", {{"op", result == ConnectionResult::Success ? "success" : "cancelled"}});
-    PanelClosed().Raise(result);
+    RaisePanelClosed(result);
     return true;
 }
 
-void ScriptedWearable::Suspend(int reason) { SensorServiceSuspended().Raise(reason); }
+void ScriptedWearable::Suspend(int reason) { RaiseSensorServiceSuspended(reason); }
 
 std::optional<WearableDeviceInfo> ScriptedWearable::ConnectedDevice() const {
     if (!connected_) return std::nullopt;

@@ -11,6 +11,23 @@ using namespace engine;
 
 namespace {
 
+// An event raised by the test itself: the test is its owner.
+template <class... Args>
+struct TestEvent : Event<TestEvent<Args...>, Args...> {
+    using Event<TestEvent<Args...>, Args...>::Raise;
+};
+
+struct Owner {};
+// Only the owner raises or clears; a subscriber can add and remove.
+template <class E>
+concept Raisable = requires(E& e) { e.Raise(1); };
+template <class E>
+concept Clearable = requires(E& e) { e.Clear(); };
+template <class E>
+concept Subscribable = requires(E& e) { e.Add([](int) {}); };
+static_assert(!Raisable<Event<Owner, int>> && !Clearable<Event<Owner, int>>);
+static_assert(Subscribable<Event<Owner, int>> && Raisable<TestEvent<int>>);
+
 struct Listener : Component {
     std::vector<std::string>* out = nullptr;
     std::string name;
@@ -19,7 +36,7 @@ struct Listener : Component {
 };
 
 TEST(EventTest, RaisingWithNoHandlerDoesNothing) {
-    Event<int> e;
+    TestEvent<int> e;
     e.Raise(1);
     EXPECT_FALSE(e.HasHandlers());
 }
@@ -33,7 +50,7 @@ TEST(EventTest, HandlersRunInTheOrderAddedAndAreRemovedByIdentity) {
     a->name = "a";
     b->name = "b";
 
-    Event<int> e;
+    TestEvent<int> e;
     e.Add(a, &Listener::Heard);
     auto token = e.Add([&](int v) { out.push_back("fn" + std::to_string(v)); });
     e.Add(b, &Listener::Heard);
@@ -50,9 +67,9 @@ TEST(EventTest, HandlersRunInTheOrderAddedAndAreRemovedByIdentity) {
 }
 
 TEST(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
-    Event<> e;
+    TestEvent<> e;
     std::vector<std::string> out;
-    Event<>::Token second = 0;
+    TestEvent<>::Token second = 0;
     e.Add([&] {
         out.push_back("first");
         e.Remove(second);
@@ -67,9 +84,9 @@ TEST(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
 }
 
 TEST(EventTest, AHandlerThatRemovesItselfRunsOnce) {
-    Event<> e;
+    TestEvent<> e;
     int runs = 0;
-    Event<>::Token self = 0;
+    TestEvent<>::Token self = 0;
     self = e.Add([&] {
         ++runs;
         e.Remove(self);
@@ -85,7 +102,7 @@ TEST(EventTest, ADestroyedComponentsHandlerIsSkipped) {
     auto* a = world.CreateObject("A")->AddComponent<Listener>();
     a->out = &out;
     a->name = "a";
-    Event<int> e;
+    TestEvent<int> e;
     e.Add(a, &Listener::Heard);
     world.Destroy(&a->Object());
     world.Step(0.02);

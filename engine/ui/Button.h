@@ -26,7 +26,7 @@ public:
 
     bool interactable = true;
 
-    Event<>& OnClick() { return onClick_; }
+    EventSink<>& OnClick() { return onClick_; }
     void AddBoundCall(BoundCall call) { bound_.push_back(std::move(call)); }
     const std::vector<BoundCall>& BoundCalls() const { return bound_; }
     bool Calls(std::string_view method) const;
@@ -39,7 +39,7 @@ public:
 
 private:
     std::vector<BoundCall> bound_;
-    Event<> onClick_;
+    Event<Button> onClick_;
 };
 
 }  // namespace engine

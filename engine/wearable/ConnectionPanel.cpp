@@ -1,6 +1,5 @@
 #include "engine/wearable/ConnectionPanel.h"
 
-#include "engine/Trace.h"
 #include "engine/wearable/WearableDevice.h"
 
 namespace engine {
@@ -11,7 +10,7 @@ void ConnectionPanel::Show() { WearableDevice::Current().ShowPanel(); }
 
 bool ConnectionPanel::Shown() { return WearableDevice::Current().PanelShown(); }
 
-Event<ConnectionResult>& ConnectionPanel::Closed() { return WearableDevice::Current().PanelClosed(); }
+EventSink<ConnectionResult>& ConnectionPanel::Closed() { return WearableDevice::Current().PanelClosed(); }
 
 void ConnectionPanel::Start() {
     if (!showOnStart) return;
@@ -20,9 +19,7 @@ void ConnectionPanel::Start() {
         device.ShowPanel();
         return;
     }
-    // Already connected: the step is done without the player seeing a panel.
-    Trace::Emit("panel", {{"op", "success"}});
-    device.PanelClosed().Raise(ConnectionResult::Success);
+    device.ClosePanelAlreadyConnected();
 }
 
 }  // namespace engine

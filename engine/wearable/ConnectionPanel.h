@@ -16,7 +16,7 @@ class ConnectionPanel : public Component {
 public:
     static void Show();
     static bool Shown();
-    static Event<ConnectionResult>& Closed();
+    static EventSink<ConnectionResult>& Closed();
 
     bool showOnStart = true;
 

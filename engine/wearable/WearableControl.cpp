@@ -41,8 +41,8 @@ std::optional<WearableDeviceInfo> WearableControl::ConnectedDevice() const { ret
 SensorFrame WearableControl::LastSensorFrame() const { return WearableDevice::Current().LastFrame(); }
 
 // The events belong to the world's device, so that handlers go with the world.
-Event<WearableDeviceInfo>& WearableControl::DeviceConnected() { return WearableDevice::Current().DeviceConnected(); }
+EventSink<WearableDeviceInfo>& WearableControl::DeviceConnected() { return WearableDevice::Current().DeviceConnected(); }
 
-Event<int>& WearableControl::SensorServiceSuspended() { return WearableDevice::Current().SensorServiceSuspended(); }
+EventSink<int>& WearableControl::SensorServiceSuspended() { return WearableDevice::Current().SensorServiceSuspended(); }
 
 }  // namespace engine

@@ -21,8 +21,8 @@ public:
     SensorFrame LastSensorFrame() const;
 
     // Raised when a device connects, and when the sensor service is suspended (with its reason).
-    static Event<WearableDeviceInfo>& DeviceConnected();
-    static Event<int>& SensorServiceSuspended();
+    static EventSink<WearableDeviceInfo>& DeviceConnected();
+    static EventSink<int>& SensorServiceSuspended();
 
     // The reason code of a suspension caused by the device being linked to more than one host.
     static constexpr int kMultipointSuspension = 8192;

@@ -29,17 +29,28 @@ public:
     virtual void ShowPanel() = 0;
     virtual bool PanelShown() const = 0;
 
-    Event<WearableDeviceInfo>& DeviceConnected() { return deviceConnected_; }
-    Event<int>& SensorServiceSuspended() { return sensorServiceSuspended_; }
-    Event<ConnectionResult>& PanelClosed() { return panelClosed_; }
+    EventSink<WearableDeviceInfo>& DeviceConnected() { return deviceConnected_; }
+    EventSink<int>& SensorServiceSuspended() { return sensorServiceSuspended_; }
+    EventSink<ConnectionResult>& PanelClosed() { return panelClosed_; }
+
+    // The connection step when a device is connected already: it closes with success without the
+    // player seeing a panel.
+    void ClosePanelAlreadyConnected();
 
     // The current world's device.
     static WearableDevice& Current();
 
+protected:
+    // Backends report what the device did through these; nobody else raises the device's events.
+    void RaiseDeviceConnected(const WearableDeviceInfo& info) { deviceConnected_.Raise(info); }
+    void RaiseSensorServiceSuspended(int reason) { sensorServiceSuspended_.Raise(reason); }
+    // Traces the panel's result, then raises PanelClosed.
+    void RaisePanelClosed(ConnectionResult result);
+
 private:
-    Event<WearableDeviceInfo> deviceConnected_;
-    Event<int> sensorServiceSuspended_;
-    Event<ConnectionResult> panelClosed_;
+    Event<WearableDevice, WearableDeviceInfo> deviceConnected_;
+    Event<WearableDevice, int> sensorServiceSuspended_;
+    Event<WearableDevice, ConnectionResult> panelClosed_;
 };
 
 }  // namespace engine
