@@ -1,3 +1,6 @@
+#include <optional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -50,6 +53,32 @@ TEST(LifetimeTest, HandlesReadAsNoneOnceTheirObjectIsDestroyedAtTheFrameEnd) {
     EXPECT_FALSE(childProbe) << "children go with their parent";
     EXPECT_EQ(parentHandle.Get(), nullptr);
     EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(LifetimeTest, AHandleToADestroyedTargetNeverEqualsOneToANewTargetInItsPlace) {
+    std::optional<Probe> slot;
+    slot.emplace();
+    Handle<Probe> old = &*slot;
+    Handle<Probe> same = &*slot;
+    EXPECT_EQ(old, same);
+    slot.reset();
+    slot.emplace();  // the same storage, another component
+    Handle<Probe> fresh = &*slot;
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(fresh);
+    EXPECT_FALSE(old == fresh);
+    EXPECT_EQ(Handle<Probe>(), Handle<Probe>(nullptr));
+    EXPECT_EQ(old, same) << "made from the same target, live or not";
+}
+
+TEST(LifetimeTest, DereferencingAHandleThatReadsAsNoneFailsClearly) {
+    World world;
+    Handle<Probe> probe = world.CreateObject("O")->AddComponent<Probe>();
+    EXPECT_EQ((*probe).destroyed, 0);
+    world.Destroy(probe.Get());
+    world.Step(0.02);
+    EXPECT_THROW(*probe, std::logic_error);
+    EXPECT_THROW(*Handle<Probe>(), std::logic_error);
 }
 
 TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
