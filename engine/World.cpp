@@ -1,7 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
@@ -19,7 +19,8 @@ World::World(WorldOptions options)
       scheduler_(std::make_unique<detail::Scheduler>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
       services_(std::make_unique<Services>()) {
-    assert(!current && "one world at a time");
+    // Engine services find the world through one global; a second world would take it over.
+    if (current) throw std::logic_error("one world at a time: a world is already running");
     current = this;
 }
 
@@ -31,11 +32,11 @@ World::~World() {
     components_.clear();
     while (!objects_.empty()) objects_.pop_back();
     services_.reset();
-    current = nullptr;
+    if (current == this) current = nullptr;
 }
 
 World& World::Current() {
-    assert(current && "no world is running");
+    if (!current) throw std::logic_error("no world is running");
     return *current;
 }
 

@@ -23,7 +23,7 @@ struct WorldOptions {
 };
 
 // The running game: it owns every scene object, keeps time, and runs frames. One world exists at a
-// time; engine services reach it through World::Current().
+// time (making a second one throws); engine services reach it through World::Current().
 class World {
 public:
     explicit World(WorldOptions options = {});

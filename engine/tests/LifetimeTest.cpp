@@ -81,6 +81,19 @@ TEST(LifetimeTest, DereferencingAHandleThatReadsAsNoneFailsClearly) {
     EXPECT_THROW(*Handle<Probe>(), std::logic_error);
 }
 
+TEST(LifetimeTest, OnlyOneWorldRunsAtATime) {
+    EXPECT_THROW(World::Current(), std::logic_error);
+    {
+        World first;
+        EXPECT_THROW(World second, std::logic_error);
+        ASSERT_TRUE(World::HasCurrent());
+        EXPECT_EQ(&World::Current(), &first) << "the refused world neither takes over nor clears the first";
+    }
+    EXPECT_FALSE(World::HasCurrent());
+    World next;
+    EXPECT_EQ(&World::Current(), &next);
+}
+
 TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
     World world;
     GameObject* o = world.CreateObject("O");
