@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -62,34 +63,38 @@ bool RoutineRef::Running() const {
 // --- waits -------------------------------------------------------------------------------------
 
 namespace {
-detail::Task& TaskOf(Routine::Handle h) { return *h.promise().task; }
-detail::Scheduler& SchedulerOf() { return World::Current().Routines(); }
+// A wait suspends in the scheduler that started its routine, the one of its owner's world.
+detail::Task& TaskOf(Routine::Handle h) {
+    detail::Task* task = h.promise().task;
+    if (!task || !task->scheduler) throw std::logic_error("a routine waited without being started on a component");
+    return *task;
+}
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
     auto& t = TaskOf(h);
     t.current = h;
-    SchedulerOf().Suspend(t, detail::Wait::NextFrame);
+    t.scheduler->Suspend(t, detail::Wait::NextFrame);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const {
     auto& t = TaskOf(h);
     t.current = h;
-    SchedulerOf().Suspend(t, detail::Wait::EndOfFrame);
+    t.scheduler->Suspend(t, detail::Wait::EndOfFrame);
 }
 
 void Seconds::await_suspend(Routine::Handle h) const {
     auto& t = TaskOf(h);
     t.current = h;
-    t.resumeAt = World::Current().Time() + static_cast<double>(seconds);
-    SchedulerOf().Suspend(t, detail::Wait::Seconds);
+    t.resumeAt = t.scheduler->GetWorld().Time() + static_cast<double>(seconds);
+    t.scheduler->Suspend(t, detail::Wait::Seconds);
 }
 
 void Until::await_suspend(Routine::Handle h) {
     auto& t = TaskOf(h);
     t.current = h;
     t.until = std::move(condition);
-    SchedulerOf().Suspend(t, detail::Wait::Until);
+    t.scheduler->Suspend(t, detail::Wait::Until);
 }
 
 // --- Scheduler ---------------------------------------------------------------------------------
@@ -104,6 +109,7 @@ RoutineRef Scheduler::Start(Component& owner, Routine routine) {
     task->current = task->root;
     task->owner = &owner;
     task->ownerLife = owner.LifeToken();
+    task->scheduler = this;
     tasks_.push_back(task);
     Resume(task);
     if (task->done || task->stopped) return {};

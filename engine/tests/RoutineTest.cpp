@@ -153,4 +153,19 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
 }
 
+TEST(RoutineOutsideAComponent, AWaitInARoutineNoComponentStartedEndsItWithAnError) {
+    LogCapture log;
+    bool goneOn = false;
+    Routine routine = [](bool& after) -> Routine {
+        co_await NextFrame();
+        after = true;
+    }(goneOn);
+    Routine::Handle frame = routine.Release();
+    frame.resume();
+    EXPECT_TRUE(frame.done());
+    EXPECT_FALSE(goneOn);
+    EXPECT_TRUE(log.Contains("without being started on a component"));
+    frame.destroy();
+}
+
 }  // namespace
