@@ -60,4 +60,11 @@ int LogCapture::Count(std::string_view text) const {
     return n;
 }
 
+int LogCapture::Count(std::string_view text, LogLevel level) const {
+    int n = 0;
+    for (auto& e : entries_)
+        if (e.level == level && e.message.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace engine

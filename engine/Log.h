@@ -43,6 +43,7 @@ public:
     const std::vector<LogEntry>& Entries() const { return entries_; }
     bool Contains(std::string_view text) const;
     int Count(std::string_view text) const;
+    int Count(std::string_view text, LogLevel level) const;
     void Clear() { entries_.clear(); }
 
 private:

@@ -256,6 +256,21 @@ TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
     EXPECT_FLOAT_EQ(library.Find("Good")->length, 1.0f);
 }
 
+TEST_F(AudioClipLibraryTest, ASecondClipOfTheSameNameIsReportedAndTheFirstKept) {
+    WriteWave(folder / "Swing.wav", 100, 100);
+    WriteWave(folder / "enemies" / "Swing.wav", 300, 100);
+
+    AudioClipLibrary library;
+    LogCapture log;
+    auto problems = library.LoadFolder(folder);
+    const std::string expected =
+        "audio file " + folder.filename().string() + "/enemies/Swing.wav: a clip named \"Swing\" is already loaded";
+    EXPECT_EQ(problems, (std::vector<std::string>{expected}));
+    EXPECT_EQ(log.Count(expected, LogLevel::Error), 1);
+    ASSERT_NE(library.Find("Swing"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("Swing")->length, 1.0f);
+}
+
 TEST_F(AudioClipLibraryTest, AMissingFolderIsAnError) {
     AudioClipLibrary library;
     LogCapture log;

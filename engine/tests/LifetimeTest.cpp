@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,14 @@ namespace {
 class Probe : public Component {
 public:
     int destroyed = 0;
-    void OnDestroy() override { ++destroyed; }
+    std::string* journal = nullptr;  // outlives the probe
+    void OnDisable() override {
+        if (journal) *journal += "OnDisable ";
+    }
+    void OnDestroy() override {
+        ++destroyed;
+        if (journal) *journal += "OnDestroy ";
+    }
 };
 
 // A component that must be unique destroys its own object when another one already lives.
@@ -98,8 +106,11 @@ TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
     World world;
     GameObject* o = world.CreateObject("O");
     Handle<Probe> probe = o->AddComponent<Probe>();
+    std::string journal;
+    probe->journal = &journal;
     world.Destroy(probe.Get());
     world.Step(0.02);
+    EXPECT_EQ(journal, "OnDisable OnDestroy ");
     EXPECT_FALSE(probe);
     EXPECT_EQ(world.Find("O"), o);
     EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
@@ -183,6 +194,17 @@ TEST(LifetimeTest, ASceneLoadKeepsSurvivorsReplacesTheRestAndCallsBackOnce) {
     EXPECT_NE(world.Find("Keeper"), nullptr);
     EXPECT_NE(world.Find("KeeperChild"), nullptr);
     EXPECT_EQ(world.Scenes().Active().name, "Second");
+}
+
+TEST(LifetimeTest, AMissingSceneIsLoggedAsAnErrorNamingIt) {
+    World world;
+    world.Scenes().SetBuilder([](const std::string&, World&) { return false; });
+    LogCapture log;
+    EXPECT_FALSE(world.Scenes().LoadNow("Nowhere"));
+    world.Scenes().Load("Elsewhere");
+    world.Step(0.02);
+    EXPECT_EQ(log.Count("Scene 'Nowhere' couldn't be loaded", LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("Scene 'Elsewhere' couldn't be loaded", LogLevel::Error), 1);
 }
 
 }  // namespace

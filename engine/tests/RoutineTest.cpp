@@ -1,4 +1,6 @@
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -132,16 +134,42 @@ TEST_F(RoutineTest, RoutinesEndWhenTheirObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(reached.back(), "again") << "the frame of the destruction still resumes it once";
 }
 
-TEST_F(RoutineTest, ARoutineThatStopsItselfOrDestroysItsObjectEndsCleanly) {
-    host->StartRoutine([](Host* h, std::vector<std::string>& out) -> Routine {
+TEST(RoutineEnding, ARoutineThatStopsItselfOrDestroysItsObjectEndsCleanly) {
+    using End = void (*)(Host&);
+    const std::pair<const char*, End> ways[] = {
+        {"stops itself", [](Host& h) { h.StopAllRoutines(); }},
+        {"destroys its object", [](Host& h) { h.GetWorld().Destroy(&h.Object()); }},
+    };
+    for (auto& [what, end] : ways) {
+        SCOPED_TRACE(what);
+        World world;
+        Host* host = world.CreateObject("Host")->AddComponent<Host>();
+        std::vector<std::string> reached;
+        RoutineRef r = host->StartRoutine([](Host* h, End e, std::vector<std::string>& out) -> Routine {
+            co_await NextFrame();
+            e(*h);
+            out.push_back("the running step finishes");
+            co_await NextFrame();
+            out.push_back("never");
+        }(host, end, reached));
+        for (int i = 0; i < 3; ++i) world.Step(0.1);
+        EXPECT_EQ(reached, (std::vector<std::string>{"the running step finishes"}));
+        EXPECT_FALSE(r.Running());
+    }
+}
+
+TEST_F(RoutineTest, AnErrorThrownInARoutineEndsItAndIsLogged) {
+    LogCapture log;
+    RoutineRef r = host->StartRoutine([](std::vector<std::string>& out) -> Routine {
         co_await NextFrame();
-        h->StopAllRoutines();
-        out.push_back("after the stop, the running step finishes");
-        co_await NextFrame();
+        throw std::runtime_error("the blade broke");
         out.push_back("never");
-    }(host, reached));
-    Frames(3);
-    EXPECT_EQ(reached, (std::vector<std::string>{"after the stop, the running step finishes"}));
+        co_return;
+    }(reached));
+    Frames(2);
+    EXPECT_FALSE(r.Running());
+    EXPECT_TRUE(reached.empty());
+    EXPECT_EQ(log.Count("A routine ended with an error: the blade broke", LogLevel::Error), 1);
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
