@@ -149,13 +149,25 @@ void Scheduler::Stop(const RoutineRef& ref) {
     if (task->running == 0) Finish(*task);
 }
 
+std::vector<std::shared_ptr<Task>> Scheduler::Snapshot() {
+    auto snapshot = std::move(spare_);
+    snapshot.assign(tasks_.begin(), tasks_.end());
+    return snapshot;
+}
+
+void Scheduler::Recycle(std::vector<std::shared_ptr<Task>> snapshot) {
+    snapshot.clear();
+    spare_ = std::move(snapshot);
+}
+
 void Scheduler::StopAll(const Component& owner) {
-    auto snapshot = tasks_;
+    auto snapshot = Snapshot();
     for (auto& t : snapshot)
         if (t->owner == &owner && !t->done) {
             t->stopped = true;
             if (t->running == 0) Finish(*t);
         }
+    Recycle(std::move(snapshot));
 }
 
 std::size_t Scheduler::CountFor(const Component& owner) const {
@@ -165,7 +177,7 @@ std::size_t Scheduler::CountFor(const Component& owner) const {
 }
 
 void Scheduler::ResumeFrameWaits() {
-    auto snapshot = tasks_;
+    auto snapshot = Snapshot();
     const auto frame = world_.FrameCount();
     const double now = world_.Time();
     for (auto& t : snapshot) {
@@ -183,16 +195,18 @@ void Scheduler::ResumeFrameWaits() {
         }
         if (ready && !t->done && !t->stopped) Resume(t);
     }
+    Recycle(std::move(snapshot));
 }
 
 void Scheduler::ResumeEndOfFrame() {
     // Routines that wait for the end of a frame again from here wait for the next frame's end.
     const auto pass = endOfFramePass_++;
-    auto snapshot = tasks_;
+    auto snapshot = Snapshot();
     for (auto& t : snapshot) {
         if (t->done || t->stopped || t->running > 0 || !t->ownerLife->alive) continue;
         if (t->wait == Wait::EndOfFrame && t->waitPass <= pass) Resume(t);
     }
+    Recycle(std::move(snapshot));
 }
 
 }  // namespace detail

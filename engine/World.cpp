@@ -150,17 +150,15 @@ void World::Step(double dt) {
     services_->wearable->BeginFrame();
     inputRead_.Raise();
 
-    auto snapshot = [this] {
-        std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> s;
-        s.reserve(components_.size());
-        for (auto* c : components_) s.emplace_back(c, c->life_);
-        return s;
-    };
     auto runnable = [](Component* c, const std::shared_ptr<detail::Life>& life) {
         return life->alive && !c->pendingDestroy_ && c->awoken_ && c->IsActiveAndEnabled();
     };
 
-    auto list = snapshot();
+    // The components of the frame, in a buffer kept between frames so that a steady frame
+    // allocates nothing.
+    auto list = std::move(stepList_);
+    list.clear();
+    for (auto* c : components_) list.emplace_back(c, c->life_);
     for (auto& [c, life] : list)
         if (runnable(c, life) && !c->started_) {
             c->started_ = true;
@@ -176,6 +174,8 @@ void World::Step(double dt) {
 
     for (auto& [c, life] : list)
         if (runnable(c, life) && c->started_) c->Update();
+    list.clear();
+    stepList_ = std::move(list);
 
     scheduler_->ResumeFrameWaits();
     scheduler_->ResumeEndOfFrame();

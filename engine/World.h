@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Event.h"
@@ -115,6 +116,7 @@ private:
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<Component*> components_;                 // every component, in creation order
+    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> stepList_;  // reused by Step
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;

@@ -36,10 +36,14 @@ public:
 private:
     void Resume(const std::shared_ptr<Task>& task);
     void Finish(Task& task);
-    void Sweep();
+    // The tasks as they stand, in a buffer kept between calls so that a steady frame allocates
+    // nothing; a call made while another holds it (a routine stopping others) gets its own.
+    std::vector<std::shared_ptr<Task>> Snapshot();
+    void Recycle(std::vector<std::shared_ptr<Task>> snapshot);
 
     World& world_;
     std::vector<std::shared_ptr<Task>> tasks_;
+    std::vector<std::shared_ptr<Task>> spare_;
     std::uint64_t endOfFramePass_ = 0;
 };
 
