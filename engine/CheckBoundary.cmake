@@ -1,0 +1,20 @@
+# Fails when an engine file includes a header of the game. Run as a build step:
+#   cmake -DENGINE_DIR=<engine folder> -DSTAMP=<file to touch> -P CheckBoundary.cmake
+set(game_folders core combat tutorial audio menus screens app tests)
+list(JOIN game_folders "|" alternatives)
+set(game_include "#[ \t]*include[ \t]*[<\"](\\.\\./)*(${alternatives})/")
+
+file(GLOB_RECURSE files "${ENGINE_DIR}/*.h" "${ENGINE_DIR}/*.cpp")
+set(crossings "")
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "${game_include}")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH shown "${ENGINE_DIR}/.." "${file}")
+    string(STRIP "${line}" line)
+    string(APPEND crossings "\n  ${shown}: ${line}")
+  endforeach()
+endforeach()
+if(crossings)
+  message(FATAL_ERROR "The engine includes the game; it must know nothing of it:${crossings}")
+endif()
+file(TOUCH "${STAMP}")
