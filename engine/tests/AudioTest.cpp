@@ -15,8 +15,10 @@
 #include "engine/Trace.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 
 namespace {
 

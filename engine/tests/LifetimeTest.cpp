@@ -9,8 +9,10 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 
 namespace {
 

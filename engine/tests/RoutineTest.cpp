@@ -10,8 +10,10 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 
 namespace {
 
