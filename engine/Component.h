@@ -61,6 +61,11 @@ private:
     friend class World;
     friend class TypeRegistry;  // names what it creates
 
+    // It stops being enabled and active: OnDisable if OnEnable ran, and its routines end.
+    void Deactivate();
+    // Its destruction completes, once: OnDestroy if it ever woke, and handles to it read as none.
+    void Retire();
+
     GameObject* object_ = nullptr;
     std::shared_ptr<detail::Life> life_;
     std::string typeName_;

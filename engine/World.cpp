@@ -197,13 +197,8 @@ void World::DestroyMarked() {
                     ++i;
                     continue;
                 }
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisable();
-                }
-                scheduler_->StopAll(*c);
-                if (c->awoken_) c->OnDestroy();
-                c->life_->alive = false;
+                c->Deactivate();
+                c->Retire();
                 std::erase(components_, c);
                 o->components_.erase(o->components_.begin() + static_cast<std::ptrdiff_t>(i));
             }
@@ -223,19 +218,10 @@ void World::DestroyNow(GameObject* top) {
         for (auto* child : doomed[i]->children_) doomed.push_back(child);
     for (auto* o : doomed) {
         o->pendingDestroy_ = true;
-        for (auto& c : o->components_) {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            scheduler_->StopAll(*c);
-        }
+        for (auto& c : o->components_) c->Deactivate();
     }
     for (auto* o : doomed)
-        for (auto& c : o->components_) {
-            if (c->awoken_) c->OnDestroy();
-            c->life_->alive = false;
-        }
+        for (auto& c : o->components_) c->Retire();
     top->DetachFromParent();
     for (auto* o : doomed) {
         o->life_->alive = false;
