@@ -111,7 +111,8 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
-    void DestroyNow(GameObject* object);
+    // Tears down `top` with its subtree, which it appends to `doomed`; freeing is left to the caller.
+    void DestroyNow(GameObject* top, std::vector<GameObject*>& doomed);
 
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order

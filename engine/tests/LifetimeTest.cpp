@@ -118,6 +118,47 @@ TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
 }
 
+TEST(LifetimeTest, DestroyingSomeKeepsTheRestInCreationAndSiblingOrder) {
+    World world;
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 6; ++i) roots.push_back(world.CreateObject("Root" + std::to_string(i)));
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 6; ++i) children.push_back(world.CreateObject("Child" + std::to_string(i), roots[0]));
+    for (int i = 1; i < 6; i += 2) {
+        world.Destroy(roots[i]);
+        world.Destroy(children[i]);
+    }
+    world.Step(0.02);
+    EXPECT_EQ(world.RootObjects(), (std::vector<GameObject*>{roots[0], roots[2], roots[4]}));
+    EXPECT_EQ(roots[0]->Children(), (std::vector<GameObject*>{children[0], children[2], children[4]}));
+    EXPECT_EQ(world.ObjectCount(), 6u);
+}
+
+// Makes objects as it goes, so the world's lists grow while a teardown walks them.
+class Spawner : public Component {
+public:
+    void OnDisable() override { Spawn(); }
+    void OnDestroy() override { Spawn(); }
+
+private:
+    void Spawn() {
+        for (int i = 0; i < 40; ++i) GetWorld().CreateObject("Debris")->AddComponent<Probe>();
+    }
+};
+
+TEST(LifetimeTest, ObjectsMadeWhileOthersAreTornDownLive) {
+    World world;
+    GameObject* keeper = world.CreateObject("Keeper");
+    world.Destroy(keeper->AddComponent<Spawner>());
+    world.Destroy(world.CreateObject("Doomed")->AddComponent<Spawner>()->Object().Root());
+    world.Step(0.02);
+    EXPECT_EQ(world.ObjectCount(), 1u + 4 * 40);
+    EXPECT_EQ(world.Find("Keeper"), keeper);
+    EXPECT_EQ(world.Find("Doomed"), nullptr);
+    world.Step(0.02);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 4u * 40);
+}
+
 TEST(LifetimeTest, ADuplicateOfAUniqueComponentRemovesItselfAndItsChildrenNeverWake) {
     World world;
     Unique::Instance = {};
