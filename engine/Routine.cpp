@@ -55,6 +55,8 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
     return child;
 }
 
+RoutineRef::operator bool() const { return Running(); }
+
 bool RoutineRef::Running() const {
     auto t = task_.lock();
     return t && !t->done && !t->stopped;
@@ -111,6 +113,7 @@ RoutineRef Scheduler::Start(Component& owner, Routine routine) {
     task->ownerLife = owner.LifeToken();
     task->scheduler = this;
     tasks_.push_back(task);
+    owner.routines_.push_back(task.get());
     Resume(task);
     if (task->done || task->stopped) return {};
     return RoutineRef(task);
@@ -134,12 +137,20 @@ void Scheduler::Finish(Task& task) {
     task.done = true;
     task.wait = Wait::None;
     task.until = nullptr;
+    if (task.ownerLife->alive) std::erase(task.owner->routines_, &task);
     if (task.root) {
         // Destroying the outermost frame also destroys the frames it awaits.
         auto root = std::exchange(task.root, {});
         root.destroy();
     }
-    std::erase_if(tasks_, [&task](const std::shared_ptr<Task>& t) { return t.get() == &task; });
+    // The list lets go of it at the next sweep: one pass however many end together.
+    swept_ = false;
+}
+
+void Scheduler::Sweep() {
+    if (swept_) return;
+    std::erase_if(tasks_, [](const std::shared_ptr<Task>& t) { return t->done; });
+    swept_ = true;
 }
 
 void Scheduler::Stop(const RoutineRef& ref) {
@@ -161,22 +172,18 @@ void Scheduler::Recycle(std::vector<std::shared_ptr<Task>> snapshot) {
 }
 
 void Scheduler::StopAll(const Component& owner) {
-    auto snapshot = Snapshot();
-    for (auto& t : snapshot)
-        if (t->owner == &owner && !t->done) {
+    if (owner.routines_.empty()) return;
+    auto owned = owner.routines_;  // Finish takes each off the owner's list
+    for (Task* t : owned)
+        if (!t->done) {
             t->stopped = true;
             if (t->running == 0) Finish(*t);
         }
-    Recycle(std::move(snapshot));
-}
-
-std::size_t Scheduler::CountFor(const Component& owner) const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [&owner](auto& t) {
-        return t->owner == &owner && !t->done && !t->stopped;
-    }));
 }
 
 void Scheduler::ResumeFrameWaits() {
+    // Only here and at the end of the frame, where no caller holds a task, are ended ones freed.
+    Sweep();
     auto snapshot = Snapshot();
     const auto frame = world_.FrameCount();
     const double now = world_.Time();
@@ -201,6 +208,7 @@ void Scheduler::ResumeFrameWaits() {
 void Scheduler::ResumeEndOfFrame() {
     // Routines that wait for the end of a frame again from here wait for the next frame's end.
     const auto pass = endOfFramePass_++;
+    Sweep();
     auto snapshot = Snapshot();
     for (auto& t : snapshot) {
         if (t->done || t->stopped || t->running > 0 || !t->ownerLife->alive) continue;

@@ -114,6 +114,7 @@ TEST_F(RoutineTest, StoppingOneOrAllEndsThemWhereTheyStand) {
     Frames(1);
     host->StopRoutine(a);
     EXPECT_FALSE(a.Running());
+    EXPECT_FALSE(a) << "a stopped routine's reference reads as empty";
     Frames(1);
     host->StopAllRoutines();
     Frames(2);
