@@ -304,6 +304,23 @@ TEST_F(AudioClipLibraryTest, ReadsLengthsFromTheFilesAndNamesClipsByStem) {
     EXPECT_FLOAT_EQ(library.Find("NinjaStep")->length, 3.0f);
     EXPECT_EQ(library.Find("notes"), nullptr);
     EXPECT_EQ(library.Find("swing"), nullptr);  // names compare exactly
+
+    std::string error;
+    auto samples = AudioClipLibrary::Samples(*library.Find("NinjaStep"), error);
+    ASSERT_NE(samples, nullptr) << error;
+    EXPECT_EQ(samples->sampleRate, 16000);
+    EXPECT_EQ(samples->channels, 1);
+    EXPECT_EQ(samples->Frames(), 48000u);
+}
+
+TEST_F(AudioClipLibraryTest, AClipMadeInMemoryKeepsItsSoundAndALengthlessOneHasNone) {
+    AudioClipLibrary library;
+    const AudioClip& tone = library.Add("Tone", AudioSamples{8000, 2, std::vector<float>(8000, 0.5f)});
+    EXPECT_FLOAT_EQ(tone.length, 0.5f);
+    std::string error;
+    EXPECT_EQ(AudioClipLibrary::Samples(tone, error), tone.samples);
+    EXPECT_EQ(AudioClipLibrary::Samples(library.Add("Hit", 0.5f), error), nullptr);
+    EXPECT_EQ(error, "clip \"Hit\" has no sound");
 }
 
 TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
