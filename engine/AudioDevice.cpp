@@ -29,6 +29,7 @@ void AudioDevice::Unfollow(Voice voice) {
 }
 
 void AudioDevice::Sync() {
+    BeginSync();
     for (auto& [voice, object] : followed_)
         if (GameObject* o = object.Get()) SetPosition(voice, o->GetTransform().Position());
     if (GameObject* l = listenerObject_.Get()) {

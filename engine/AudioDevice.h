@@ -85,6 +85,8 @@ public:
 
 protected:
     virtual void ReleaseVoice(Voice voice) = 0;
+    // Before the sync places anything.
+    virtual void BeginSync() {}
     // The backend's part of the sync, after the positions are set: due delayed starts begin and the
     // frame's changes are handed to the mixer together.
     virtual void Commit() {}
