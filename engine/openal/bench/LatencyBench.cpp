@@ -22,22 +22,15 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/openal/OpenAlAudioDevice.h"
+#include "engine/openal/tests/WhiteNoise.h"
 
 using namespace engine;
+using engine::testing::WhiteNoise;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-AudioSamples Noise(int rate, float seconds) {
-    AudioSamples s{rate, 1, std::vector<float>(static_cast<std::size_t>(rate * seconds))};
-    std::uint32_t state = 12345;
-    for (auto& v : s.data) {
-        state = state * 1664525u + 1013904223u;
-        v = 0.5f * (static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f);
-    }
-    return s;
-}
 
 // A player facing front and an enemy at the right spawn point, on a loopback device.
 class Scene {
@@ -46,7 +39,7 @@ public:
         auto opened = OpenAlAudioDevice::OpenLoopback(options);
         device = opened.get();
         world.GetServices().audio = std::move(opened);
-        const AudioClip* clip = &world.GetServices().clips->Add("Swing", Noise(device->Frequency(), 2.0f));
+        const AudioClip* clip = &world.GetServices().clips->Add("Swing", WhiteNoise(device->Frequency(), 2.0f));
         player = world.CreateObject("Player");
         player->AddComponent<AudioListener>();
         GameObject* enemy = world.CreateObject("Enemy");

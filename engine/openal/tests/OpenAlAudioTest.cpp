@@ -15,24 +15,16 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/openal/OpenAlAudioDevice.h"
+#include "engine/openal/tests/WhiteNoise.h"
 
 using namespace engine;
+using engine::testing::WhiteNoise;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr float kSpawnDistance = 5;
 
-// White noise: every band, so the ears differ as much as the head makes them.
-AudioSamples Noise(int rate, float seconds) {
-    AudioSamples s{rate, 1, std::vector<float>(static_cast<std::size_t>(rate * seconds))};
-    std::uint32_t state = 12345;
-    for (auto& v : s.data) {
-        state = state * 1664525u + 1013904223u;
-        v = 0.5f * (static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f);
-    }
-    return s;
-}
 
 struct Ears {
     double left = 0, right = 0;  // RMS
@@ -49,8 +41,8 @@ protected:
         if (!opened) return;
         device = opened.get();
         world.GetServices().audio = std::move(opened);
-        noise = &world.GetServices().clips->Add("Noise", Noise(device->Frequency(), 1.0f));
-        blip = &world.GetServices().clips->Add("Blip", Noise(device->Frequency(), 0.1f));
+        noise = &world.GetServices().clips->Add("Noise", WhiteNoise(device->Frequency(), 1.0f));
+        blip = &world.GetServices().clips->Add("Blip", WhiteNoise(device->Frequency(), 0.1f));
         player = world.CreateObject("Player");
         player->AddComponent<AudioListener>();
         world.Step(kFrame);
