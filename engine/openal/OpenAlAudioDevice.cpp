@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/AudioClip.h"
 #include "engine/AudioClipLibrary.h"
@@ -25,6 +26,8 @@ namespace {
 
 // The scene's axes are left-handed with z forward; OpenAL's are right-handed with -z forward.
 std::array<ALfloat, 3> ToAl(Vector3 v) { return {v.x, v.y, -v.z}; }
+
+const char* Text(const ALCchar* s) { return s ? s : ""; }
 
 double Now() { return World::HasCurrent() ? World::Current().Time() : 0.0; }
 
@@ -166,13 +169,14 @@ void OpenAlAudioDevice::Describe() {
             alcGetInteger64vSOFT(device_, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
         int update = refresh > 0 ? frequency / refresh : 0;
         std::snprintf(line, sizeof line, "Audio: \"%s\" at %d Hz, %d-frame updates, %.1f ms to the speaker",
-                      alcGetString(device_, ALC_DEVICE_SPECIFIER), frequency, update, static_cast<double>(latency) / 1e6);
+                      Text(alcGetString(device_, ALC_DEVICE_SPECIFIER)), frequency, update, static_cast<double>(latency) / 1e6);
     } else {
         std::snprintf(line, sizeof line, "Audio: %s at %d Hz", output_ == Output::Null ? "null output" : "loopback",
                       frequency);
     }
     Log::Info(line);
-    if (hrtfOn_) Log::Info(std::string("HRTF on (") + alcGetString(device_, ALC_HRTF_SPECIFIER_SOFT) + ")");
+    const ALCchar* dataSet = alcGetString(device_, ALC_HRTF_SPECIFIER_SOFT);
+    if (hrtfOn_) Log::Info(std::string("HRTF on (") + Text(dataSet) + ")");
     else Log::Info("HRTF off: " + HrtfOffReason(status, options_.hrtf, frequency));
 }
 
@@ -395,8 +399,10 @@ unsigned OpenAlAudioDevice::BufferFor(const AudioClip& clip, bool mono) {
     b.tried = true;
     b.path = clip.path;
     b.kept = clip.samples;
-    if (!samples || samples->Frames() == 0) {
-        Log::Error("Audio: " + (samples ? "clip \"" + clip.name + "\" is empty" : error));
+    const std::size_t most = static_cast<std::size_t>(std::numeric_limits<ALsizei>::max()) / sizeof(float);
+    if (!samples || samples->Frames() == 0 || samples->data.size() > most) {
+        if (samples) error = "clip \"" + clip.name + (samples->Frames() == 0 ? "\" is empty" : "\" is too long for OpenAL");
+        Log::Error("Audio: " + error);
         b.failed = true;
         return 0;
     }
