@@ -42,6 +42,8 @@ engine::Routine ModeSelectMode::DelayedOpen(float delay, bool closeBlankWindowFi
 
 void ModeSelectMode::OnConnectorClose(ConnectionResult result) {
     ConnectionPanel::Closed().Remove(this, &ModeSelectMode::OnConnectorClose);
+    // A device connected earlier in the run lets the player on whatever this close says; a cancel
+    // then only brings the panel back over the menu.
     if (HasPreviouslyConnected()) StartRoutine(DelayedOpen(0.1f, true));
     if (result == ConnectionResult::Cancelled) {
         StartRoutine(ReOpenConnectionPanel());
