@@ -7,7 +7,7 @@
 namespace velkaro {
 
 void LinkButton::Start() {
-    if (auto* button = Object().GetComponent<engine::Button>()) button->OnClick().Add(this, &LinkButton::OpenLink);
+    if (auto* button = Object().GetComponent<engine::Button>()) button->AddCall(this, clickName_, &LinkButton::OpenLink);
 }
 
 void LinkButton::OpenLink() { engine::Device::OpenURL(Address()); }

@@ -10,6 +10,8 @@ namespace velkaro {
 // Placed on a button: a click opens `websiteURL` with the system.
 class OpenWebsiteButton : public LinkButton {
 public:
+    OpenWebsiteButton() : LinkButton("OpenWebsite") {}
+
     std::string websiteURL;
 
     void OpenWebsite() { OpenLink(); }

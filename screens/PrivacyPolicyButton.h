@@ -11,6 +11,8 @@ namespace velkaro {
 // is no separate privacy page.
 class PrivacyPolicyButton : public LinkButton {
 public:
+    PrivacyPolicyButton() : LinkButton("OpenPrivacyPolicy") {}
+
     // The terms button's address: the website's base address followed by "/terms-of-service".
     static std::string PrivacyPolicyAddress();
 

@@ -10,6 +10,8 @@ namespace velkaro {
 // Placed on a button: a click opens the website's terms page.
 class TermsOfServiceButton : public LinkButton {
 public:
+    TermsOfServiceButton() : LinkButton("OpenTermsOfService") {}
+
     // The website's base address (a setting) followed by "/terms-of-service".
     static std::string TermsAddress();
 

@@ -90,6 +90,7 @@ const std::vector<Case>& Cases() {
                "%20your%20issue%20here%3a%0a*******%0aPlease%20don%27t%20remove%20anything%20below%20this%20line%20when"
                "%20emailing%20support.%20It%20has%20information%20to%20help%20us%20support%20you.%0a-----------------"
                "-------"})},
+        {"tests/scripts/website.vks", Then(ToModeSelect(), {"menu open SettingsUI", "url https://www.velkaro.example"})},
         // The run ends with the game's quit; the press five seconds on never comes.
         {"tests/scripts/back_quits_start.vks", Then(kLaunch, {"quit"})},
         // Straight back to the start screen, with no scene load between.
