@@ -18,7 +18,7 @@ class Fields;
 // enabled and usable. A press by handler name finds the calls, not the OnClick handlers.
 class Button : public Component {
 public:
-    // A call bound in the template: a method, by name, of a component.
+    // A call bound in the template or added with AddCall: a method, by name, of a component.
     struct BoundCall {
         Handle<Component> target;
         std::string method;
