@@ -30,8 +30,8 @@ RunResult RunScript(const std::string& file, HeadlessOptions options = {}) {
 }
 
 // The lines that show the game's course, each as "ev word word": menus, modes, scenes loaded,
-// panel operations, URLs, stored values, quitting and log messages. Audio and timings are left out, so that the
-// checks hold while clips and fades are tuned.
+// panel operations, URLs, stored values, quitting and log messages. Audio and timings are left
+// out, so that the checks hold while clips and fades are tuned.
 std::vector<std::string> Course(const std::string& trace) {
     std::vector<std::string> out;
     std::istringstream in(trace);
