@@ -1,10 +1,15 @@
 #include "screens/ScreenRegistration.h"
 
 #include "engine/TypeRegistry.h"
+#include "screens/BattleUI.h"
 #include "screens/BlankLoadingUI.h"
+#include "screens/BlockIndicatorUI.h"
+#include "screens/DuckIndicatorUI.h"
 #include "screens/EnemiesUI.h"
+#include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
+#include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
 #include "screens/SettingsUI.h"
 #include "screens/SplashUI.h"
@@ -26,6 +31,11 @@ void RegisterScreenTypes() {
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
     types.Register<EnemiesUI>("EnemiesUI");
     types.Register<WinnerUI>("WinnerUI");
+    types.Register<BattleUI>("BattleUI");
+    types.Register<BlockIndicatorUI>("BlockIndicatorUI");
+    types.Register<DuckIndicatorUI>("DuckIndicatorUI");
+    types.Register<PlayerDiedUI>("PlayerDiedUI");
+    types.Register<LevelEndUI>("LevelEndUI");
 }
 
 }  // namespace velkaro

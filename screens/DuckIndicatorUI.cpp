@@ -1,0 +1,32 @@
+#include "screens/DuckIndicatorUI.h"
+
+#include "combat/Player.h"
+#include "engine/Time.h"
+
+namespace velkaro {
+
+void DuckIndicatorUI::Describe(engine::Fields<DuckIndicatorUI>& f) {
+    f.Inherit<MenuBase>();
+    f.Field("maxDuckTime", &DuckIndicatorUI::maxDuckTime);
+    f.Field("duckIcon", &DuckIndicatorUI::duckIcon);
+}
+
+void DuckIndicatorUI::Start() {
+    timeRemaining = maxDuckTime;
+    duckText = Object().GetComponentInChildren<engine::Text>();
+}
+
+void DuckIndicatorUI::Update() {
+    Player* player = Player::Instance.Get();
+    isDucking = player && player->isDucking;
+    if (timeRemaining > maxDuckTime) timeRemaining = maxDuckTime;
+    if (timeRemaining < 0.0f) timeRemaining = 0.0f;
+    if (isDucking)
+        timeRemaining -= engine::Time::DeltaTime();
+    else
+        timeRemaining += engine::Time::DeltaTime();
+    if (duckText) duckText->text = isDucking ? "Ducking!" : "";
+    if (duckIcon) duckIcon->SetActive(isDucking);
+}
+
+}  // namespace velkaro
