@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "app/VelkaroProbe.h"
+#include "combat/Enemy.h"
+#include "combat/EnemySpawner.h"
+#include "combat/Player.h"
+#include "core/GameSettings.h"
+#include "core/MainMode.h"
+#include "screens/BattleUI.h"
+#include "tests/GameFixture.h"
+
+namespace velkaro {
+namespace {
+
+class MainSceneCombatTest : public GameFixture {
+protected:
+    MainSceneCombatTest() { GameSettings::Current().ApplyLayerNames(); }
+
+    // The gameplay scene with its main mode playing `level`.
+    void Enter(int level) {
+        ASSERT_TRUE(LoadScene("MainScene"));
+        Step(2);
+        ASSERT_TRUE(MainMode::Instance);
+        ASSERT_TRUE(EnemySpawner::Instance);
+        ASSERT_TRUE(Player::Instance);
+        MainMode::Instance->currentLevel = level;
+        ClearRecords();
+    }
+};
+
+TEST_F(MainSceneCombatTest, LoadingALevelOpensTheHudAndAnEnemyIsHeardWalkingInFromASpawnPoint) {
+    Enter(1);
+    MainMode::Instance->LoadLevel();
+    EXPECT_TRUE(BattleUI::IsOpen());
+    EXPECT_EQ(Player::Instance->health, 4);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
+    ASSERT_TRUE(VelkaroProbe().EnemyLive());
+    Enemy& e = *spawner.currentEnemy;
+    auto spawns = TraceRecords("spawn");
+    ASSERT_EQ(spawns.size(), 1u);
+    const std::string pos = spawns[0].Text("pos");
+    EXPECT_TRUE(pos == "[0, 0, 24]" || pos == "[0, 0, -24]" || pos == "[24, 0, 0]" || pos == "[-24, 0, 0]") << pos;
+    const std::string kind = spawns[0].Text("object");
+    EXPECT_TRUE(kind == "Harpy(Clone)" || kind == "Oni(Clone)") << kind;
+
+    // Footsteps, several, from where it is, until it stands within reach and swings.
+    int footsteps = 0;
+    engine::Handle<Enemy> enemy = &e;
+    for (int i = 0; i < 60 * 30 && enemy && !enemy->hasSwung; ++i) {
+        Step();
+        for (auto& r : TraceRecords("audio"))
+            if (r.Text("clip") == e.footstepSFX && r.Text("op") == "play") ++footsteps;
+        ClearRecords();
+    }
+    EXPECT_GE(footsteps, 4);
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->hasSwung);
+}
+
+TEST_F(MainSceneCombatTest, TheGamesEnemiesAnswerAsTheirLessonsNeed) {
+    Enter(4);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    auto peek = [&spawner](const char* name) {
+        for (auto* t : spawner.allEnemies)
+            if (t->Name() == name) return t->Peek<Enemy>();
+        return std::unique_ptr<Enemy>();
+    };
+    // The Oni survives its first cut; the Kappa must be ducked first; the Tengu blocked first;
+    // the Ninja throws a star.
+    EXPECT_GT(peek("Oni")->health, Player::Instance->weaponDamage);
+    EXPECT_GT(peek("Kappa")->numOfRequiredDucksToDie, 0);
+    EXPECT_TRUE(peek("Kappa")->isDuckable);
+    EXPECT_GT(peek("Tengu")->numOfRequiredBlocksToDie, 0);
+    EXPECT_TRUE(peek("Tengu")->isBlockable);
+    EXPECT_TRUE(peek("Ninja")->hasThrowable);
+    EXPECT_LE(peek("Harpy")->health, Player::Instance->weaponDamage);
+}
+
+}  // namespace
+}  // namespace velkaro
