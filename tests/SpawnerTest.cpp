@@ -212,10 +212,16 @@ TEST_F(SpawnerTest, AKillIsCountedScoredAndReplacedAfterTheRespawnDelay) {
     StepUntilEnemy(s);
     const std::string first = Spawned().back();
     const int points = s.currentEnemy->ScoreValue();
+    radar->SetActive(false);  // doubled while the radar is hidden
     KillCurrent(s);
+    // The beaten high score is saved at the kill itself.
+    auto saved = TraceRecords("prefs");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].Text("key"), "Player_HiScore");
+    EXPECT_EQ(saved[0].Text("value"), std::to_string(2 * points));
     EXPECT_FALSE(s.currentEnemy);
     EXPECT_EQ(s.killTracker()[first], 1);
-    EXPECT_EQ(s.scoreTracker().TotalScoreForLevel(), points);  // the radar is shown
+    EXPECT_EQ(s.scoreTracker().TotalScoreForLevel(), 2 * points);
     EXPECT_TRUE(s.activeMonsters.empty());
     RunFor(1.9);
     EXPECT_EQ(Spawned().size(), 1u);
