@@ -7,7 +7,8 @@
 #include "engine/Log.h"
 #include "engine/SingleInstance.h"
 #include "engine/World.h"
-#include "screens/BattleUI.h"
+#include "menus/MenuBase.h"
+#include "menus/MenuDirectory.h"
 
 namespace velkaro {
 
@@ -41,7 +42,9 @@ void MainMode::LoadLevel() {
 }
 
 void MainMode::LoadBattleUI() {
-    if (!BattleUI::Instance) BattleUI::Open();
+    for (MenuBase* menu : GetWorld().FindObjectsOfType<MenuBase>(/*includeInactive=*/true))
+        if (menu->ClassName() == kBattleUI) return;
+    MenuDirectory::Open(kBattleUI);
 }
 void MainMode::AdvanceToNextLevel() {}
 void MainMode::ReplayLevel() {}

@@ -28,6 +28,7 @@ public:
     static inline engine::Handle<MainMode> Instance;
     // The radar overlay's object in the gameplay scene.
     static constexpr const char* kRadarName = "Radar";
+    static constexpr const char* kBattleUI = "BattleUI";
 
     engine::Handle<engine::GameObject> radar;
     engine::Handle<ToggleRadar> radarToggle;

@@ -1,6 +1,7 @@
 #include "screens/ScreenRegistration.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/MenuDirectory.h"
 #include "screens/BattleUI.h"
 #include "screens/BlankLoadingUI.h"
 #include "screens/BlockIndicatorUI.h"
@@ -20,22 +21,23 @@
 namespace velkaro {
 
 void RegisterScreenTypes() {
+    MenuDirectory::Register<SplashUI>();
+    MenuDirectory::Register<StartUI>();
+    MenuDirectory::Register<BlankLoadingUI>();
+    MenuDirectory::Register<ModeSelectUI>();
+    MenuDirectory::Register<SettingsUI>();
+    MenuDirectory::Register<EnemiesUI>();
+    MenuDirectory::Register<WinnerUI>();
+    MenuDirectory::Register<BattleUI>();
+    MenuDirectory::Register<BlockIndicatorUI>();
+    MenuDirectory::Register<DuckIndicatorUI>();
+    MenuDirectory::Register<PlayerDiedUI>();
+    MenuDirectory::Register<LevelEndUI>();
+
     auto& types = engine::TypeRegistry::Global();
-    types.Register<SplashUI>("SplashUI");
-    types.Register<StartUI>("StartUI");
-    types.Register<BlankLoadingUI>("BlankLoadingUI");
-    types.Register<ModeSelectUI>("ModeSelectUI");
-    types.Register<SettingsUI>("SettingsUI");
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
-    types.Register<EnemiesUI>("EnemiesUI");
-    types.Register<WinnerUI>("WinnerUI");
-    types.Register<BattleUI>("BattleUI");
-    types.Register<BlockIndicatorUI>("BlockIndicatorUI");
-    types.Register<DuckIndicatorUI>("DuckIndicatorUI");
-    types.Register<PlayerDiedUI>("PlayerDiedUI");
-    types.Register<LevelEndUI>("LevelEndUI");
 }
 
 }  // namespace velkaro
