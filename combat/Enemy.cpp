@@ -1,5 +1,6 @@
 #include "combat/Enemy.h"
 
+#include "combat/AnswerWindow.h"
 #include "combat/CombatTrace.h"
 #include "combat/CurrentLevel.h"
 #include "combat/EnemySpawner.h"
@@ -101,33 +102,21 @@ void Enemy::MoveToTarget(engine::Transform& target) {
 
 // The attack cycle.
 engine::Routine Enemy::AttackCR() {
-    float remaining = blockWindowTime;
-    bool ducked = false, blocked = false, cue = false;
+    Answer answer;
+    bool cue = false;
     if (auto* c = Controller()) c->PlayAudioClipWithDelay(swingSFX, attackDelay);
-
-    while (remaining > kFrameSumMargin) {
-        Player* player = Player::Instance.Get();
-        if (player && player->isDucking && isDuckable) {
-            ducked = true;
-            remaining = -1.0f;
-        }
-        if (player && player->isBlocking && player->IsFacingAnEnemy() && isBlockable) {
-            blocked = true;
-            if (auto* c = Controller()) c->StopAudioClip(swingSFX);
-            remaining = -1.0f;
-        }
-        remaining -= engine::Time::DeltaTime();
-        co_await engine::NextFrame();
-    }
+    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer, [this] {
+        if (auto* c = Controller()) c->StopAudioClip(swingSFX);
+    });
 
     hasSwung = false;
     Player* player = Player::Instance.Get();
-    if (ducked) {
+    if (answer.ducked) {
         if (player) player->PlaySound(player->duckSucessSFX);
         numOfRequiredDucksToDie -= 1;
         PlayerDuckedAttack.Raise();
         cue = numOfRequiredDucksToDie == 0;
-    } else if (blocked) {
+    } else if (answer.blocked) {
         if (player) player->PlaySound(player->blockImpactSFX);
         numOfRequiredBlocksToDie -= 1;
         cue = numOfRequiredBlocksToDie == 0;

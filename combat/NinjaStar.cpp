@@ -1,7 +1,7 @@
 #include "combat/NinjaStar.h"
 
+#include "combat/AnswerWindow.h"
 #include "combat/CombatTrace.h"
-#include "combat/FrameSum.h"
 #include "combat/Player.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
@@ -51,26 +51,13 @@ void NinjaStar::MoveToTarget(engine::Transform& /*target*/) {
 }
 
 engine::Routine NinjaStar::DuckWindow() {
-    float remaining = blockWindowTime;
-    bool ducked = false, blocked = false;
-    while (remaining > kFrameSumMargin) {
-        Player* player = Player::Instance.Get();
-        if (player && player->isDucking && isDuckable) {
-            ducked = true;
-            remaining = -1.0f;
-        }
-        if (player && player->isBlocking && player->IsFacingAnEnemy() && isBlockable) {
-            blocked = true;
-            remaining = -1.0f;
-        }
-        remaining -= engine::Time::DeltaTime();
-        co_await engine::NextFrame();
-    }
+    Answer answer;
+    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer);
 
     Player* player = Player::Instance.Get();
-    if (ducked) {
+    if (answer.ducked) {
         if (player) player->PlaySound(player->duckSucessSFX);
-    } else if (!blocked) {
+    } else if (!answer.blocked) {
         if (player) {
             engine::Log::Info("Dealing damage to: " + player->Object().Name());
             // Lowered first even when already at 0, unlike a blow.

@@ -3,6 +3,7 @@
 #include "combat/Player.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "screens/Gauge.h"
 
 namespace velkaro {
 
@@ -22,12 +23,7 @@ void BlockIndicatorUI::Update() {
     isBlocking = player && player->isBlocking;
     // The fill shows the value the previous frame left, before it is brought back into range.
     if (fillImage && maxBlockTime > 0.0f) fillImage->SetFillAmount(timeRemaining / maxBlockTime);
-    if (timeRemaining > maxBlockTime) timeRemaining = maxBlockTime;
-    if (timeRemaining < 0.0f) timeRemaining = 0.0f;
-    if (isBlocking)
-        timeRemaining -= engine::Time::DeltaTime();
-    else
-        timeRemaining += engine::Time::DeltaTime();
+    timeRemaining = StepGauge(timeRemaining, maxBlockTime, isBlocking, engine::Time::DeltaTime());
     if (blockText) blockText->text = isBlocking ? "Blocking!" : "";
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/Player.h"
 #include "engine/Time.h"
+#include "screens/Gauge.h"
 
 namespace velkaro {
 
@@ -19,12 +20,7 @@ void DuckIndicatorUI::Start() {
 void DuckIndicatorUI::Update() {
     Player* player = Player::Instance.Get();
     isDucking = player && player->isDucking;
-    if (timeRemaining > maxDuckTime) timeRemaining = maxDuckTime;
-    if (timeRemaining < 0.0f) timeRemaining = 0.0f;
-    if (isDucking)
-        timeRemaining -= engine::Time::DeltaTime();
-    else
-        timeRemaining += engine::Time::DeltaTime();
+    timeRemaining = StepGauge(timeRemaining, maxDuckTime, isDucking, engine::Time::DeltaTime());
     if (duckText) duckText->text = isDucking ? "Ducking!" : "";
     if (duckIcon) duckIcon->SetActive(isDucking);
 }
