@@ -6,7 +6,9 @@
 #include "combat/Player.h"
 #include "core/GameSettings.h"
 #include "core/MainMode.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "screens/BattleUI.h"
+#include "screens/BlockIndicatorUI.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {
@@ -75,6 +77,39 @@ TEST_F(MainSceneCombatTest, TheGamesEnemiesAnswerAsTheirLessonsNeed) {
     EXPECT_TRUE(peek("Tengu")->isBlockable);
     EXPECT_TRUE(peek("Ninja")->hasThrowable);
     EXPECT_LE(peek("Harpy")->health, Player::Instance->weaponDamage);
+}
+
+TEST_F(MainSceneCombatTest, TheHudFollowsTheRoundTheHeartsAndTheGauges) {
+    Enter(2);
+    MainMode::Instance->LoadLevel();
+    Step();
+    BattleUI& hud = *BattleUI::Instance;
+    auto hearts = [&hud] {
+        int shown = 0;
+        for (auto& h : hud.heartIcon) shown += h && h->ActiveSelf();
+        return shown;
+    };
+    EXPECT_EQ(hud.modeDisplay->text, "Adventure");
+    EXPECT_EQ(hud.levelDisplay->text, "LEVEL2");
+    EXPECT_EQ(hearts(), 4);
+    RunFor(1.0);
+    EXPECT_EQ(hud.roundCounter->text, "59");
+
+    Player& player = *Player::Instance;
+    player.health = 2;
+    hud.UpdateHealthCounter();
+    EXPECT_EQ(hearts(), 2);
+
+    // The block gauge drains while the touch is held and refills at the same rate.
+    auto* gauge = world.FindObjectOfType<BlockIndicatorUI>();
+    ASSERT_NE(gauge, nullptr);
+    Platform().SetTouchCount(1);
+    RunFor(1.15);
+    EXPECT_TRUE(player.isBlocking);
+    EXPECT_NEAR(gauge->timeRemaining, 1.0f, 0.05f);
+    Platform().SetTouchCount(0);
+    RunFor(0.5);
+    EXPECT_NEAR(gauge->timeRemaining, 1.5f, 0.05f);
 }
 
 }  // namespace
