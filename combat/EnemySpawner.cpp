@@ -74,7 +74,8 @@ void EnemySpawner::ActivateEnemySpawner() {
     if (BattleUI* hud = Hud()) hud->UpdateUI();
     if (currentSpawnMode == SpawnMode::Manual) {
         // The lessons come with the tutorial; until its template exists, the lesson cannot start.
-        if (!_ftue) engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
+        if (!_ftue)
+            engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
         return;
     }
     StartRoutine(CountDown());
