@@ -112,5 +112,24 @@ TEST_F(MainSceneCombatTest, TheHudFollowsTheRoundTheHeartsAndTheGauges) {
     EXPECT_NEAR(gauge->timeRemaining, 1.5f, 0.05f);
 }
 
+TEST_F(MainSceneCombatTest, ARoundBelowTheLastClosesWithTheAmbienceStoppedAndTheLevelEndScreenAskedFor) {
+    Enter(1);
+    MainMode::Instance->LoadLevel();
+    Player::Instance->health = 1000;  // outlasts a minute of blows
+    RunFor(61.0);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    EXPECT_TRUE(spawner.gameStarted);
+    ASSERT_TRUE(spawner.currentEnemy);
+    ClearRecords();
+    spawner.currentEnemy->Die();
+    RunFor(3.0);
+    EXPECT_FALSE(spawner.gameStarted);
+    EXPECT_TRUE(Logged("Could not open the screen LevelEndUI"));
+    bool ambienceStopped = false;
+    for (auto& r : TraceRecords("audio"))
+        ambienceStopped |= r.Text("object") == "GameManager" && r.Text("op") == "stop" && r.Text("clip") == "AmbientLevel1";
+    EXPECT_TRUE(ambienceStopped);
+}
+
 }  // namespace
 }  // namespace velkaro
