@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "audio/MultiAudioSourceController.h"
 #include "engine/Component.h"
