@@ -259,4 +259,39 @@ TEST_F(EnemyTest, ADismissedEnemyGoesTwoFrameEndsLaterSilentlyAndUnreported) {
     EXPECT_EQ(TraceRecords("destroy")[0].Text("object"), "Ninja(Clone)");
 }
 
+TEST_F(EnemyTest, ASecondBlowDuringTheDeathStartsItOver) {
+    MakePlayer();
+    Enemy& e = MakeEnemy({0, 0, 30}, [](Enemy& x) { x.moveSpeed = 0; });
+    engine::Handle<engine::GameObject> object = &e.Object();
+    int died = 0;
+    e.EnemyDied.Add([&died](Enemy*) { ++died; });
+    Step();
+    e.Die();
+    RunFor(0.5);
+    e.Die();
+    // 1 s, half the 2 s cry, from the second blow.
+    RunFor(1.9);
+    EXPECT_EQ(died, 0);
+    RunFor(0.2);
+    EXPECT_EQ(died, 1);
+    RunFor(1.1);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(died, 1);
+}
+
+TEST_F(EnemyTest, AnEnemyThatOwesDucksButCannotBeDuckedIsNeverOpenToTheSword) {
+    MakePlayer();
+    Enemy& e = Attacker([](Enemy& x) {
+        x.isDuckable = false;
+        x.numOfRequiredDucksToDie = 1;
+    });
+    player->isDucking = true;
+    RunFor(8.0);
+    EXPECT_EQ(e.numOfRequiredDucksToDie, 1);
+    EXPECT_LT(player->health, 4);  // its attacks land, ducked or not
+    player->Attack();
+    EXPECT_EQ(e.health, 1);
+    EXPECT_EQ(CountSound("play-delayed", "Deflect"), 1);
+}
+
 }  // namespace
