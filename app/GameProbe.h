@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -34,6 +36,18 @@ public:
     virtual std::string ModeName() = 0;
     // The enemy spawner's current enemy is a live enemy.
     virtual bool EnemyLive() = 0;
+
+    // What a player sees of an open screen: its class, the handlers of its usable buttons and the
+    // texts of its active labels, one a line.
+    struct ScreenView {
+        std::string screen;
+        std::vector<std::string> buttons;
+        std::string text;
+    };
+    // Every screen whose object is active, in the order they were made. For the built-in player.
+    virtual std::vector<ScreenView> OpenScreens() { return {}; }
+    // The score of the level being played, as the HUD shows it; for the built-in player's summary.
+    virtual std::int32_t LevelScore() { return 0; }
 };
 
 }  // namespace velkaro

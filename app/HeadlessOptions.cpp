@@ -33,6 +33,7 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--headless") continue;
+
         if (arg.rfind("--", 0) != 0) throw OptionsError("unexpected argument '" + arg + "' (options begin with --)");
 
         std::string option = arg;
@@ -43,8 +44,13 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             hasValue = true;
         }
+        if (option == "--autoplay") {
+            if (hasValue) Fail(option, "takes no value");
+            o.autoplay = true;
+            continue;
+        }
         static const char* const known[] = {"--script", "--trace",  "--seed",  "--dt",
-                                            "--max-time", "--prefs", "--pref", "--start-scene"};
+                                            "--max-time", "--prefs", "--pref", "--start-scene", "--assets"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
@@ -53,11 +59,13 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             value = args[++i];
         }
 
-        if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene") {
+        if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene" ||
+            option == "--assets") {
             if (value.empty()) Fail(option, "needs a value");
             if (option == "--script") o.scriptFile = value;
             else if (option == "--trace") o.traceFile = value;
             else if (option == "--prefs") o.prefsFile = value;
+            else if (option == "--assets") o.assetsFolder = value;
             else o.startScene = value;
         } else if (option == "--seed") {
             if (!WholeNumber(value, o.seed)) Fail(option, "'" + value + "' is not a whole number, 0 or more");
@@ -81,19 +89,24 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
 const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-           "                          [--start-scene NAME]\n"
+           "                          [--start-scene NAME] [--assets DIR] [--autoplay]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
            "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
            "  --seed N            seeds every random draw (default 1)\n"
            "  --dt SECONDS        the game time every frame lasts (default 1/60)\n"
-           "  --max-time SECONDS  stop after this much game time (default: the script's end, or 600)\n"
+           "  --max-time SECONDS  stop after this much game time (default: the script's end, or 600;\n"
+           "                      3600 with --autoplay)\n"
            "  --prefs FILE        the saved-progress store to read and write (default: in memory)\n"
            "  --pref KEY=VALUE    stores an integer before the game starts (repeatable)\n"
            "  --start-scene NAME  the scene the game starts in (default Splash)\n"
+           "  --assets DIR        the content folder to read instead of the one the game was built with\n"
+           "  --autoplay          after the script, a built-in player plays on to the winner screen and\n"
+           "                      prints a summary line\n"
            "\n"
            "Exit status: 0 when the run reached its end, 1 when a script line failed, 2 for a bad\n"
-           "command line or a script that does not parse.\n";
+           "command line or a script that does not parse. With --autoplay: 0 when the winner screen\n"
+           "was reached, 1 when it was not.\n";
 }
 
 }  // namespace velkaro

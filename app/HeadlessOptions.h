@@ -21,10 +21,12 @@ struct HeadlessOptions {
     std::string traceFile;              // empty: no trace; "-": standard output
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
-    std::optional<double> maxTime;      // unset: the script's end, or 600 s without a script
+    std::optional<double> maxTime;      // unset: the script's end, 600 s without a script, 3600 s autoplayed
     std::string prefsFile;              // empty: an in-memory store
     std::vector<std::pair<std::string, std::int32_t>> prefs;  // --pref KEY=VALUE, in order
     std::string startScene = "Splash";
+    std::string assetsFolder;           // empty: the folder the game was built with
+    bool autoplay = false;              // after the script, the built-in player plays to the winner screen
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 
+#include "app/Autoplayer.h"
+#include "app/TraceTee.h"
 #include "app/TraceWriter.h"
 #include "engine/FileStore.h"
 #include "engine/Log.h"
@@ -212,17 +214,19 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe) {
         }
         trace = &file;
     }
-    return Run(options, probe, script.get(), trace, std::cerr);
+    return Run(options, probe, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout);
 }
 
 int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                        std::ostream& errors) {
+                        std::ostream& errors, std::ostream* output) {
     engine::World world;
     engine::Services& services = world.GetServices();
     auto platform = std::make_unique<engine::HeadlessPlatform>();
     auto wearable = std::make_unique<engine::ScriptedWearable>();
     auto clock = std::make_unique<engine::HeadlessClock>();
     Session session(script, probe, world, *platform, *wearable, *clock, errors);
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (options.autoplay) autoplayer = std::make_unique<Autoplayer>(probe, world, *platform, *wearable);
     services.platform = std::move(platform);
     services.wearable = std::move(wearable);
     services.clock = std::move(clock);
@@ -233,7 +237,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         writer = std::make_unique<TraceWriter>(*trace, [&world] {
             return TraceWriter::Stamp{world.UnscaledTime(), world.FrameCount()};
         });
-    Hooks hooks(writer.get(), [&session](const engine::LogEntry& e) {
+    // The built-in player hears what the trace records.
+    TraceTee tee(writer.get(), autoplayer.get());
+    Hooks hooks(autoplayer ? &tee : static_cast<engine::TraceSink*>(writer.get()), [&session](const engine::LogEntry& e) {
         session.OnLog(e.message);
         std::vector<engine::TraceField> fields{{"level", e.level == engine::LogLevel::Error ? "error" : "info"},
                                                {"msg", e.message}};
@@ -247,7 +253,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     for (const auto& [key, value] : options.prefs) services.store->SetInt(key, value);
 
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
-    world.InputRead().Add([&session] { session.OnInput(); });
+    world.InputRead().Add([&session, &autoplayer] {
+        session.OnInput();
+        if (autoplayer && session.Finished() && !session.Stopped()) autoplayer->Step();
+    });
 
     try {
         probe.Boot(world, options);
@@ -263,19 +272,30 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         // A phone reports a return to the front as the app comes up.
         world.NotifyApplicationPause(false);
 
-        double limit = options.maxTime ? *options.maxTime : script ? std::numeric_limits<double>::infinity() : 600.0;
+        double limit = options.maxTime ? *options.maxTime
+                       : autoplayer    ? 3600.0
+                       : script        ? std::numeric_limits<double>::infinity()
+                                       : 600.0;
+        int status = 0;
         for (;;) {
             world.Step(options.dt);
-            if (session.Failed()) return 1;
+            if (session.Failed()) {
+                status = 1;
+                break;
+            }
             if (session.Stopped() || world.GetServices().platform->QuitRequested()) break;
-            if (!options.maxTime && script && session.Finished()) break;
+            if (autoplayer ? autoplayer->Done() : !options.maxTime && script && session.Finished()) break;
             if (world.UnscaledTime() + options.dt > limit + kEpsilon) break;
         }
+        if (!autoplayer) return status;
+        Autoplayer::Summary summary = autoplayer->Result();
+        Autoplayer::TraceSummary(summary);
+        if (output) *output << Autoplayer::SummaryLine(summary) << '\n';
+        return summary.won && status == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         errors << "velkaro: the run stopped on an unexpected error: " << e.what() << '\n';
         return 1;
     }
-    return 0;
 }
 
 }  // namespace velkaro

@@ -25,13 +25,16 @@ namespace velkaro {
 class HeadlessRunner {
 public:
     // Returns the exit status: 0 at the run's end, 1 when a script line failed, 2 for a script
-    // that does not parse or a file that cannot be opened. Messages go to standard error.
+    // that does not parse or a file that cannot be opened. Messages go to standard error. With
+    // options.autoplay the built-in player takes over once the script is done, and the run ends
+    // when it has reached the winner screen (status 0) or by the time limit (status 1).
     static int Run(const HeadlessOptions& options, GameProbe& probe);
 
-    // The same with the script already parsed (nullptr for none) and the trace written to `trace`
-    // (nullptr for none); options.scriptFile and options.traceFile are not looked at.
+    // The same with the script already parsed (nullptr for none), the trace written to `trace`
+    // (nullptr for none) and an autoplayed run's summary line to `output` (nullptr for none);
+    // options.scriptFile and options.traceFile are not looked at.
     static int Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                   std::ostream& errors);
+                   std::ostream& errors, std::ostream* output = nullptr);
 };
 
 }  // namespace velkaro

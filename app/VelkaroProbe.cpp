@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "menus/MenuBase.h"
 
 namespace velkaro {
@@ -36,11 +37,27 @@ engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view han
     return buttons.empty() ? nullptr : buttons.front();
 }
 
+void Look(engine::GameObject& object, GameProbe::ScreenView& view) {
+    if (!object.ActiveInHierarchy()) return;
+    for (engine::Button* button : object.GetComponents<engine::Button>())
+        if (button->Usable())
+            for (const auto& call : button->BoundCalls()) view.buttons.push_back(call.method);
+    for (engine::Text* label : object.GetComponents<engine::Text>())
+        if (label->IsActiveAndEnabled() && !label->text.empty()) {
+            if (!view.text.empty()) view.text += '\n';
+            view.text += label->text;
+        }
+    for (engine::GameObject* child : object.Children()) Look(*child, view);
+}
+
 }  // namespace
 
 void VelkaroProbe::Boot(engine::World& world, const HeadlessOptions& options) {
     // A missing start scene is the runner's to report, with the option that named it.
-    GameBoot::Boot(world, options.startScene);
+    if (options.assetsFolder.empty())
+        GameBoot::Boot(world, options.startScene);
+    else
+        GameBoot::Boot(world, options.startScene, options.assetsFolder);
 }
 
 bool VelkaroProbe::MenuOpen(std::string_view screenClass) { return FindMenu(screenClass, false) != nullptr; }
@@ -51,6 +68,22 @@ engine::Button* VelkaroProbe::FindButton(std::string_view screen, std::string_vi
 }
 
 std::string VelkaroProbe::ModeName() { return std::string(ModeManager::ModeName(ModeManager::ModeType())); }
+
+std::vector<GameProbe::ScreenView> VelkaroProbe::OpenScreens() {
+    std::vector<ScreenView> views;
+    for (MenuBase* menu : engine::World::Current().FindObjectsOfType<MenuBase>(false)) {
+        ScreenView view;
+        view.screen = menu->ClassName();
+        Look(menu->Object(), view);
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::int32_t VelkaroProbe::LevelScore() {
+    EnemySpawner* spawner = EnemySpawner::Instance.Get();
+    return spawner ? spawner->LevelScore() : 0;
+}
 
 bool VelkaroProbe::EnemyLive() {
     EnemySpawner* spawner = EnemySpawner::Instance.Get();

@@ -12,6 +12,8 @@ public:
     engine::Button* FindButton(std::string_view screen, std::string_view handler) override;
     std::string ModeName() override;
     bool EnemyLive() override;
+    std::vector<ScreenView> OpenScreens() override;
+    std::int32_t LevelScore() override;
 };
 
 }  // namespace velkaro

@@ -32,7 +32,7 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     HeadlessOptions o = HeadlessOptions::Parse({"--script", "s.vks", "--headless", "--trace=-", "--seed", "42",
                                                 "--dt=0.02", "--max-time", "0", "--prefs", "p.json", "--pref",
                                                 "RoninUnlocked=1", "--pref=Player_HiScore=-7", "--start-scene",
-                                                "MainScene"});
+                                                "MainScene", "--autoplay", "--assets=content"});
     EXPECT_EQ(o.scriptFile, "s.vks");
     EXPECT_EQ(o.traceFile, "-");
     EXPECT_EQ(o.seed, 42u);
@@ -44,6 +44,8 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.prefs[0], (std::pair<std::string, std::int32_t>{"RoninUnlocked", 1}));
     EXPECT_EQ(o.prefs[1], (std::pair<std::string, std::int32_t>{"Player_HiScore", -7}));
     EXPECT_EQ(o.startScene, "MainScene");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.assetsFolder, "content");
 }
 
 TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
@@ -56,6 +58,8 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--fast=1"}, "--fast: unknown option (see --help)"},
         {{"script.vks"}, "unexpected argument 'script.vks' (options begin with --)"},
         {{"--script"}, "--script: needs a value"},
+        {{"--autoplay=1"}, "--autoplay: takes no value"},
+        {{"--assets"}, "--assets: needs a value"},
         {{"--trace="}, "--trace: needs a value"},
         {{"--seed", "-1"}, "--seed: '-1' is not a whole number, 0 or more"},
         {{"--seed", "12x"}, "--seed: '12x' is not a whole number, 0 or more"},

@@ -1,0 +1,419 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/TraceWriter.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/ScriptedWearable.h"
+#include "engine/ui/Button.h"
+
+namespace velkaro {
+namespace {
+
+// A person's pace.
+constexpr double kReaction = 0.2;      // from a sound's onset to the first move
+constexpr double kReadTime = 0.6;      // from a button showing to its press
+constexpr double kLookInterval = 0.1;  // how often the screen is looked at
+constexpr double kTurnRate = 240;      // degrees a second, left and right
+constexpr double kNodRate = 360;       // degrees a second, up and down
+constexpr double kDuckPitch = 80;
+constexpr double kFacing = 3;          // degrees off a foe's direction that still face it
+constexpr double kReach = 4.8;         // metres
+constexpr double kSwingGap = 0.6;      // between two cuts
+constexpr double kForgetAfter = 6;     // a foe not heard from this long is gone
+constexpr double kAnswerTime = 1.3;    // an attack not answered by then was missed
+constexpr double kStarDuckTime = 1.9;  // a duck held for a star, inside the duck gauge
+constexpr double kTipRetry = 2.5;      // a tip still open this long after a move asks for another
+constexpr double kWinnerRead = 1.0;    // the winner screen is looked at before the run ends
+
+const char* const kClone = "(Clone)";
+
+std::string Kind(const std::string& object) {
+    auto at = object.find(kClone);
+    return at == std::string::npos ? object : object.substr(0, at);
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+double Wrap(double degrees) {
+    degrees = std::fmod(degrees + 180.0, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    return degrees - 180.0;
+}
+
+double Toward(double from, double to, double step) {
+    double d = to - from;
+    return std::abs(d) <= step ? to : from + (d > 0 ? step : -step);
+}
+
+// Screens and the button a player takes on each, most pressing first. The winner screen ends the
+// run; the detours (settings, the enemies list) are left with the back key.
+struct Choice {
+    const char* screen;
+    const char* handler;
+};
+constexpr Choice kChoices[] = {
+    {"PlayerDiedUI", "OnPressedRetry"},   {"LevelEndUI", "OnPressNextLevel"},
+    {"ContinueUI", "OnPressContinue"},    {"RulesUI", "OnContinue_Pressed"},
+    {"CalibrationUI", "OnCalibrate_Pressed"}, {"ModeSelectUI", "Adventure_Pressed"},
+    {"ModeSelectUI", "OnNewGame_Pressed"}, {"StartUI", "OnPlay_Pressed"},
+};
+constexpr const char* kDetours[] = {"SettingsUI", "EnemiesUI"};
+
+}  // namespace
+
+Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
+                       engine::ScriptedWearable& wearable)
+    : probe_(probe), world_(world), platform_(platform), wearable_(wearable) {}
+
+void Autoplayer::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
+    if (ev != "audio") return;
+    const std::string* op = nullptr;
+    Sound s;
+    float delay = 0;
+    for (const auto& f : fields) {
+        if (f.key == "op") op = std::get_if<std::string>(&f.value);
+        else if (f.key == "object") s.object = std::get<std::string>(f.value);
+        else if (f.key == "clip") s.clip = std::get<std::string>(f.value);
+        else if (f.key == "delay") delay = std::get<float>(f.value);
+        else if (f.key == "pos") s.pos = std::get<engine::Vector3>(f.value);
+    }
+    if (!op) return;
+    s.onset = world_.UnscaledTime();
+    if (*op == "play") {
+        Hear(s);
+    } else if (*op == "play-delayed") {
+        s.onset += std::max(0.0f, delay);
+        pending_.push_back(std::move(s));
+    } else {  // a stop or a pause: what had not begun is never heard
+        std::erase_if(pending_, [&](const Sound& p) { return p.object == s.object && p.clip == s.clip; });
+    }
+}
+
+void Autoplayer::Hear(const Sound& s) {
+    if (s.object == "Player") return HearPlayer(s);
+    if (!s.pos) return;
+    if (StartsWith(s.clip, "Star")) {
+        if (!attempt_ || !attempt_->star) stars_.push_back(s.onset);
+        return;
+    }
+    std::string kind = Kind(s.object);
+    std::string_view role = s.clip;
+    if (StartsWith(role, kind)) role.remove_prefix(kind.size());
+    if (role == "Death") {
+        if (foes_.erase(s.object)) ++kills_;
+        return;
+    }
+    auto [it, isNew] = foes_.try_emplace(s.object);
+    Foe& foe = it->second;
+    if (isNew) {
+        foe.kind = kind;
+        foe.pos = *s.pos;
+        foe.heardAt = s.onset;
+        return;
+    }
+    if (role == "Spawn" || role == "Footstep") {
+        double dt = s.onset - foe.heardAt;
+        if (foe.moving && dt > 0.05) foe.velocity = (*s.pos - foe.pos) * static_cast<float>(1.0 / dt);
+        foe.moving = true;
+    } else if (role == "Swing" || role == "Injury") {
+        foe.moving = false;
+        if (role == "Swing") attacks_.push_back(s.onset);
+    } else if (role == "Deflect") {
+        foe.deflected = true;
+        guarded_[kind] = true;
+    } else if (role == "Vulnerable") {
+        foe.open = true;
+    }
+    foe.pos = *s.pos;
+    foe.heardAt = s.onset;
+}
+
+void Autoplayer::HearPlayer(const Sound& s) {
+    if (!attempt_) return;
+    if (s.clip == "DuckSuccess" && attempt_->answer == Answer::Duck) EndAnswer(true);
+    else if (s.clip == "BlockImpact" && attempt_->answer == Answer::Block) EndAnswer(true);
+    else if (StartsWith(s.clip, "PlayerHurt") || s.clip == "PlayerGetHit") EndAnswer(false);
+}
+
+void Autoplayer::Step() {
+    const double now = world_.UnscaledTime();
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (pending_[i].onset <= now + 1e-9) {
+            Sound s = std::move(pending_[i]);
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            Hear(s);
+        } else {
+            ++i;
+        }
+    }
+    // A person switches the wearable on before playing; in the front end its panel connects it.
+    if (!wearable_.ConnectedDevice() && !wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
+
+    if (now + 1e-9 >= nextLook_) {
+        nextLook_ = now + kLookInterval;
+        LookAtScreens(now);
+    }
+    if (won_ && now + 1e-9 >= wonAt_ + kWinnerRead) done_ = true;
+    if (Fighting()) Fight(now);
+    Move(world_.UnscaledDeltaTime());
+}
+
+void Autoplayer::LookAtScreens(double now) {
+    screens_ = probe_.OpenScreens();
+    auto open = [this](std::string_view name) -> const GameProbe::ScreenView* {
+        for (const auto& v : screens_)
+            if (v.screen == name) return &v;
+        return nullptr;
+    };
+
+    // The tally, on each outcome screen's first sight.
+    for (const char* outcome : {"LevelEndUI", "WinnerUI", "PlayerDiedUI"}) {
+        bool shown = open(outcome) != nullptr;
+        bool& was = seen_[outcome];
+        if (shown && !was) {
+            Forget();
+            if (std::string_view(outcome) == "PlayerDiedUI") {
+                ++deaths_;
+            } else {
+                ++levels_;
+                score_ += probe_.LevelScore();
+            }
+            if (std::string_view(outcome) == "WinnerUI") {
+                won_ = true;
+                wonAt_ = now;
+            }
+        }
+        was = shown;
+    }
+    if (won_) return;
+
+    if (wearable_.PanelShown()) {
+        if (panelAt_ < 0) panelAt_ = now;
+        if (now >= panelAt_ + kReadTime) {
+            wearable_.ClosePanel(engine::ConnectionResult::Success);
+            panelAt_ = -1;
+        }
+        return;
+    }
+    panelAt_ = -1;
+
+    if (const auto* calibration = open("CalibrationUI")) {
+        if (foes_.size() || attempt_) Forget();
+        bool offered = std::find(calibration->buttons.begin(), calibration->buttons.end(), "OnCalibrate_Pressed") !=
+                       calibration->buttons.end();
+        // Face the front and hold still: the head's direction now becomes the front of play.
+        targetYaw_ = 0;
+        targetPitch_ = 0;
+        if (offered) {
+            calibrateAt_ = -1;
+            if (yaw_ != 0 || pitch_ != 0) {
+                seenScreen_.clear();
+                return;
+            }
+        } else {
+            // Pressed already (by a script before the hand-over, say): calibrating.
+            if (calibrateAt_ < 0) calibrateAt_ = now;
+            bool asked = calibration->text.find("wing") != std::string::npos;
+            if ((asked || now > calibrateAt_ + 8) && now >= lastSwing_ + 1.5) Swing(now);
+            return;
+        }
+    }
+
+    if (const auto* tip = open("GameTipUI")) {
+        Lesson(now, *tip);
+    } else {
+        tipActionAt_ = -1;
+    }
+
+    for (const Choice& c : kChoices) {
+        const auto* view = open(c.screen);
+        if (!view || std::find(view->buttons.begin(), view->buttons.end(), c.handler) == view->buttons.end())
+            continue;
+        // A new game only the first time; after a level won, the adventure goes on from there.
+        if (std::string_view(c.handler) == "Adventure_Pressed" && levels_ == 0) continue;
+        std::string key = std::string(c.screen) + "." + c.handler;
+        if (key != seenScreen_) {
+            seenScreen_ = key;
+            seenAt_ = now;
+        } else if (now >= seenAt_ + kReadTime) {
+            Press(c.screen, c.handler);
+            seenScreen_.clear();
+        }
+        return;
+    }
+    for (const char* detour : kDetours) {
+        if (!open(detour)) continue;
+        std::string key = std::string(detour) + ".back";
+        if (key != seenScreen_) {
+            seenScreen_ = key;
+            seenAt_ = now;
+        } else if (now >= seenAt_ + kReadTime) {
+            platform_.PressKey(engine::KeyCode::Escape);
+            seenScreen_.clear();
+        }
+        return;
+    }
+    seenScreen_.clear();
+}
+
+void Autoplayer::Press(const std::string& screen, const std::string& handler) {
+    engine::Button* button = probe_.FindButton(screen, handler);
+    if (!button || !button->Usable()) return;
+    if (handler == "OnCalibrate_Pressed") calibrateAt_ = world_.UnscaledTime();
+    button->Click();
+}
+
+// The lesson's tips ask for a cut, a duck or a block; the tip's words say which, and a tip that
+// stays up after one asks for the next.
+void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
+    if (tipActionAt_ < 0) {
+        tipActionAt_ = now + kReadTime;
+        tipAction_ = tip.text.find("look down") != std::string::npos ? 1 : tip.text.find("hold") != std::string::npos ? 2 : 0;
+    }
+    if (now + 1e-9 < tipActionAt_ || attempt_) return;
+    switch (tipAction_) {
+        case 0: Swing(now); break;
+        case 1: StartAnswer(Answer::Duck, {}, now); break;
+        default: StartAnswer(Answer::Block, {}, now); break;
+    }
+    if (attempt_) attempt_->until = now + 0.6;
+    tipAction_ = (tipAction_ + 1) % 3;
+    tipActionAt_ = now + kTipRetry;
+}
+
+bool Autoplayer::Fighting() const {
+    for (const auto& v : screens_)
+        if (v.screen == "CalibrationUI" || v.screen == "PlayerDiedUI" || v.screen == "LevelEndUI" ||
+            v.screen == "WinnerUI")
+            return false;
+    return true;
+}
+
+void Autoplayer::Fight(double now) {
+    std::erase_if(foes_, [now](const auto& f) { return now > f.second.heardAt + kForgetAfter; });
+
+    const Foe* target = nullptr;
+    double nearest = 0;
+    for (const auto& [name, foe] : foes_) {
+        double d = Distance(foe, now);
+        if (!target || d < nearest) {
+            target = &foe;
+            nearest = d;
+        }
+    }
+    if (target && !(attempt_ && attempt_->answer == Answer::Duck)) targetYaw_ = Yaw(target->pos);
+
+    if (attempt_ && now > attempt_->until) EndAnswer(false);
+
+    if (!stars_.empty() && now + 1e-9 >= stars_.front() + kReaction) {
+        stars_.clear();
+        if (attempt_ && !attempt_->star) EndAnswer(false);
+        if (!attempt_) StartAnswer(Answer::Duck, {}, now, true);
+    }
+    if (!attacks_.empty() && now + 1e-9 >= attacks_.front() + kReaction) {
+        attacks_.erase(attacks_.begin());
+        if (!attempt_ && target) {
+            bool cut = !Closed(*target) && Facing(*target) && now >= lastSwing_ + kSwingGap;
+            if (cut) {
+                Swing(now);
+            } else {
+                auto known = answers_.find(target->kind);
+                Answer a = known == answers_.end() ? Answer::Duck : known->second;
+                if (a == Answer::Block && !Facing(*target)) a = Answer::Duck;
+                StartAnswer(a, target->kind, now);
+            }
+        }
+    }
+
+    if (target && !attempt_ && !touching_ && !Closed(*target) && Facing(*target) && nearest <= kReach &&
+        now >= lastSwing_ + kSwingGap)
+        Swing(now);
+}
+
+void Autoplayer::Swing(double now) {
+    if (touching_) return;
+    lastSwing_ = now;
+    platform_.SetAccelerationForFrame(engine::Vector3{3, -1, 0});
+}
+
+void Autoplayer::StartAnswer(Answer answer, const std::string& kind, double now, bool star) {
+    attempt_ = Attempt{answer, kind, now + (star ? kStarDuckTime : kAnswerTime), star};
+    if (answer == Answer::Duck) targetPitch_ = kDuckPitch;
+    else touching_ = true;
+}
+
+void Autoplayer::EndAnswer(bool answered) {
+    if (!attempt_) return;
+    if (!attempt_->kind.empty()) {
+        Answer other = attempt_->answer == Answer::Duck ? Answer::Block : Answer::Duck;
+        answers_[attempt_->kind] = answered ? attempt_->answer : other;
+    }
+    attempt_.reset();
+    targetPitch_ = 0;
+    touching_ = false;
+}
+
+bool Autoplayer::Facing(const Foe& foe) const {
+    return std::abs(Wrap(Yaw(foe.pos) - yaw_)) < kFacing && std::abs(pitch_) < 5;
+}
+
+bool Autoplayer::Closed(const Foe& foe) const {
+    auto g = guarded_.find(foe.kind);
+    return (foe.deflected || (g != guarded_.end() && g->second)) && !foe.open;
+}
+
+double Autoplayer::Distance(const Foe& foe, double now) const {
+    engine::Vector3 p = foe.pos;
+    if (foe.moving) p = p + foe.velocity * static_cast<float>(now - foe.heardAt);
+    double d = std::sqrt(p.x * p.x + p.z * p.z);
+    // Heard walking in, it stops short of the player rather than passing through.
+    return foe.moving ? std::max(d, 3.0) : d;
+}
+
+double Autoplayer::Yaw(engine::Vector3 pos) { return std::atan2(pos.x, pos.z) * 180.0 / 3.14159265358979323846; }
+
+void Autoplayer::Move(double dt) {
+    double yaw = Wrap(yaw_ + Toward(0, Wrap(targetYaw_ - yaw_), kTurnRate * dt));
+    double pitch = Toward(pitch_, targetPitch_, kNodRate * dt);
+    if (yaw != yaw_ || pitch != pitch_) {
+        yaw_ = yaw;
+        pitch_ = pitch;
+        wearable_.SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
+    }
+    platform_.SetTouchCount(touching_ ? 1 : 0);
+}
+
+void Autoplayer::Forget() {
+    foes_.clear();
+    attacks_.clear();
+    stars_.clear();
+    attempt_.reset();
+    targetPitch_ = 0;
+    touching_ = false;
+}
+
+Autoplayer::Summary Autoplayer::Result() const {
+    return Summary{won_, levels_, kills_, score_, deaths_, world_.UnscaledTime()};
+}
+
+std::string Autoplayer::SummaryLine(const Summary& s) {
+    std::string line = "autoplay: ";
+    line += s.won ? "won" : "lost";
+    line += ", levels " + std::to_string(s.levels) + ", kills " + std::to_string(s.kills) + ", score " +
+            std::to_string(s.score) + ", deaths " + std::to_string(s.deaths) + ", game time ";
+    TraceWriter::AppendNumber(line, s.gameTime);
+    return line + " s";
+}
+
+void Autoplayer::TraceSummary(const Summary& s) {
+    engine::Trace::Emit("summary", {{"won", s.won},
+                                    {"levels", s.levels},
+                                    {"kills", s.kills},
+                                    {"score", s.score},
+                                    {"deaths", s.deaths}});
+}
+
+}  // namespace velkaro
