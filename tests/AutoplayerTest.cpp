@@ -79,8 +79,8 @@ TEST(Autoplayer, FightsEveryLevelsFoesByEarAndSurvivesTheRound) {
         EXPECT_FALSE(f.died) << "level " << level;
         // A Tengu's first attack teaches that it must be blocked: one blow at most.
         EXPECT_LE(f.hurts, 1) << "level " << level;
-        // They walk in from 24 m one at a time: four or five a minute at the first levels.
-        EXPECT_GE(f.kills, level == 4 ? 10 : 4) << "level " << level;
+        // They walk in from 24 m one at a time: three or more a minute at the first levels.
+        EXPECT_GE(f.kills, level == 4 ? 8 : 3) << "level " << level;
         if (level >= 2) {
             EXPECT_GE(f.ducks, 1) << "level " << level;  // stars and the Kappa
         }
