@@ -62,7 +62,10 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         } else if (option == "--seed") {
             if (!WholeNumber(value, o.seed)) Fail(option, "'" + value + "' is not a whole number, 0 or more");
         } else if (option == "--dt") {
+            // Shorter frames would take forever to reach any time; longer ones skip whole moves of play.
             o.dt = Seconds(option, value, false);
+            if (o.dt < kShortestFrame || o.dt > kLongestFrame)
+                Fail(option, "'" + value + "' is outside the frame times the game runs, 0.001 to 1 seconds");
         } else if (option == "--max-time") {
             o.maxTime = Seconds(option, value, true);
         } else {  // --pref
@@ -86,7 +89,7 @@ const char* HeadlessOptions::Usage() {
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
            "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
            "  --seed N            seeds every random draw (default 1)\n"
-           "  --dt SECONDS        the game time every frame lasts (default 1/60)\n"
+           "  --dt SECONDS        the game time every frame lasts, 0.001 to 1 (default 1/60)\n"
            "  --max-time SECONDS  stop after this much game time (default: the script's end, or 600)\n"
            "  --prefs FILE        the saved-progress store to read and write (default: in memory)\n"
            "  --pref KEY=VALUE    stores an integer before the game starts (repeatable)\n"

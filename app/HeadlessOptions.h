@@ -17,6 +17,9 @@ public:
 
 // The headless command line: `velkaro --headless [options]`.
 struct HeadlessOptions {
+    static constexpr double kShortestFrame = 0.001;
+    static constexpr double kLongestFrame = 1.0;
+
     std::string scriptFile;             // empty: nothing is pressed or moved
     std::string traceFile;              // empty: no trace; "-": standard output
     std::uint64_t seed = 1;

@@ -46,6 +46,11 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.startScene, "MainScene");
 }
 
+TEST(HeadlessOptions, FrameTimesAtTheEndsOfTheirRangeAreAccepted) {
+    EXPECT_EQ(HeadlessOptions::Parse({"--dt", "0.001"}).dt, 0.001);
+    EXPECT_EQ(HeadlessOptions::Parse({"--dt", "1"}).dt, 1.0);
+}
+
 TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -62,6 +67,9 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--dt", "0"}, "--dt: '0' is not a number of seconds above 0"},
         {{"--dt", "fast"}, "--dt: 'fast' is not a number of seconds above 0"},
         {{"--dt", "inf"}, "--dt: 'inf' is not a number of seconds above 0"},
+        {{"--dt", "1e300"}, "--dt: '1e300' is outside the frame times the game runs, 0.001 to 1 seconds"},
+        {{"--dt", "1e-12"}, "--dt: '1e-12' is outside the frame times the game runs, 0.001 to 1 seconds"},
+        {{"--dt=1.5"}, "--dt: '1.5' is outside the frame times the game runs, 0.001 to 1 seconds"},
         {{"--max-time", "-1"}, "--max-time: '-1' is not a number of seconds, 0 or more"},
         {{"--pref", "RoninUnlocked"}, "--pref: 'RoninUnlocked' is not KEY=VALUE"},
         {{"--pref", "=1"}, "--pref: '=1' is not KEY=VALUE"},
