@@ -34,6 +34,10 @@ const Template* ResourceLibrary::Load(std::string_view resourcePath) {
         return nullptr;
     }
     std::string path(resourcePath);
+    if (auto problem = datafile::NameProblem(path, "resource path"); !problem.empty()) {
+        lastError_ = problem;
+        return nullptr;
+    }
     fs::path relative = fs::path("resources") / (path + ".json");
     std::string display = DisplayName(relative);
     if (path.empty() || !fs::is_regular_file(assets_ / relative)) {
@@ -91,6 +95,10 @@ GameObject* ResourceLibrary::Instantiate(World& world, const Template& t, Vector
 }
 
 bool ResourceLibrary::BuildScene(World& world, const std::string& name) {
+    if (auto problem = datafile::NameProblem(name, "scene name"); !problem.empty()) {
+        Log::Error(problem);
+        return false;
+    }
     fs::path relative = fs::path("scenes") / (name + ".json");
     if (name.empty() || !fs::is_regular_file(assets_ / relative)) return false;
     std::vector<std::string> problems;
