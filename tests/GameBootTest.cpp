@@ -65,5 +65,27 @@ TEST_F(GameBootTest, BrokenDataStopsTheBootWithEveryProblemNamed) {
     EXPECT_EQ(world.ObjectCount(), 0u) << "no scene is loaded from broken data";
 }
 
+TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) {
+    fs::path assets = MakeAssets({
+        {"settings.json", R"({"supportEmail": 1e400, "websiteBaseURL": "https://b.example", "layerNames": ["Default"]})"},
+        {"resources/Modes/SplashMode.json", R"({"components": [{"type": "NoSuchKind"}], "position": [0, 1e400, 0]})"},
+        {"resources/Modes/MainMode.json", R"({"components": [{"type": "NoSuchKind"}]})"},
+    });
+    try {
+        GameBoot::Boot(world, "Splash", assets);
+        FAIL() << "booted on broken data";
+    } catch (const GameBootError& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find("settings.json: line 1, column 18: number overflow parsing '1e400'"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("resources/Modes/SplashMode.json: line 1, column 58: number overflow parsing '1e400'"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("resources/Modes/MainMode.json: object \"MainMode\": component 0: unknown component kind"),
+                  std::string::npos)
+            << message;
+    }
+}
+
 }  // namespace
 }  // namespace velkaro
