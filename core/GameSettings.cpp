@@ -46,7 +46,7 @@ bool PlainURLText(std::string_view s) {
 GameSettings GameSettings::Parse(std::string_view text, const std::string& fileName) {
     std::string problem;
     std::optional<nlohmann::json> parsed = engine::datafile::ParseJson(text, fileName, problem);
-    if (!parsed) throw GameSettingsError(problem);
+    if (!parsed) throw GameSettingsError(fileName + ": not valid JSON: " + problem.substr(fileName.size() + 2));
     nlohmann::json root = std::move(*parsed);
     if (!root.is_object()) throw GameSettingsError(fileName + ": expected an object at the top");
 

@@ -76,7 +76,7 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         FAIL() << "booted on broken data";
     } catch (const GameBootError& e) {
         std::string message = e.what();
-        EXPECT_NE(message.find("settings.json: line 1, column 18: number overflow parsing '1e400'"), std::string::npos)
+        EXPECT_NE(message.find("settings.json: not valid JSON: line 1, column 18: number overflow parsing '1e400'"), std::string::npos)
             << message;
         EXPECT_NE(message.find("resources/Modes/SplashMode.json: line 1, column 58: number overflow parsing '1e400'"),
                   std::string::npos)
