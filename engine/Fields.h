@@ -245,6 +245,17 @@ public:
         info_.fields.push_back(std::move(f));
     }
 
+    // A field whose value must also pass `check` (empty when it does, else the problem).
+    template <class M>
+    void Field(std::string name, M T::*member, std::string (*check)(const nlohmann::json&)) {
+        Field(std::move(name), member);
+        auto plain = std::move(info_.fields.back().check);
+        info_.fields.back().check = [plain, check](const nlohmann::json& v, const FieldContext& c) {
+            if (auto problem = plain(v, c); !problem.empty()) return problem;
+            return check(v);
+        };
+    }
+
     // A field of an enumeration, or a list of them, written by the values' names.
     template <class M, class E>
     void Enum(std::string name, M T::*member, std::vector<std::pair<std::string, E>> names) {

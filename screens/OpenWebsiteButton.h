@@ -14,9 +14,10 @@ public:
 
     void Start() override;
     void OpenWebsite();
+    static std::string CheckAddress(const nlohmann::json& value);
 
     static void Describe(engine::Fields<OpenWebsiteButton>& f) {
-        f.Field("websiteURL", &OpenWebsiteButton::websiteURL);
+        f.Field("websiteURL", &OpenWebsiteButton::websiteURL, CheckAddress);
         f.Method("OpenWebsite", &OpenWebsiteButton::OpenWebsite);
     }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/GameBoot.h"
 #include "core/ModeManager.h"
@@ -84,6 +85,43 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         EXPECT_NE(message.find("resources/Modes/MainMode.json: object \"MainMode\": component 0: unknown component kind"),
                   std::string::npos)
             << message;
+    }
+}
+
+TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
+    struct Case {
+        const char* address;
+        const char* problem;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"https://www.velkaro.example/news", ""},
+        {"http://velkaro.example", ""},
+        {"mailto:support@velkaro.example?subject=Hi", ""},
+        {"javascript:alert(1)", R"x(expected an http, https or mailto address, got "javascript:alert(1)")x"},
+        {"file:///etc/passwd", R"x(expected an http, https or mailto address, got "file:///etc/passwd")x"},
+        {"HTTPS://velkaro.example", R"x(expected an http, https or mailto address, got "HTTPS://velkaro.example")x"},
+        {"https://", R"x(the address "https://" names no site or mailbox)x"},
+        {"https:///etc", R"x(the address "https:///etc" names no site or mailbox)x"},
+        {"https://a.example/x y", R"x(the address "https://a.example/x y" holds a space, a control character or a non-ASCII byte)x"},
+        {"", R"x(expected an http, https or mailto address, got "")x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        fs::path assets = MakeAssets({
+            {"settings.json", R"({"supportEmail": "a@b.example", "websiteBaseURL": "https://b.example", "layerNames": ["Default"]})"},
+            {"resources/UI/Site.json", std::string(R"({"components": [{"type": "OpenWebsiteButton", "fields": {"websiteURL": )") +
+                                           nlohmann::json(c.address).dump() + "}}]}"},
+        });
+        std::string message;
+        try {
+            GameBoot::Boot(world, "Splash", assets);
+        } catch (const GameBootError& e) {
+            message = e.what();
+        }
+        std::string line = R"(resources/UI/Site.json: object "Site": component OpenWebsiteButton: field "websiteURL": )" +
+                           std::string(c.problem);
+        if (*c.problem) EXPECT_NE(message.find(line), std::string::npos) << message;
+        else EXPECT_EQ(message.find("Site.json"), std::string::npos) << message;
     }
 }
 
