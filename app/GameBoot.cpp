@@ -21,6 +21,10 @@ std::filesystem::path GameBoot::DefaultAssetsFolder() {
     return "assets";
 }
 
+std::filesystem::path GameBoot::AssetsFolder(std::string_view requested) {
+    return requested.empty() ? DefaultAssetsFolder() : std::filesystem::path(requested);
+}
+
 bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std::filesystem::path& assetsFolder) {
     RegisterGameTypes();
 

@@ -23,6 +23,9 @@ class GameBoot {
 public:
     // The checkout's assets folder when the build knows it and it is there; "assets" otherwise.
     static std::filesystem::path DefaultAssetsFolder();
+    // The content folder a run reads: `requested` (a designer's edited copy, given with --assets)
+    // when set, else the default. Every front end, windowed or headless, boots from this.
+    static std::filesystem::path AssetsFolder(std::string_view requested);
 
     // Checks every template and scene first and throws GameBootError when any is broken, so that
     // a bad data file stops the game at start rather than in the middle of play. Returns whether

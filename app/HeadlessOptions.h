@@ -28,6 +28,7 @@ struct HeadlessOptions {
     std::string prefsFile;              // empty: an in-memory store
     std::vector<std::pair<std::string, std::int32_t>> prefs;  // --pref KEY=VALUE, in order
     std::string startScene = "Splash";
+    std::string assetsFolder;           // empty: the content folder the game was built with
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

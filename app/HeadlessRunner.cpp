@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -252,6 +253,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
     world.InputRead().Add([&session] { session.OnInput(); });
 
+    if (std::error_code ec; !options.assetsFolder.empty() && !std::filesystem::is_directory(options.assetsFolder, ec)) {
+        errors << "--assets: '" << options.assetsFolder << "' is not a folder\n";
+        return 2;
+    }
     try {
         probe.Boot(world, options);
     } catch (const std::exception& e) {

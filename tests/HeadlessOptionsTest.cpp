@@ -46,6 +46,12 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.startScene, "MainScene");
 }
 
+TEST(HeadlessOptions, AssetsNamesTheContentFolder) {
+    EXPECT_TRUE(HeadlessOptions::Parse({}).assetsFolder.empty());
+    EXPECT_EQ(HeadlessOptions::Parse({"--assets", "mods/assets"}).assetsFolder, "mods/assets");
+    EXPECT_EQ(HeadlessOptions::Parse({"--assets=/srv/velkaro/assets"}).assetsFolder, "/srv/velkaro/assets");
+}
+
 TEST(HeadlessOptions, FrameTimesAtTheEndsOfTheirRangeAreAccepted) {
     EXPECT_EQ(HeadlessOptions::Parse({"--dt", "0.001"}).dt, 0.001);
     EXPECT_EQ(HeadlessOptions::Parse({"--dt", "1"}).dt, 1.0);
@@ -62,6 +68,13 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"script.vks"}, "unexpected argument 'script.vks' (options begin with --)"},
         {{"--script"}, "--script: needs a value"},
         {{"--trace="}, "--trace: needs a value"},
+        {{"--assets="}, "--assets: needs a value"},
+        {{"--start-scene", "../../../../elsewhere/evil"},
+         "--start-scene: the scene name \"../../../../elsewhere/evil\" has a \"..\" part; it must name a file inside the "
+         "content folder"},
+        {{"--start-scene", "/elsewhere/evil"},
+         "--start-scene: the scene name \"/elsewhere/evil\" is an absolute path; it must name a file inside the content "
+         "folder"},
         {{"--seed", "-1"}, "--seed: '-1' is not a whole number, 0 or more"},
         {{"--seed", "12x"}, "--seed: '12x' is not a whole number, 0 or more"},
         {{"--dt", "0"}, "--dt: '0' is not a number of seconds above 0"},
