@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameTypes.h"
+#include "app/RequiredContent.h"
 #include "core/GameSettings.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/ResourceLibrary.h"
@@ -43,6 +44,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     } catch (const GameSettingsError& e) {
         problems.emplace_back(e.what());
     }
+    for (auto& p : RequiredContent::Game().Missing(*library)) problems.push_back(p);
     for (auto& p : library->CheckAll()) problems.push_back(p);
 
     if (!problems.empty()) {

@@ -59,6 +59,8 @@ public:
     explicit ResourceLibrary(std::filesystem::path assetsFolder);
 
     const std::filesystem::path& AssetsFolder() const { return assets_; }
+    // A file of the folder as messages name it: the folder's own name, then `relative`.
+    std::string DisplayName(const std::filesystem::path& relative) const;
 
     // The template at a resource path, or nullptr when there is none or it is malformed (the
     // problem is then in LastError(); a malformed file is also logged, once).
@@ -84,7 +86,6 @@ private:
 
     GameObject* Build(World& world, const Template& t, GameObject* parent, const Vector3* position,
                       const Quaternion* rotation);
-    std::string DisplayName(const std::filesystem::path& relative) const;
 
     std::filesystem::path assets_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameBoot.h"
+#include "app/RequiredContent.h"
 #include "core/ModeManager.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -85,6 +86,29 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         EXPECT_NE(message.find("resources/Modes/MainMode.json: object \"MainMode\": component 0: unknown component kind"),
                   std::string::npos)
             << message;
+    }
+}
+
+TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
+    const RequiredContent& content = RequiredContent::Game();
+    ASSERT_FALSE(content.Required().empty());
+    for (const auto& entry : content.Required()) {
+        SCOPED_TRACE(entry.name);
+        scratch = fs::temp_directory_path() / "velkaro-boot-required";
+        fs::remove_all(scratch);
+        fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
+        std::string relative = (entry.scene ? "scenes/" : "resources/") + entry.name + ".json";
+        ASSERT_TRUE(fs::remove(scratch / relative));
+        std::string message;
+        try {
+            GameBoot::Boot(world, "Splash", scratch);
+        } catch (const GameBootError& e) {
+            message = e.what();
+        }
+        std::string line = "velkaro-boot-required/" + relative + ": missing; it holds the " +
+                           (entry.scene ? "scene \"" : "template \"") + entry.name + "\" that " + entry.neededBy +
+                           " opens";
+        EXPECT_NE(message.find(line), std::string::npos) << message;
     }
 }
 
