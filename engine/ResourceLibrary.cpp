@@ -120,7 +120,30 @@ bool ResourceLibrary::BuildScene(World& world, const std::string& name) {
     return true;
 }
 
+const std::vector<TemplateShape>& ResourceLibrary::SceneRootShapes() {
+    if (sceneRoots_) return *sceneRoots_;
+    sceneRoots_.emplace();
+    std::error_code ec;
+    fs::path folder = assets_ / "scenes";
+    if (!fs::is_directory(folder, ec)) return *sceneRoots_;
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        std::string ignored;  // a broken scene is reported as itself
+        std::optional<json> scene = ReadJson(file, file.string(), ignored);
+        if (!scene || !scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) continue;
+        for (auto& o : (*scene)["objects"]) {
+            std::vector<std::string> visiting;
+            sceneRoots_->push_back(TemplateChecker::RawShapeOf(*this, o, "", 1, visiting));
+        }
+    }
+    return *sceneRoots_;
+}
+
 std::vector<std::string> ResourceLibrary::CheckAll() {
+    sceneRoots_.reset();  // the files may have changed since
     std::vector<std::string> lines;
     auto add = [&lines](const std::string& text) {
         std::size_t start = 0;

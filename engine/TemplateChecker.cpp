@@ -42,6 +42,36 @@ TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fall
     return s;
 }
 
+TemplateShape TemplateChecker::RawShapeOf(const ResourceLibrary& library, const json& node, const std::string& fallbackName,
+                                         int level, std::vector<std::string>& visiting) {
+    TemplateShape s;
+    if (!node.is_object() || level > kMaxDepth) return s;
+    if (IsTemplateInstance(node)) {
+        if (node["template"].is_string()) {
+            auto path = node["template"].get<std::string>();
+            s.name = fs::path(path).filename().string();
+            bool usable = datafile::NameProblem(path, "resource path").empty() &&
+                          std::find(visiting.begin(), visiting.end(), path) == visiting.end();
+            std::string ignored;
+            if (usable)
+                if (auto root = datafile::ReadJson(library.assets_ / "resources" / (path + ".json"), path, ignored)) {
+                    visiting.push_back(path);
+                    s = RawShapeOf(library, *root, s.name, level, visiting);
+                    visiting.pop_back();
+                }
+        }
+        if (node.contains("name") && node["name"].is_string()) s.name = node["name"].get<std::string>();
+        return s;
+    }
+    s.name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : fallbackName;
+    if (node.contains("components") && node["components"].is_array())
+        for (auto& c : node["components"])
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) s.kinds.push_back(c["type"]);
+    if (node.contains("children") && node["children"].is_array())
+        for (auto& c : node["children"]) s.children.push_back(RawShapeOf(library, c, "", level + 1, visiting));
+    return s;
+}
+
 void TemplateChecker::CheckObject(const json& node, const std::string& path, const TemplateShape& scope,
                                   const TemplateShape& self, int level) {
     std::string where = file_ + ": object " + Quote(path);
@@ -137,9 +167,10 @@ bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& 
 
 std::pair<bool, const TemplateShape*> TemplateChecker::Resolve(std::string_view path, const TemplateShape& scope) const {
     if (path.starts_with('/')) {
-        if (!sceneRoots_) return {true, nullptr};  // the scene is not known yet
+        // A template may be placed in any scene: the path must lead somewhere in one of them.
+        const std::vector<TemplateShape>& roots = sceneRoots_ ? *sceneRoots_ : library_.SceneRootShapes();
         auto [name, rest] = FirstName(path.substr(1));
-        for (auto& r : *sceneRoots_)
+        for (auto& r : roots)
             if (r.name == name) {
                 const TemplateShape* s = r.Find(rest);
                 return {s != nullptr, s};

@@ -30,7 +30,13 @@ public:
     // Tolerates every fault: the checks that follow report them.
     TemplateShape ShapeOf(const nlohmann::json& node, const std::string& fallbackName, int level = 1);
 
-    // Scene roots, for "/Name" references; none while checking a template.
+    // The shape of objects as a file describes them, nested templates read as they stand, without
+    // checking anything: for the roots of scenes, which "/Name" references in templates look in.
+    static TemplateShape RawShapeOf(const ResourceLibrary& library, const nlohmann::json& node,
+                                    const std::string& fallbackName, int level, std::vector<std::string>& visiting);
+
+    // Scene roots, for "/Name" references of a scene's objects; while checking a template, those
+    // of every scene.
     void SetSceneRoots(const std::vector<TemplateShape>* roots) { sceneRoots_ = roots; }
 
     void CheckObject(const nlohmann::json& node, const std::string& path, const TemplateShape& scope,

@@ -378,6 +378,40 @@ TEST_F(TemplateTest, ResourceNamesCantReachOutsideTheContentFolder) {
     }
 }
 
+TEST_F(TemplateTest, ReferencesToTheTopOfTheSceneMustLeadToAnObjectSomeScenePlacesThere) {
+    WriteTemplate("Lamp", R"({"components": [{"type": "TestHolder"}], "children": [{"name": "Bulb"}]})");
+    Write("scenes/Room.json", R"({"objects": [{"name": "Floor", "components": [{"type": "TestHolder"}]},
+                                              {"template": "Lamp", "name": "Lamp"}]})");
+    auto button = [](const std::string& target, const std::string& kind) {
+        return R"({"components": [{"type": "Button", "onClick": [{"target": ")" + target + R"(", "component": ")" + kind +
+               R"(", "method": "OnPress"}]}]})";
+    };
+    struct Case {
+        std::string text;
+        std::string problem;  // empty: accepted
+    };
+    const Case cases[] = {
+        {button("/Floor", "TestHolder"), ""},
+        {button("/Lamp", "TestHolder"), ""},
+        {button("/Lamp/Bulb", "TestHolder"), R"(the object at path "/Lamp/Bulb" has no component TestHolder)"},
+        {button("/Nobody", "TestHolder"), R"(no object at path "/Nobody")"},
+        {button("/Floor/Missing", "TestHolder"), R"(no object at path "/Floor/Missing")"},
+        {R"({"components": [{"type": "TestHolder", "fields": {"other": {"ref": "/Lamp/Bulb"}}}]})", ""},
+        {R"({"components": [{"type": "TestHolder", "fields": {"other": {"ref": "/Lamp/Wick"}}}]})",
+         R"(no object at path "/Lamp/Wick")"},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string name = "Switch" + std::to_string(serial++);
+        WriteTemplate(name, c.text);
+        LogCapture log;
+        const Template* t = library_->Load(name);
+        if (c.problem.empty()) EXPECT_NE(t, nullptr) << library_->LastError();
+        else EXPECT_NE(library_->LastError().find(c.problem), std::string::npos) << library_->LastError();
+    }
+}
+
 TEST_F(TemplateTest, CheckAllListsTheProblemsOfEveryTemplateAndScene) {
     WriteTemplate("Good", R"({"components": [{"type": "TestHolder"}]})");
     WriteTemplate("UI/Broken", R"({"components": [{"type": "TestHolder", "fields": {"count": true, "label": 1}}]})");
