@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/AudioDevice.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
@@ -110,6 +111,9 @@ void World::SetTimeScale(double scale) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+    // Sound stops after the components have heard of the background, and is back before they hear of
+    // the return.
+    if (!paused) services_->audio->SetPaused(false);
     std::vector<Component*> snapshot = components_;
     auto lives = std::vector<std::shared_ptr<detail::Life>>();
     lives.reserve(snapshot.size());
@@ -117,6 +121,7 @@ void World::NotifyApplicationPause(bool paused) {
     for (std::size_t i = 0; i < snapshot.size(); ++i)
         if (lives[i]->alive && snapshot[i]->awoken_ && !snapshot[i]->pendingDestroy_)
             snapshot[i]->OnApplicationPause(paused);
+    if (paused) services_->audio->SetPaused(true);
 }
 
 // One frame, in this order:
@@ -132,6 +137,7 @@ void World::NotifyApplicationPause(bool paused) {
 //   9. A requested scene load completes: the old scene's objects go, the new ones are built and
 //      woken, and the scene-loaded handlers run, so that they have run before the next frame's
 //      steps 3 and 5.
+//  10. Audio sync: voices and the listener are placed where their objects now are.
 // So an object made during a frame takes its first step in the next one, a routine resumed in
 // step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
 // whose time is at least N later.
@@ -187,6 +193,7 @@ void World::Step(double dt) {
     inFrame_ = false;
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
+    services_->audio->Sync();
 }
 
 void World::DestroyMarked() {

@@ -2,24 +2,32 @@
 
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/LinkAddress.h"
+#include "screens/LinkButton.h"
 
 namespace velkaro {
 
 // Placed on a button: a click opens `websiteURL` with the system.
-class OpenWebsiteButton : public engine::Component {
+class OpenWebsiteButton : public LinkButton {
 public:
+    OpenWebsiteButton() : LinkButton("OpenWebsite") {}
+
     std::string websiteURL;
 
-    void Start() override;
-    void OpenWebsite();
-    static std::string CheckAddress(const nlohmann::json& value);
+    void OpenWebsite() { OpenLink(); }
+    // Only a web page or a mail: checked when the template loads.
+    static std::string CheckAddress(const nlohmann::json& value) {
+        return engine::LinkAddress::Problem(value.get<std::string>());
+    }
 
     static void Describe(engine::Fields<OpenWebsiteButton>& f) {
         f.Field("websiteURL", &OpenWebsiteButton::websiteURL, CheckAddress);
         f.Method("OpenWebsite", &OpenWebsiteButton::OpenWebsite);
     }
+
+protected:
+    std::string Address() const override { return websiteURL; }
 };
 
 }  // namespace velkaro

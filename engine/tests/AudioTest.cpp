@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AudioClipLibrary.h"
+#include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/Trace.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/headless/HeadlessAudioDevice.h"
 
 using namespace engine;
 
@@ -190,6 +192,70 @@ TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
     EXPECT_EQ(info->FindField("clip")->check("Nope", context), "no clip is named \"Nope\"");
 }
 
+// Notes what the scene tells the device between requests.
+class WatchedDevice : public HeadlessAudioDevice {
+public:
+    void SetPosition(Voice voice, Vector3 position) override {
+        HeadlessAudioDevice::SetPosition(voice, position);
+        lastPosition = position;
+    }
+    void SetPaused(bool paused) override { pauses.push_back(paused); }
+    Vector3 lastPosition;
+    std::vector<bool> pauses;
+};
+
+TEST_F(AudioSourceTest, EachFrameEndsWithVoicesAndTheListenerWhereTheirObjectsAreNow) {
+    auto device = std::make_unique<WatchedDevice>();
+    WatchedDevice& watched = *device;
+    world.GetServices().audio = std::move(device);
+    auto* player = world.CreateObject("Player");
+    player->AddComponent<AudioListener>();
+    source->SetSpatial(true);
+    source->SetLoop(true);
+    source->Play();
+
+    object->GetTransform().SetPosition({4, 0, 2});
+    player->GetTransform().SetPosition({0, 1, 0});
+    player->GetTransform().SetEulerAngles({0, 90, 0});
+    EXPECT_EQ(watched.lastPosition, Vector3{});  // moved, not yet synced
+    world.Step(kFrame);
+    EXPECT_EQ(watched.lastPosition, (Vector3{4, 0, 2}));
+    EXPECT_EQ(watched.ListenerPosition(), (Vector3{0, 1, 0}));
+    EXPECT_NEAR((watched.ListenerRotation() * Vector3::Forward()).x, 1.0f, 1e-5f);
+
+    // A source made 2D stops following; a listener switched off leaves the last pose.
+    source->SetSpatial(false);
+    player->GetComponent<AudioListener>()->SetEnabled(false);
+    object->GetTransform().SetPosition({9, 9, 9});
+    player->GetTransform().SetPosition({5, 5, 5});
+    world.Step(kFrame);
+    EXPECT_EQ(watched.lastPosition, (Vector3{4, 0, 2}));
+    EXPECT_EQ(watched.ListenerPosition(), (Vector3{0, 1, 0}));
+}
+
+TEST_F(AudioSourceTest, TheDevicePausesAfterTheSceneHearsOfTheBackgroundAndResumesBeforeIt) {
+    auto device = std::make_unique<WatchedDevice>();
+    WatchedDevice& watched = *device;
+    world.GetServices().audio = std::move(device);
+    world.NotifyApplicationPause(true);
+    world.NotifyApplicationPause(false);
+    EXPECT_EQ(watched.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AudioSourceTest, ASwappedDeviceTakesTheSourceWithItsSettings) {
+    source->SetLoop(true);
+    source->Play();
+    auto* second = world.CreateObject("Second")->AddComponent<AudioSource>();
+    second->SetClip(clip);
+    second->Play();
+    world.GetServices().audio = std::make_unique<HeadlessAudioDevice>();  // the first one is gone
+    EXPECT_FALSE(source->IsPlaying());  // nothing plays on the new device yet
+    source->Play();
+    EXPECT_TRUE(PlayingAt(2.0));  // looping, as set before the swap
+    world.Destroy(&second->Object());  // its voice was on the device that is gone
+    world.Step(kFrame);
+}
+
 // A PCM wave file of `frames` silent mono frames.
 void WriteWave(const std::filesystem::path& file, std::uint32_t frames, std::uint32_t rate) {
     std::ofstream out(file, std::ios::binary);
@@ -238,6 +304,23 @@ TEST_F(AudioClipLibraryTest, ReadsLengthsFromTheFilesAndNamesClipsByStem) {
     EXPECT_FLOAT_EQ(library.Find("NinjaStep")->length, 3.0f);
     EXPECT_EQ(library.Find("notes"), nullptr);
     EXPECT_EQ(library.Find("swing"), nullptr);  // names compare exactly
+
+    std::string error;
+    auto samples = AudioClipLibrary::Samples(*library.Find("NinjaStep"), error);
+    ASSERT_NE(samples, nullptr) << error;
+    EXPECT_EQ(samples->sampleRate, 16000);
+    EXPECT_EQ(samples->channels, 1);
+    EXPECT_EQ(samples->Frames(), 48000u);
+}
+
+TEST_F(AudioClipLibraryTest, AClipMadeInMemoryKeepsItsSoundAndALengthlessOneHasNone) {
+    AudioClipLibrary library;
+    const AudioClip& tone = library.Add("Tone", AudioSamples{8000, 2, std::vector<float>(8000, 0.5f)});
+    EXPECT_FLOAT_EQ(tone.length, 0.5f);
+    std::string error;
+    EXPECT_EQ(AudioClipLibrary::Samples(tone, error), tone.samples);
+    EXPECT_EQ(AudioClipLibrary::Samples(library.Add("Hit", 0.5f), error), nullptr);
+    EXPECT_EQ(error, "clip \"Hit\" has no sound");
 }
 
 TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
