@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t, s
                     (value.is_number_integer() && !value.is_number_unsigned() &&
                      value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-        if (!fits) return "the value of \"" + key + "\" is not a 32-bit whole number";
+        if (!fits) return "the value of " + datafile::Quote(key) + " is not a 32-bit whole number";
         out[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
     }
     return "";
