@@ -358,6 +358,14 @@ TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheOb
     WriteTemplate("Holder", Nested(2, R"(, "children": [{"template": "Tall"}])"));
     EXPECT_EQ(library_->Load("Holder"), nullptr);
     EXPECT_EQ(library_->LastError(), R"(assets/resources/Holder.json: object "Deep/c/Deep": with the template "Tall", objects nest deeper than 64 levels)");
+
+    // A chain of templates, each placing the next, counts the same.
+    for (int i = 0; i < 200; ++i)
+        WriteTemplate("Chain" + std::to_string(i), R"({"children": [{"template": "Chain)" + std::to_string(i + 1) + R"("}]})");
+    WriteTemplate("Chain200", "{}");
+    LogCapture log;
+    EXPECT_EQ(library_->Load("Chain0"), nullptr);
+    EXPECT_TRUE(log.Contains("nest deeper than 64 levels"));
 }
 
 TEST_F(TemplateTest, ResourceNamesCantReachOutsideTheContentFolder) {
