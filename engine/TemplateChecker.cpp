@@ -1,6 +1,8 @@
 #include "engine/TemplateChecker.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "engine/Fields.h"
 #include "engine/LayerMask.h"
@@ -19,15 +21,21 @@ using datafile::Quote;
 TemplateChecker::TemplateChecker(ResourceLibrary& library, std::string file, std::vector<std::string>& problems)
     : library_(library), file_(std::move(file)), problems_(problems) {}
 
-TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fallbackName, int level) {
+namespace {
+
+// The shape of the objects a node describes; `nested` gives the shape of a template an instance
+// names, or nullopt when it can't be had. Objects deeper than the limit are not looked into.
+using NestedShape = std::function<std::optional<TemplateShape>(const std::string& resourcePath)>;
+
+TemplateShape ShapeFrom(const json& node, const std::string& fallbackName, int level, const NestedShape& nested) {
     TemplateShape s;
     if (!node.is_object()) return s;
     if (IsTemplateInstance(node)) {
         if (node["template"].is_string()) {
             auto path = node["template"].get<std::string>();
             s.name = fs::path(path).filename().string();
-            if (!library_.loading_.contains(path) && datafile::NameProblem(path, "resource path").empty())
-                if (const Template* t = library_.Load(path)) s = ShapeOf(t->Root(), t->Name());
+            if (datafile::NameProblem(path, "resource path").empty())
+                if (auto shape = nested(path)) s = std::move(*shape);
         }
         if (node.contains("name") && node["name"].is_string()) s.name = node["name"].get<std::string>();
         return s;
@@ -36,40 +44,36 @@ TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fall
     if (node.contains("components") && node["components"].is_array())
         for (auto& c : node["components"])
             if (c.is_object() && c.contains("type") && c["type"].is_string()) s.kinds.push_back(c["type"]);
-    // Deeper objects are reported, not looked into.
-    if (node.contains("children") && node["children"].is_array() && level <= kMaxDepth)
-        for (auto& c : node["children"]) s.children.push_back(ShapeOf(c, "", level + 1));
+    if (node.contains("children") && node["children"].is_array() && level <= TemplateChecker::kMaxDepth)
+        for (auto& c : node["children"]) s.children.push_back(ShapeFrom(c, "", level + 1, nested));
     return s;
+}
+
+}  // namespace
+
+TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fallbackName, int level) {
+    NestedShape nested = [this](const std::string& path) -> std::optional<TemplateShape> {
+        if (library_.loading_.contains(path)) return std::nullopt;
+        const Template* t = library_.Load(path);
+        if (!t) return std::nullopt;
+        return ShapeOf(t->Root(), t->Name());
+    };
+    return ShapeFrom(node, fallbackName, level, nested);
 }
 
 TemplateShape TemplateChecker::RawShapeOf(const ResourceLibrary& library, const json& node, const std::string& fallbackName,
                                          int level, std::vector<std::string>& visiting) {
-    TemplateShape s;
-    if (!node.is_object() || level > kMaxDepth) return s;
-    if (IsTemplateInstance(node)) {
-        if (node["template"].is_string()) {
-            auto path = node["template"].get<std::string>();
-            s.name = fs::path(path).filename().string();
-            bool usable = datafile::NameProblem(path, "resource path").empty() &&
-                          std::find(visiting.begin(), visiting.end(), path) == visiting.end();
-            std::string ignored;
-            if (usable)
-                if (auto root = datafile::ReadJson(library.assets_ / "resources" / (path + ".json"), path, ignored)) {
-                    visiting.push_back(path);
-                    s = RawShapeOf(library, *root, s.name, level, visiting);
-                    visiting.pop_back();
-                }
-        }
-        if (node.contains("name") && node["name"].is_string()) s.name = node["name"].get<std::string>();
-        return s;
-    }
-    s.name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : fallbackName;
-    if (node.contains("components") && node["components"].is_array())
-        for (auto& c : node["components"])
-            if (c.is_object() && c.contains("type") && c["type"].is_string()) s.kinds.push_back(c["type"]);
-    if (node.contains("children") && node["children"].is_array())
-        for (auto& c : node["children"]) s.children.push_back(RawShapeOf(library, c, "", level + 1, visiting));
-    return s;
+    NestedShape nested = [&](const std::string& path) -> std::optional<TemplateShape> {
+        if (std::find(visiting.begin(), visiting.end(), path) != visiting.end()) return std::nullopt;
+        std::string ignored;
+        auto root = datafile::ReadJson(library.assets_ / "resources" / (path + ".json"), path, ignored);
+        if (!root) return std::nullopt;
+        visiting.push_back(path);
+        TemplateShape shape = RawShapeOf(library, *root, fs::path(path).filename().string(), level, visiting);
+        visiting.pop_back();
+        return shape;
+    };
+    return ShapeFrom(node, fallbackName, level, nested);
 }
 
 void TemplateChecker::CheckObject(const json& node, const std::string& path, const TemplateShape& scope,
