@@ -133,10 +133,12 @@ void FileStore::Read() {
 
 void FileStore::SetAside(const std::string& reason) {
     values_.clear();
+    std::error_code ec;
     fs::path target = Target();
+    // Only a damaged file behind a link moves; a link to a folder or a device moves itself.
+    if (!fs::is_regular_file(fs::symlink_status(target, ec))) target = file_;
     fs::path aside = target;
     aside += ".damaged";
-    std::error_code ec;
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
         aside = target;
         aside += ".damaged." + std::to_string(n);

@@ -221,6 +221,20 @@ TEST_F(StoreTest, ASymbolicLinkIsReadAndWrittenWhereItPoints) {
     EXPECT_EQ(Errors(), 1);
 }
 
+TEST_F(StoreTest, ALinkToAFolderIsMovedAsideItselfLeavingTheFolderAlone) {
+    fs::create_directory(dir / "elsewhere");
+    WriteFile(dir / "elsewhere" / "keep.txt", "kept");
+    fs::create_directory_symlink(dir / "elsewhere", file);
+    FileStore store(file);
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(WithSuffix(file, ".damaged"))));
+    EXPECT_EQ(ReadFile(dir / "elsewhere" / "keep.txt"), "kept");
+    store.SetInt("a", 1);
+    store.Flush();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+}
+
 TEST_F(StoreTest, EveryRenameIsFollowedByASyncOfItsFolderWhoseFailureIsReported) {
     std::vector<fs::path> synced;
     auto failing = [&synced](const fs::path& folder) {

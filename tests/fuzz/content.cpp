@@ -21,9 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder of this process's own, gone when it exits.
+struct Scratch {
+    fs::path folder = fs::temp_directory_path() / ("velkaro-fuzz-content-" + std::to_string(::getpid()));
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
 const fs::path& Assets() {
-    static const fs::path folder = fs::temp_directory_path() / ("velkaro-fuzz-content-" + std::to_string(::getpid())) / "assets";
-    return folder;
+    static const Scratch scratch;
+    static const fs::path assets = scratch.folder / "assets";
+    return assets;
 }
 
 void Write(const fs::path& file, const std::string& text) {

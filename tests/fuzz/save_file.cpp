@@ -22,9 +22,18 @@ std::string ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A folder of this process's own, gone when it exits.
+struct Scratch {
+    fs::path folder = fs::temp_directory_path() / ("velkaro-fuzz-save-" + std::to_string(::getpid()));
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
 const fs::path& Folder() {
-    static const fs::path folder = fs::temp_directory_path() / ("velkaro-fuzz-save-" + std::to_string(::getpid()));
-    return folder;
+    static const Scratch scratch;
+    return scratch.folder;
 }
 
 }  // namespace
