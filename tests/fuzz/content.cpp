@@ -1,7 +1,5 @@
 // The content loader: any text as a template, a scene or the settings is checked, and either
 // refused with problems that name the file or built; nothing else.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,23 +14,15 @@
 #include "engine/ResourceLibrary.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "tests/fuzz/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of this process's own, gone when it exits.
-struct Scratch {
-    fs::path folder = fs::temp_directory_path() / ("velkaro-fuzz-content-" + std::to_string(::getpid()));
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
 const fs::path& Assets() {
-    static const Scratch scratch;
-    static const fs::path assets = scratch.folder / "assets";
+    static const ScratchFolder scratch("velkaro-fuzz-content-");
+    static const fs::path assets = scratch.Path() / "assets";
     return assets;
 }
 

@@ -1,7 +1,5 @@
 // The saved-progress reader: any file reads as a store or is set aside whole; what was read is
 // what the next save writes back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include "engine/FileStore.h"
 #include "engine/Log.h"
+#include "tests/fuzz/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,18 +21,9 @@ std::string ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A folder of this process's own, gone when it exits.
-struct Scratch {
-    fs::path folder = fs::temp_directory_path() / ("velkaro-fuzz-save-" + std::to_string(::getpid()));
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
 const fs::path& Folder() {
-    static const Scratch scratch;
-    return scratch.folder;
+    static const ScratchFolder scratch("velkaro-fuzz-save-");
+    return scratch.Path();
 }
 
 }  // namespace
