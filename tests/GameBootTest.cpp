@@ -35,6 +35,16 @@ protected:
         return scratch;
     }
 
+    // What the boot from `assets` reports as wrong; empty when it boots.
+    std::string BootProblems(const fs::path& assets) {
+        try {
+            GameBoot::Boot(world, "Splash", assets);
+        } catch (const GameBootError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
     fs::path scratch;
 };
 
@@ -73,20 +83,16 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         {"resources/Modes/SplashMode.json", R"({"components": [{"type": "NoSuchKind"}], "position": [0, 1e400, 0]})"},
         {"resources/Modes/MainMode.json", R"({"components": [{"type": "NoSuchKind"}]})"},
     });
-    try {
-        GameBoot::Boot(world, "Splash", assets);
-        FAIL() << "booted on broken data";
-    } catch (const GameBootError& e) {
-        std::string message = e.what();
-        EXPECT_NE(message.find("settings.json: not valid JSON: line 1, column 18: number overflow parsing '1e400'"), std::string::npos)
-            << message;
-        EXPECT_NE(message.find("resources/Modes/SplashMode.json: line 1, column 58: number overflow parsing '1e400'"),
-                  std::string::npos)
-            << message;
-        EXPECT_NE(message.find("resources/Modes/MainMode.json: object \"MainMode\": component 0: unknown component kind"),
-                  std::string::npos)
-            << message;
-    }
+    std::string message = BootProblems(assets);
+    ASSERT_FALSE(message.empty()) << "booted on broken data";
+    EXPECT_NE(message.find("settings.json: not valid JSON: line 1, column 18: number overflow parsing '1e400'"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("resources/Modes/SplashMode.json: line 1, column 58: number overflow parsing '1e400'"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("resources/Modes/MainMode.json: object \"MainMode\": component 0: unknown component kind"),
+              std::string::npos)
+        << message;
 }
 
 TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
@@ -99,12 +105,7 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
         fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
         std::string relative = (entry.scene ? "scenes/" : "resources/") + entry.name + ".json";
         ASSERT_TRUE(fs::remove(scratch / relative));
-        std::string message;
-        try {
-            GameBoot::Boot(world, "Splash", scratch);
-        } catch (const GameBootError& e) {
-            message = e.what();
-        }
+        std::string message = BootProblems(scratch);
         std::string line = "velkaro-boot-required/" + relative + ": missing; it holds the " +
                            (entry.scene ? "scene \"" : "template \"") + entry.name + "\" that " + entry.neededBy +
                            " opens";
@@ -136,12 +137,7 @@ TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
             {"resources/UI/Site.json", std::string(R"({"components": [{"type": "OpenWebsiteButton", "fields": {"websiteURL": )") +
                                            nlohmann::json(c.address).dump() + "}}]}"},
         });
-        std::string message;
-        try {
-            GameBoot::Boot(world, "Splash", assets);
-        } catch (const GameBootError& e) {
-            message = e.what();
-        }
+        std::string message = BootProblems(assets);
         std::string line = R"(resources/UI/Site.json: object "Site": component OpenWebsiteButton: field "websiteURL": )" +
                            std::string(c.problem);
         if (*c.problem) EXPECT_NE(message.find(line), std::string::npos) << message;
