@@ -54,10 +54,7 @@ void Look(engine::GameObject& object, GameProbe::ScreenView& view) {
 
 void VelkaroProbe::Boot(engine::World& world, const HeadlessOptions& options) {
     // A missing start scene is the runner's to report, with the option that named it.
-    if (options.assetsFolder.empty())
-        GameBoot::Boot(world, options.startScene);
-    else
-        GameBoot::Boot(world, options.startScene, options.assetsFolder);
+    GameBoot::Boot(world, options.startScene, GameBoot::AssetsFolder(options.assetsFolder));
 }
 
 bool VelkaroProbe::MenuOpen(std::string_view screenClass) { return FindMenu(screenClass, false) != nullptr; }
