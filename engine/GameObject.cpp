@@ -12,16 +12,18 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() { life_->alive = false; }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below follows this one, so it is in step too
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->RefreshHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshHierarchy();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -96,6 +98,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
         // A child lives in its parent's scene.
         sceneId_ = parent->Root()->sceneId_;
     }
+    RefreshHierarchy();
     if (keepWorldPlacement) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);

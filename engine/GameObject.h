@@ -30,7 +30,7 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& GetTransform() { return transform_; }
@@ -96,6 +96,8 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void DetachFromParent();
+    // Brings activeInHierarchy_ of this subtree in step with the flags above it.
+    void RefreshHierarchy();
     // Activation changed for this subtree: wake, enable or disable the components it reaches.
     void PropagateActivation(bool nowActive);
 
@@ -104,6 +106,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;         // own flag and every parent's on; read every frame, so kept
     bool pendingDestroy_ = false;
     int sceneId_ = 0;                       // for roots: 0 survives scene loads
     GameObject* parent_ = nullptr;          // kept in step with children_ of the parent

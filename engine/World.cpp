@@ -57,6 +57,7 @@ GameObject* World::CreateUnawoken(std::string name, GameObject* parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
         o->sceneId_ = parent->Root()->sceneId_;
+        o->RefreshHierarchy();
     }
     return o;
 }
@@ -167,7 +168,7 @@ void World::Step(double dt) {
     list.clear();
     for (auto* c : components_) list.emplace_back(c, c->life_);
     for (auto& [c, life] : list)
-        if (runnable(c, life) && !c->started_) {
+        if (life->alive && !c->started_ && runnable(c, life)) {
             c->started_ = true;
             c->Start();
         }

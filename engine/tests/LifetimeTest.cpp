@@ -198,6 +198,33 @@ TEST(LifetimeTest, HierarchyKeepsSiblingOrderAndFindsByPathAndActivation) {
     EXPECT_NE(world.FindIncludingInactive("Leaf"), nullptr);
 }
 
+// Activation is read every frame from a flag kept on each object: moves, switches and new children
+// below an inactive object must all keep it right.
+TEST(LifetimeTest, ActivationInTheHierarchyFollowsEveryMoveAndSwitch) {
+    World world;
+    GameObject* off = world.CreateObject("Off");
+    off->SetActive(false);
+    GameObject* on = world.CreateObject("On");
+    GameObject* mid = world.CreateObject("Mid", on);
+    GameObject* leaf = world.CreateObject("Leaf", mid);
+    GameObject* born = world.CreateObject("Born", off);
+    EXPECT_FALSE(born->ActiveInHierarchy());
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+
+    mid->SetParent(off);
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    mid->SetActive(false);
+    off->SetActive(true);
+    EXPECT_TRUE(born->ActiveInHierarchy());
+    EXPECT_FALSE(leaf->ActiveInHierarchy());  // its own parent is still off
+    mid->SetActive(true);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+    off->SetActive(false);
+    mid->SetParent(nullptr);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+    EXPECT_FALSE(born->ActiveInHierarchy());
+}
+
 TEST(LifetimeTest, ASceneLoadKeepsSurvivorsReplacesTheRestAndCallsBackOnce) {
     World world;
     world.Scenes().SetBuilder([](const std::string& name, World& w) {
