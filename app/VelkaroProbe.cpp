@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menus/MenuBase.h"
+#include "menus/MenuManager.h"
 
 namespace velkaro {
 
@@ -68,7 +69,16 @@ std::string VelkaroProbe::ModeName() { return std::string(ModeManager::ModeName(
 
 std::vector<GameProbe::ScreenView> VelkaroProbe::OpenScreens() {
     std::vector<ScreenView> views;
-    for (MenuBase* menu : engine::World::Current().FindObjectsOfType<MenuBase>(false)) {
+    // The manager's stack holds every open screen, bottom first; a search of the whole scene costs
+    // far more, and looking is done several times a second.
+    std::vector<MenuBase*> menus;
+    if (MenuManager* manager = MenuManager::Instance.Get()) {
+        for (const auto& item : manager->menuStack.Items())
+            if (MenuBase* menu = item.Get(); menu && menu->Object().ActiveInHierarchy()) menus.push_back(menu);
+    } else {
+        menus = engine::World::Current().FindObjectsOfType<MenuBase>(false);
+    }
+    for (MenuBase* menu : menus) {
         ScreenView view;
         view.screen = menu->ClassName();
         Look(menu->Object(), view);

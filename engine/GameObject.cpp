@@ -12,6 +12,11 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() { life_->alive = false; }
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_.NoteTagChange();
+}
+
 void GameObject::RefreshHierarchy() {
     bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // the subtree below follows this one, so it is in step too

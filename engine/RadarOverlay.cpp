@@ -78,6 +78,11 @@ void RadarOverlay::Update() {
     DropDead(tracked_);
     DropDead(untracked_);
     if (trackedTag.empty()) return;
+    // Only a new object or a new tag can bring a tagged object the last search did not find.
+    const std::uint64_t changes = GetWorld().TagChanges();
+    if (changes == scannedAt_ && trackedTag == scannedTag_) return;
+    scannedAt_ = changes;
+    scannedTag_ = trackedTag;
     for (auto* root : GetWorld().RootObjects())
         ForEachObject(root, [&](GameObject* o) {
             if (o->Tag() == trackedTag && !o->PendingDestroy() && !Contains(tracked_, o) && !Contains(untracked_, o))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
 private:
     std::vector<Handle<GameObject>> tracked_;
     std::vector<Handle<GameObject>> untracked_;  // tagged objects the game asked to drop
+    std::uint64_t scannedAt_ = ~std::uint64_t{0};  // the world's tag changes at the last search
+    std::string scannedTag_;
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 GameObject* World::CreateUnawoken(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = objects_.back().get();
+    ++tagChanges_;
     o->sceneId_ = sceneId_;
     if (parent) {
         o->parent_ = parent;

@@ -69,6 +69,10 @@ public:
     }
     std::vector<GameObject*> RootObjects() const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Counts every object made and every tag set: a search by tag need not be made again while it
+    // stands still.
+    std::uint64_t TagChanges() const { return tagChanges_; }
+    void NoteTagChange() { ++tagChanges_; }
 
     // --- frames --------------------------------------------------------------------------------
     // Runs one frame that lasts `dt` seconds of unscaled time.
@@ -129,6 +133,7 @@ private:
     double scaledBase_ = 0, unscaledBase_ = 0;  // time at the last change of scale
     std::uint64_t framesSinceScale_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t tagChanges_ = 0;
     bool started_ = false;
     bool inFrame_ = false;
     bool anyMarked_ = false;

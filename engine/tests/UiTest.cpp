@@ -154,6 +154,21 @@ TEST_F(RadarTest, TracksTaggedObjectsAsTheyAppearAndDropsThemWhenDestroyed) {
     EXPECT_TRUE(radar->Tracked().empty());
 }
 
+// The radar searches again only when objects or tags have changed: an object tagged frames after it
+// was made, or a new tag to follow, is still found.
+TEST_F(RadarTest, AnObjectTaggedLaterOrANewTagToFollowIsFound) {
+    auto* oni = world.CreateObject("Oni(Clone)");
+    world.Step(0.1);
+    world.Step(0.1);
+    EXPECT_TRUE(radar->Tracked().empty());
+    oni->SetTag("Enemy");
+    world.Step(0.1);
+    EXPECT_EQ(radar->Tracked(), (std::vector<GameObject*>{oni}));
+    radar->trackedTag = "Player";
+    world.Step(0.1);
+    EXPECT_EQ(radar->Tracked(), (std::vector<GameObject*>{oni, player}));
+}
+
 TEST_F(RadarTest, UntrackedObjectsStayOffAndTrackedOnesNeedNoTag) {
     auto* ninja = Enemy("Ninja(Clone)", {0, 0, 5});
     auto* star = world.CreateObject("NinjaStar(Clone)");
