@@ -32,10 +32,15 @@ public:
     EventSink<WearableDeviceInfo>& DeviceConnected() { return deviceConnected_; }
     EventSink<int>& SensorServiceSuspended() { return sensorServiceSuspended_; }
     EventSink<ConnectionResult>& PanelClosed() { return panelClosed_; }
+    EventSink<>& RecentreRequested() { return recentreRequested_; }
 
     // The connection step when a device is connected already: it closes with success without the
     // player seeing a panel.
     void ClosePanelAlreadyConnected();
+
+    // The wearer asks for the head's present direction to be straight ahead again (a front end's
+    // recentre key, at any time): the game takes it as a new start of the calibration.
+    void RequestRecentre() { recentreRequested_.Raise(); }
 
     // The current world's device.
     static WearableDevice& Current();
@@ -51,6 +56,7 @@ private:
     Event<WearableDevice, WearableDeviceInfo> deviceConnected_;
     Event<WearableDevice, int> sensorServiceSuspended_;
     Event<WearableDevice, ConnectionResult> panelClosed_;
+    Event<WearableDevice> recentreRequested_;
 };
 
 }  // namespace engine
