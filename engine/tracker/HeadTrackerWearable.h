@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/tracker/UdpReceiver.h"
@@ -44,11 +43,6 @@ public:
 
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
     SensorFrame LastFrame() const override { return frame_; }
-    void SetUpdateInterval(int milliseconds) override { interval_ = milliseconds; }
-    int UpdateInterval() const override { return interval_; }
-    void EnableSensor(SensorId sensor) override { sensors_.insert(sensor); }
-    void DisableSensor(SensorId sensor) override { sensors_.erase(sensor); }
-    bool SensorEnabled(SensorId sensor) const override { return sensors_.count(sensor) > 0; }
     void ShowPanel() override;
     bool PanelShown() const override { return panelShown_; }
 
@@ -62,8 +56,6 @@ private:
     double lastPoseTime_ = 0;  // unscaled time of the frame that brought the last pose
     std::size_t dropped_ = 0;
     SensorFrame frame_;
-    std::set<SensorId> sensors_;
-    int interval_ = 0;
     bool panelShown_ = false;
 };
 

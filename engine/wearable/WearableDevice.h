@@ -20,11 +20,13 @@ public:
     virtual std::optional<WearableDeviceInfo> ConnectedDevice() const = 0;
     virtual SensorFrame LastFrame() const = 0;
 
-    virtual void SetUpdateInterval(int milliseconds) = 0;
-    virtual void EnableSensor(SensorId sensor) = 0;
-    virtual void DisableSensor(SensorId sensor) = 0;
-    virtual bool SensorEnabled(SensorId sensor) const = 0;
-    virtual int UpdateInterval() const = 0;
+    // What the game asked of the sensors. Kept here for a device that takes no such settings; one
+    // that does overrides these to pass them on.
+    virtual void SetUpdateInterval(int milliseconds) { interval_ = milliseconds; }
+    virtual void EnableSensor(SensorId sensor) { sensors_.insert(sensor); }
+    virtual void DisableSensor(SensorId sensor) { sensors_.erase(sensor); }
+    virtual bool SensorEnabled(SensorId sensor) const { return sensors_.count(sensor) > 0; }
+    virtual int UpdateInterval() const { return interval_; }
 
     virtual void ShowPanel() = 0;
     virtual bool PanelShown() const = 0;
@@ -57,6 +59,8 @@ private:
     Event<WearableDevice, int> sensorServiceSuspended_;
     Event<WearableDevice, ConnectionResult> panelClosed_;
     Event<WearableDevice> recentreRequested_;
+    std::set<SensorId> sensors_;
+    int interval_ = 0;
 };
 
 }  // namespace engine
