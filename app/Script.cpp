@@ -162,8 +162,9 @@ private:
         if (cmd == "resume") {
             Arity(1, 1, "resume SECONDS");
             c.op = ScriptOp::Resume;
-            if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < 0)
-                Fail("bad time '" + std::string(args_[1].text) + "' (expected seconds, not negative)");
+            if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < 0 || c.seconds > ScriptCommand::kLongestResume)
+                Fail("bad time '" + std::string(args_[1].text) +
+                     "' (expected seconds, not negative and no more than a year, 31536000)");
             return;
         }
         struct Bare {

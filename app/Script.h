@@ -30,6 +30,7 @@ enum class ScriptOp {
 
 struct ScriptCommand {
     static constexpr double kDefaultTimeout = 120.0;
+    static constexpr double kLongestResume = 365.0 * 24 * 3600;  // a year in the background
 
     int line = 0;
     std::string text;  // the command as written, without time or comment; for messages

@@ -138,7 +138,13 @@ TEST(Script, BadLinesNameFileLineAndReason) {
         {"swing hard", "bad.vks:1: 'swing' takes nothing after it"},
         {"panel maybe", "bad.vks:1: unknown panel result 'maybe' (expected success or cancel)"},
         {"suspend", "bad.vks:1: expected 'suspend CODE'"},
-        {"pause\nresume -1", "bad.vks:2: bad time '-1' (expected seconds, not negative)"},
+        {"pause\nresume -1", "bad.vks:2: bad time '-1' (expected seconds, not negative and no more than a year, 31536000)"},
+        {"+1 pause\nresume 1e13",
+         "bad.vks:2: bad time '1e13' (expected seconds, not negative and no more than a year, 31536000)"},
+        {"pause\nresume 9222500000000",
+         "bad.vks:2: bad time '9222500000000' (expected seconds, not negative and no more than a year, 31536000)"},
+        {"pause\nresume 31536000.5",
+         "bad.vks:2: bad time '31536000.5' (expected seconds, not negative and no more than a year, 31536000)"},
         {"resume 5", "bad.vks:1: 'resume' without a 'pause' before it"},
         {"pause\n+1 resume 5",
          "bad.vks:2: no game time passes in the background: a command between 'pause' (line 1) and 'resume' cannot "
@@ -152,8 +158,9 @@ TEST(Script, BadLinesNameFileLineAndReason) {
 }
 
 TEST(Script, InputsMayRunInTheBackground) {
-    Script s = Script::Parse("pause\nkey back\ntouch 1\nresume 0\n+1 quit", "bg.vks");
-    EXPECT_EQ(s.Commands().size(), 5u);
+    Script s = Script::Parse("pause\nkey back\ntouch 1\nresume 0\n+1 pause\nresume 31536000\n+1 quit", "bg.vks");
+    EXPECT_EQ(s.Commands().size(), 7u);
+    EXPECT_EQ(s.Commands()[5].seconds, 31536000.0);
 }
 
 TEST(Script, MissingFileIsAnErrorNamingIt) {

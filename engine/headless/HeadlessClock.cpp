@@ -1,5 +1,6 @@
 #include "engine/headless/HeadlessClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
@@ -10,8 +11,14 @@ namespace {
 // 2026-01-01T00:00:00Z.
 constexpr auto kStart = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
 
+// How far the clock may stray from its start either way, some 30,000 years: well inside what the
+// microsecond count holds, so that a difference of two readings can't overflow either.
+constexpr double kFarthest = 1e12;
+
+double Bounded(double seconds) { return std::isnan(seconds) ? 0.0 : std::clamp(seconds, -kFarthest, kFarthest); }
+
 std::chrono::microseconds Micros(double seconds) {
-    return std::chrono::microseconds{std::llround(seconds * 1e6)};
+    return std::chrono::microseconds{std::llround(Bounded(seconds) * 1e6)};
 }
 
 }  // namespace
@@ -22,6 +29,6 @@ UtcTime HeadlessClock::Now() const {
     return UtcTime{kStart} + Micros(elapsed + jumped_);
 }
 
-void HeadlessClock::Advance(double seconds) { jumped_ += seconds; }
+void HeadlessClock::Advance(double seconds) { jumped_ = Bounded(jumped_ + Bounded(seconds)); }
 
 }  // namespace engine

@@ -132,6 +132,24 @@ TEST_F(PlatformTest, TheHeadlessClockStartsAtNewYear2026AndFollowsUnscaledTimeAn
     EXPECT_EQ(Clock::UtcNow(), start + milliseconds(750 + 4900 - 10000));
 }
 
+TEST_F(PlatformTest, TheHeadlessClockStopsShortOfOverflowOnHugeJumps) {
+    const UtcTime start = sys_days{year{2026} / 1 / 1};
+    auto& clock = dynamic_cast<HeadlessClock&>(*world.GetServices().clock);
+    world.Step(kDt);
+    for (double jump : {9222500000000.0, 1e13, 1e300}) {
+        UtcTime before = Clock::UtcNow();
+        clock.Advance(jump);
+        UtcTime after = Clock::UtcNow();
+        EXPECT_GE(after, before) << jump;
+        EXPECT_GT(after - start, std::chrono::hours(24 * 365 * 1000)) << jump;
+        EXPECT_GE(std::chrono::duration<double>(after - before).count(), 0.0) << jump;
+    }
+    clock.Shift(-1e300);
+    clock.Shift(-1e300);
+    EXPECT_LT(Clock::UtcNow(), start);
+    EXPECT_GT(std::chrono::duration<double>(start - Clock::UtcNow()).count(), 0.0);
+}
+
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
     Random a(42), b(42), c(43);
     std::vector<int> fromA, fromB, fromC;
