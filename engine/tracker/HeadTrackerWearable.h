@@ -13,7 +13,7 @@ namespace engine {
 // It listens on the loopback address, port 4242, unless given others; when it cannot, it says so
 // in the log and in ListenError and stays a device that never connects. It counts as connected
 // from the first valid datagram on. Each frame it reads at most kMaxDatagramsPerFrame datagrams and
-// takes the newest valid pose; the others are dropped and counted.
+// takes the newest valid pose; malformed ones are dropped and counted.
 //
 // The angular velocity is the turn between the last two poses over the time between the frames
 // that brought them, so a tracker slower than the frame rate still reads as moving between its
