@@ -201,6 +201,7 @@ TEST_F(HeadTrackerTest, MalformedDatagramsAreDroppedAndNeverConnectOrMoveTheHead
         {"a NaN", Pose(90, nan)},
         {"an infinity", Datagram({inf, 0, 0, 90, 45, 0})},
         {"nothing", {}},
+        {"a kilobyte", Bytes(1024, std::byte{0})},
     };
 
     LogCapture log;

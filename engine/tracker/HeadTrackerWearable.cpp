@@ -1,5 +1,6 @@
 #include "engine/tracker/HeadTrackerWearable.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/Log.h"
@@ -48,11 +49,11 @@ void HeadTrackerWearable::BeginFrame() {
 
 std::optional<Quaternion> HeadTrackerWearable::ReadNewestPose() {
     std::optional<Quaternion> newest;
-    std::array<std::byte, HeadTrackerDatagram::kSize + 16> buffer;  // room to see a long one
+    std::array<std::byte, HeadTrackerDatagram::kSize + 1> buffer;  // room to see a long one
     for (int i = 0; i < kMaxDatagramsPerFrame; ++i) {
         auto size = receiver_.Receive(buffer);
         if (!size) break;
-        if (auto pose = HeadTrackerDatagram::Parse(std::span(buffer).first(*size)))
+        if (auto pose = HeadTrackerDatagram::Parse(std::span(buffer).first(std::min(*size, buffer.size()))))
             newest = pose->HeadRotation();
         else
             Drop(*size);

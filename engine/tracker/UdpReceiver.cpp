@@ -58,8 +58,13 @@ void UdpReceiver::Close() {
 }
 
 std::optional<std::size_t> UdpReceiver::Receive(std::span<std::byte> buffer) {
+#ifdef MSG_TRUNC
+    constexpr int flags = MSG_TRUNC;  // the whole length even of a datagram cut short
+#else
+    constexpr int flags = 0;
+#endif
     while (fd_ >= 0) {
-        ssize_t n = recv(fd_, buffer.data(), buffer.size(), 0);
+        ssize_t n = recv(fd_, buffer.data(), buffer.size(), flags);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR) break;  // nothing waiting, or a passing fault: try again next frame
     }

@@ -24,8 +24,9 @@ public:
     const std::string& Error() const { return error_; }
     int LocalPort() const { return localPort_; }  // 0 while closed
 
-    // Copies the next waiting datagram into `buffer` and gives its length; one longer than the
-    // buffer fills it. None when nothing is waiting or the receiver is closed.
+    // Copies as much of the next waiting datagram as `buffer` holds and gives the datagram's length,
+    // which may be more (where the system does not tell, one too long reads as filling the buffer).
+    // None when nothing is waiting or the receiver is closed.
     std::optional<std::size_t> Receive(std::span<std::byte> buffer);
     // Blocks until a datagram is waiting or the time is up.
     bool WaitReadable(int milliseconds) const;
