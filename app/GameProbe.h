@@ -25,8 +25,9 @@ public:
 
     // A live instance of the screen class has an active object.
     virtual bool MenuOpen(std::string_view screenClass) = 0;
-    // The button on the open screen `screen` whose click runs `handler` (a bound method name such
-    // as "OnPlay_Pressed"); nullptr when there is none. When several run it, a usable one wins;
+    // The button on the open screen `screen` whose click runs `handler` (the name of a method that
+    // its template binds, such as "OnPlay_Pressed", or that a component adds at run time, such as
+    // "OpenWebsite"); nullptr when there is none. When several run it, a usable one wins;
     // the one returned may still be inactive or not usable, and the runner then fails the press.
     virtual engine::Button* FindButton(std::string_view screen, std::string_view handler) = 0;
     // The mode manager's current mode type: "None", "Splash", "ModeSelect" or "Main".

@@ -3,8 +3,7 @@
 #include "core/GameManager.h"
 #include "engine/Log.h"
 #include "engine/wearable/ConnectionPanel.h"
-#include "screens/BlankLoadingUI.h"
-#include "screens/ModeSelectUI.h"
+#include "menus/MenuDirectory.h"
 
 namespace velkaro {
 
@@ -32,17 +31,19 @@ void ModeSelectMode::Initialize() {
 engine::Routine ModeSelectMode::DelayedBlankOpen() {
     co_await engine::Seconds(0.1f);
     // Stays up for as long as the connection panel does.
-    BlankLoadingUI::Open();
+    MenuDirectory::Open("BlankLoadingUI");
 }
 
 engine::Routine ModeSelectMode::DelayedOpen(float delay, bool closeBlankWindowFirst) {
     co_await engine::Seconds(delay);
-    if (closeBlankWindowFirst) BlankLoadingUI::Close();
-    ModeSelectUI::Open();
+    if (closeBlankWindowFirst) MenuDirectory::Close("BlankLoadingUI");
+    MenuDirectory::Open("ModeSelectUI");
 }
 
 void ModeSelectMode::OnConnectorClose(ConnectionResult result) {
     ConnectionPanel::Closed().Remove(this, &ModeSelectMode::OnConnectorClose);
+    // A device connected earlier in the run lets the player on whatever this close says; a cancel
+    // then only brings the panel back over the menu.
     if (HasPreviouslyConnected()) StartRoutine(DelayedOpen(0.1f, true));
     if (result == ConnectionResult::Cancelled) {
         StartRoutine(ReOpenConnectionPanel());

@@ -1,12 +1,12 @@
 #include "core/SplashMode.h"
 
-#include "screens/SplashUI.h"
+#include "menus/MenuDirectory.h"
 
 namespace velkaro {
 
 void SplashMode::Initialize() {
     GameMode::Initialize();
-    SplashUI::Open();
+    MenuDirectory::Open("SplashUI");
 }
 
 void SplashMode::Describe(engine::Fields<SplashMode>& f) { f.Inherit<GameMode>(); }

@@ -4,11 +4,10 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
-#include "core/ModeManager.h"
-#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "screens/ButtonStateHandler.h"
 #include "screens/EnemiesUI.h"
+#include "screens/SceneModeSwitch.h"
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
 
@@ -72,28 +71,20 @@ void ModeSelectUI::Ronin_Pressed() {
 
 void ModeSelectUI::LoadGameplay() {
     if (loadingText) loadingText->Object().SetActive(true);
-    engine::SceneManager::SceneLoaded().Add(this, &ModeSelectUI::OnSceneLoaded);
-    engine::SceneManager::LoadScene(GameConstants::SCENE_MAIN);
+    SceneModeSwitch::Begin(this, GameConstants::SCENE_MAIN, &ModeSelectUI::OnSceneLoaded);
 }
 
 void ModeSelectUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    engine::SceneManager::SceneLoaded().Remove(this, &ModeSelectUI::OnSceneLoaded);
-    Close();
-    ModeManager::LoadMode(ModeManager::Mode::Main, 0);
-    engine::Log::Info("Loading mode");
+    SceneModeSwitch::Finish(this, &ModeSelectUI::OnSceneLoaded, ModeManager::Mode::Main);
     if (MainMode* mode = MainMode::Instance.Get()) mode->currentLevel = startingLevel;
 }
 
 void ModeSelectUI::OnClose_Pressed() {
-    engine::SceneManager::SceneLoaded().Add(this, &ModeSelectUI::OnSplashLoaded);
-    engine::SceneManager::LoadScene(GameConstants::SCENE_SPLASH);
+    SceneModeSwitch::Begin(this, GameConstants::SCENE_SPLASH, &ModeSelectUI::OnSplashLoaded);
 }
 
 void ModeSelectUI::OnSplashLoaded(engine::Scene, engine::LoadSceneMode) {
-    engine::SceneManager::SceneLoaded().Remove(this, &ModeSelectUI::OnSplashLoaded);
-    Close();
-    ModeManager::LoadMode(ModeManager::Mode::Splash, 0);
-    engine::Log::Info("Loading mode");
+    SceneModeSwitch::Finish(this, &ModeSelectUI::OnSplashLoaded, ModeManager::Mode::Splash);
 }
 
 void ModeSelectUI::OnSettings_Pressed() { SettingsUI::Open(); }

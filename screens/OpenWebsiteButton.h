@@ -2,23 +2,27 @@
 
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "screens/LinkButton.h"
 
 namespace velkaro {
 
 // Placed on a button: a click opens `websiteURL` with the system.
-class OpenWebsiteButton : public engine::Component {
+class OpenWebsiteButton : public LinkButton {
 public:
+    OpenWebsiteButton() : LinkButton("OpenWebsite") {}
+
     std::string websiteURL;
 
-    void Start() override;
-    void OpenWebsite();
+    void OpenWebsite() { OpenLink(); }
 
     static void Describe(engine::Fields<OpenWebsiteButton>& f) {
         f.Field("websiteURL", &OpenWebsiteButton::websiteURL);
         f.Method("OpenWebsite", &OpenWebsiteButton::OpenWebsite);
     }
+
+protected:
+    std::string Address() const override { return websiteURL; }
 };
 
 }  // namespace velkaro

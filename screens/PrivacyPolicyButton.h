@@ -2,24 +2,28 @@
 
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "screens/LinkButton.h"
 
 namespace velkaro {
 
 // Placed on a button: a click opens the website's terms page, which also covers privacy; there
 // is no separate privacy page.
-class PrivacyPolicyButton : public engine::Component {
+class PrivacyPolicyButton : public LinkButton {
 public:
-    // The website's base address (a setting) followed by "/terms-of-service".
+    PrivacyPolicyButton() : LinkButton("OpenPrivacyPolicy") {}
+
+    // The terms button's address: the website's base address followed by "/terms-of-service".
     static std::string PrivacyPolicyAddress();
 
-    void Start() override;
-    void OpenPrivacyPolicy();
+    void OpenPrivacyPolicy() { OpenLink(); }
 
     static void Describe(engine::Fields<PrivacyPolicyButton>& f) {
         f.Method("OpenPrivacyPolicy", &PrivacyPolicyButton::OpenPrivacyPolicy);
     }
+
+protected:
+    std::string Address() const override { return PrivacyPolicyAddress(); }
 };
 
 }  // namespace velkaro

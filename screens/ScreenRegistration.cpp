@@ -1,6 +1,7 @@
 #include "screens/ScreenRegistration.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/MenuDirectory.h"
 #include "screens/BlankLoadingUI.h"
 #include "screens/EnemiesUI.h"
 #include "screens/ModeSelectUI.h"
@@ -15,17 +16,18 @@
 namespace velkaro {
 
 void RegisterScreenTypes() {
+    MenuDirectory::Register<SplashUI>();
+    MenuDirectory::Register<StartUI>();
+    MenuDirectory::Register<BlankLoadingUI>();
+    MenuDirectory::Register<ModeSelectUI>();
+    MenuDirectory::Register<SettingsUI>();
+    MenuDirectory::Register<EnemiesUI>();
+    MenuDirectory::Register<WinnerUI>();
+
     auto& types = engine::TypeRegistry::Global();
-    types.Register<SplashUI>("SplashUI");
-    types.Register<StartUI>("StartUI");
-    types.Register<BlankLoadingUI>("BlankLoadingUI");
-    types.Register<ModeSelectUI>("ModeSelectUI");
-    types.Register<SettingsUI>("SettingsUI");
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
-    types.Register<EnemiesUI>("EnemiesUI");
-    types.Register<WinnerUI>("WinnerUI");
 }
 
 }  // namespace velkaro

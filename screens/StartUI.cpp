@@ -3,9 +3,8 @@
 #include <string>
 
 #include "core/GameConstants.h"
-#include "core/ModeManager.h"
 #include "engine/Device.h"
-#include "engine/Log.h"
+#include "screens/SceneModeSwitch.h"
 
 namespace velkaro {
 
@@ -21,15 +20,11 @@ void StartUI::Describe(engine::Fields<StartUI>& f) {
 void StartUI::OnPlay_Pressed() {
     if (playButtonGO) playButtonGO->SetActive(false);
     if (loadingTextGO) loadingTextGO->SetActive(true);
-    engine::SceneManager::SceneLoaded().Add(this, &StartUI::OnSceneLoaded);
-    engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
+    SceneModeSwitch::Begin(this, GameConstants::SCENE_MODESELECT, &StartUI::OnSceneLoaded);
 }
 
 void StartUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    engine::SceneManager::SceneLoaded().Remove(this, &StartUI::OnSceneLoaded);
-    Close();
-    ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
-    engine::Log::Info("Loading mode");
+    SceneModeSwitch::Finish(this, &StartUI::OnSceneLoaded, ModeManager::Mode::ModeSelect);
 }
 
 void StartUI::OnBackPressed() { engine::Device::Quit(); }

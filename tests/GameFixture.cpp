@@ -5,13 +5,13 @@
 #include <variant>
 
 #include "app/GameTypes.h"
+#include "app/VelkaroProbe.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/ui/Button.h"
-#include "menus/MenuBase.h"
 
 namespace velkaro::test {
 
@@ -106,24 +106,9 @@ engine::HeadlessPlatform& GameFixture::Platform() {
     return static_cast<engine::HeadlessPlatform&>(*world.GetServices().platform);
 }
 
-namespace {
-engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view handler, bool usableOnly) {
-    for (auto* button : object.GetComponents<engine::Button>())
-        if (button->Calls(handler) && (!usableOnly || button->Usable())) return button;
-    for (auto* child : object.Children())
-        if (auto* found = FindButtonUnder(*child, handler, usableOnly)) return found;
-    return nullptr;
-}
-}  // namespace
-
 engine::Button* GameFixture::FindButton(std::string_view screen, std::string_view handler) {
-    for (auto* menu : world.FindObjectsOfType<MenuBase>())
-        if (menu->ClassName() == screen) {
-            // A usable button first, so a hidden twin of it does not hide it.
-            if (auto* usable = FindButtonUnder(menu->Object(), handler, true)) return usable;
-            return FindButtonUnder(menu->Object(), handler, false);
-        }
-    return nullptr;
+    // The headless press's own lookup, so a test presses exactly what a script would.
+    return VelkaroProbe().FindButton(screen, handler);
 }
 
 bool GameFixture::Press(std::string_view screen, std::string_view handler) {

@@ -80,7 +80,8 @@ protected:
     engine::HeadlessPlatform& Platform();
 
     // --- screens -------------------------------------------------------------------------------
-    // The button on the open screen `screen` whose click runs `handler`; nullptr when none.
+    // The button on the open screen `screen` whose click runs `handler`, found as the headless
+    // `press` finds it; nullptr when none.
     engine::Button* FindButton(std::string_view screen, std::string_view handler);
     // Clicks it as the headless `press` does; false when there is none or it is not usable.
     bool Press(std::string_view screen, std::string_view handler);

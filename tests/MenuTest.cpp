@@ -9,11 +9,13 @@
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "menus/Menu.h"
+#include "menus/MenuDirectory.h"
 #include "menus/MenuManager.h"
 #include "tests/GameFixture.h"
 
 using velkaro::Menu;
 using velkaro::MenuBase;
+using velkaro::MenuDirectory;
 using velkaro::MenuManager;
 
 namespace {
@@ -54,7 +56,7 @@ class MenuTest : public GameFixture {
 protected:
     void SetUp() override {
         auto& types = engine::TypeRegistry::Global();
-        types.Register<AlphaUI>("AlphaUI");
+        MenuDirectory::Register<AlphaUI>();
         types.Register<BetaUI>("BetaUI");
         types.Register<GammaUI>("GammaUI");
         types.Register<KeptUI>("KeptUI");
@@ -187,6 +189,24 @@ TEST_F(MenuTest, AMissingTemplateFailsTheOpenNamingTheScreen) {
     EXPECT_EQ(Stack(), (Names{"AlphaUI"}));
     EXPECT_EQ(world.ObjectCount(), objects);
     EXPECT_EQ(MenuEvents(), (Names{"open AlphaUI"}));
+}
+
+// How code that does not see a screen class (the modes) opens and closes it.
+TEST_F(MenuTest, AScreenOpensAndClosesByItsClassName) {
+    MenuDirectory::Open("AlphaUI");
+    BetaUI::Open();
+    MenuDirectory::Open("AlphaUI");
+    EXPECT_EQ(Stack(), (Names{"AlphaUI", "BetaUI"})) << "the second open only brings it to the front";
+    EXPECT_EQ(AlphaUI::Instance->Object().SiblingIndex(), 1);
+
+    MenuDirectory::Close("AlphaUI");
+    EXPECT_EQ(Stack(), (Names{"BetaUI"}));
+
+    MenuDirectory::Open("NoSuchUI");
+    MenuDirectory::Close("NoSuchUI");
+    EXPECT_TRUE(Logged("Could not open the screen NoSuchUI: there is no screen class of that name."));
+    EXPECT_TRUE(Logged("Could not close the screen NoSuchUI: there is no screen class of that name."));
+    EXPECT_EQ(Stack(), (Names{"BetaUI"}));
 }
 
 TEST_F(MenuTest, ATemplateWithoutTheScreenFailsTheOpenAndLeavesNothing) {

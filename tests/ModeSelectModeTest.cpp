@@ -90,6 +90,20 @@ TEST_F(ModeSelectModeTest, ACancelBringsThePanelBackASecondLaterUntilASuccess) {
     EXPECT_EQ(PanelShowCount(), 0) << "a success ends the connection step";
 }
 
+TEST_F(ModeSelectModeTest, ACancelAfterAnEarlierConnectionStillLetsThePlayerOn) {
+    EnterFrontEnd();
+    RunFor(0.5);
+    ASSERT_TRUE(BlankLoadingUI::IsOpen());
+    GameManager::Instance->hasPreviouslyConnected = true;  // a device connected earlier in the run
+
+    ASSERT_TRUE(Wearable().ClosePanel(ConnectionResult::Cancelled));
+    RunFor(0.15);
+    EXPECT_TRUE(ModeSelectUI::IsOpen());
+    EXPECT_FALSE(BlankLoadingUI::IsOpen());
+    RunFor(1);
+    EXPECT_EQ(PanelShowCount(), 2) << "the cancel still brings the panel back";
+}
+
 TEST_F(ModeSelectModeTest, ALaterEntryOpensTheModeSelectScreenWithoutTheConnectionStep) {
     GameManager::Instance->hasPreviouslyConnected = true;
     EnterFrontEnd();

@@ -30,8 +30,8 @@ RunResult RunScript(const std::string& file, HeadlessOptions options = {}) {
 }
 
 // The lines that show the game's course, each as "ev word word": menus, modes, scenes loaded,
-// panel operations, URLs, quitting and log messages. Audio and timings are left out, so that the
-// checks hold while clips and fades are tuned.
+// panel operations, URLs, stored values, quitting and log messages. Audio and timings are left
+// out, so that the checks hold while clips and fades are tuned.
 std::vector<std::string> Course(const std::string& trace) {
     std::vector<std::string> out;
     std::istringstream in(trace);
@@ -43,6 +43,7 @@ std::vector<std::string> Course(const std::string& trace) {
         else if (ev == "scene" && j.at("op") == "loaded") out.push_back("scene " + j.at("scene").get<std::string>());
         else if (ev == "panel") out.push_back("panel " + j.at("op").get<std::string>());
         else if (ev == "url") out.push_back("url " + j.at("url").get<std::string>());
+        else if (ev == "prefs") out.push_back("prefs " + j.at("key").get<std::string>() + " " + j.at("value").dump());
         else if (ev == "quit") out.push_back("quit");
         else if (ev == "log") out.push_back("log " + j.at("msg").get<std::string>());
     }
@@ -89,6 +90,7 @@ const std::vector<Case>& Cases() {
                "%20your%20issue%20here%3a%0a*******%0aPlease%20don%27t%20remove%20anything%20below%20this%20line%20when"
                "%20emailing%20support.%20It%20has%20information%20to%20help%20us%20support%20you.%0a-----------------"
                "-------"})},
+        {"tests/scripts/website.vks", Then(ToModeSelect(), {"menu open SettingsUI", "url https://www.velkaro.example"})},
         // The run ends with the game's quit; the press five seconds on never comes.
         {"tests/scripts/back_quits_start.vks", Then(kLaunch, {"quit"})},
         // Straight back to the start screen, with no scene load between.
@@ -101,6 +103,15 @@ const std::vector<Case>& Cases() {
         {"tests/scripts/reload_splash.vks",
          Then(ToModeSelect(), {"scene Splash", "menu close ModeSelectUI", "mode Splash", "menu open SplashUI",
                                "log Loading mode", "menu open StartUI", "menu close SplashUI"})},
+        // The keys act on the start screen and, after the scene change, on the mode-select screen;
+        // the winner screen has no template yet.
+        {"tests/scripts/unlock_keys.vks",
+         [] {
+             Lines l = ToModeSelect();
+             l.insert(l.begin() + static_cast<std::ptrdiff_t>(kLaunch.size()), "prefs RoninUnlocked 1");
+             return Then(l, {"prefs RoninUnlocked 0",
+                             "log Could not open the screen WinnerUI: there is no template at UI/WinnerUI."});
+         }()},
         {"scripts/demo.vks", ToModeSelect()},
     };
     return cases;
@@ -114,6 +125,17 @@ TEST(ScriptRun, EachScriptTakesTheGameThroughItsCourse) {
         EXPECT_EQ(r.status, 0) << c.script << ": " << r.errors;
         EXPECT_EQ(Course(r.trace), c.course) << c.script;
     }
+}
+
+TEST(ScriptRun, TheUnlockKeysActInTheGameplaySceneToo) {
+    HeadlessOptions options;
+    options.startScene = "MainScene";
+    RunResult r = RunScript("tests/scripts/unlock_keys_play.vks", options);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    Lines stored;
+    for (auto& line : Course(r.trace))
+        if (line.starts_with("prefs ")) stored.push_back(line);
+    EXPECT_EQ(stored, (Lines{"prefs RoninUnlocked 1", "prefs RoninUnlocked 0"}));
 }
 
 TEST(ScriptRun, TheSameScriptTwiceGivesTheSameTraceByteForByte) {

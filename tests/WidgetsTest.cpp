@@ -347,17 +347,17 @@ TEST_F(WidgetsTest, UnlockTesterKeepsTheGameManagersFlagInStepWithTheStore) {
 }
 
 TEST_F(WidgetsTest, UnlockTesterCKeyOpensTheWinnerScreen) {
+    // A winner template of the test's own, so the check does not hang on the game's being made yet.
+    world.GetServices().resources =
+        std::make_shared<engine::ResourceLibrary>(AssetsFolder().parent_path() / "tests" / "data" / "widgets");
     MakeObject("Menus", [](GameObject& g) { Add<MenuManager>(g); });
     MakeObject("DevKeys", [](GameObject& g) { Add<UnlockedTester>(g); });
     Step();
     EXPECT_FALSE(WinnerUI::IsOpen());
-    EXPECT_FALSE(Logged("Could not open the screen WinnerUI"));
 
     StepWithKey(engine::KeyCode::C);
-    if (Resources().Load("UI/WinnerUI"))
-        EXPECT_TRUE(WinnerUI::IsOpen());
-    else  // the screen's template is not made yet: the attempt shows in the log
-        EXPECT_TRUE(Logged("Could not open the screen WinnerUI"));
+    EXPECT_TRUE(WinnerUI::IsOpen());
+    EXPECT_EQ(MenuEvents(), std::vector<std::string>{"open WinnerUI"});
 }
 
 }  // namespace

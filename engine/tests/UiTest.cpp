@@ -48,6 +48,23 @@ TEST_F(ButtonTest, ClickRunsBoundCallsThenHandlers) {
     EXPECT_FALSE(button->Calls("OnBack_Pressed"));
 }
 
+TEST_F(ButtonTest, ACallAddedAtRunTimeIsKnownByItsMethodsName) {
+    auto* link = button->Object().AddComponent<Screen>();
+    link->calls = &calls;
+    button->AddCall(link, "OpenLink", &Screen::OnPlay_Pressed);
+    EXPECT_TRUE(button->Calls("OpenLink"));
+
+    button->Click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"OnPlay_Pressed", "OnPlay_Pressed", "handler"}));
+
+    world.Destroy(link);
+    world.Step(0.1);
+    calls.clear();
+    button->Click();
+    EXPECT_FALSE(button->Calls("OpenLink"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"OnPlay_Pressed", "handler"}));
+}
+
 TEST_F(ButtonTest, AnUnusableButtonDoesNothing) {
     const std::vector<std::pair<std::string, std::function<void(Button&)>>> cases = {
         {"not interactable", [](Button& b) { b.interactable = false; }},

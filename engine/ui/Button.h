@@ -13,11 +13,12 @@ namespace engine {
 template <class T>
 class Fields;
 
-// A button. A click (a touch, or a headless `press`) runs its bound calls, then the handlers added
-// at run time, when the button is active, enabled and usable.
+// A button. A click (a touch, or a headless `press`) runs its calls, in the order they were bound in
+// the template or added with AddCall, then the handlers of OnClick, when the button is active,
+// enabled and usable. A press by handler name finds the calls, not the OnClick handlers.
 class Button : public Component {
 public:
-    // A call bound in the template: a method, by name, of a component.
+    // A call bound in the template or added with AddCall: a method, by name, of a component.
     struct BoundCall {
         Handle<Component> target;
         std::string method;
@@ -28,6 +29,15 @@ public:
 
     EventSink<>& OnClick() { return onClick_; }
     void AddBoundCall(BoundCall call) { bound_.push_back(std::move(call)); }
+    // A call added at run time to a method of a component, under that method's name, so that a
+    // press by name reaches it as it reaches one bound in the template.
+    template <class C>
+    void AddCall(C* target, std::string method, void (C::*function)()) {
+        Handle<C> handle(target);
+        AddBoundCall({handle, std::move(method), [handle, function] {
+                          if (C* c = handle.Get()) (c->*function)();
+                      }});
+    }
     const std::vector<BoundCall>& BoundCalls() const { return bound_; }
     bool Calls(std::string_view method) const;
 

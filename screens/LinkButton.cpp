@@ -1,0 +1,15 @@
+#include "screens/LinkButton.h"
+
+#include "engine/Device.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+
+namespace velkaro {
+
+void LinkButton::Start() {
+    if (auto* button = Object().GetComponent<engine::Button>()) button->AddCall(this, clickName_, &LinkButton::OpenLink);
+}
+
+void LinkButton::OpenLink() { engine::Device::OpenURL(Address()); }
+
+}  // namespace velkaro

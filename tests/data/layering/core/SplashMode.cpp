@@ -1,0 +1,3 @@
+#include "core/SplashMode.h"
+
+#include "screens/SplashUI.h"
