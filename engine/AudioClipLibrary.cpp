@@ -76,7 +76,43 @@ const AudioClip& AudioClipLibrary::Add(std::string name, float length) {
     clip.name = std::move(name);
     clip.length = std::max(0.0f, length);
     clip.path.clear();
+    clip.samples.reset();
     return clip;
+}
+
+const AudioClip& AudioClipLibrary::Add(std::string name, AudioSamples samples) {
+    auto& clip = clips_[name];
+    clip.name = std::move(name);
+    clip.length = samples.sampleRate > 0 ? static_cast<float>(static_cast<double>(samples.Frames()) / samples.sampleRate) : 0;
+    clip.path.clear();
+    clip.samples = std::make_shared<const AudioSamples>(std::move(samples));
+    return clip;
+}
+
+std::shared_ptr<const AudioSamples> AudioClipLibrary::Samples(const AudioClip& clip, std::string& error) {
+    if (clip.samples) return clip.samples;
+    if (clip.path.empty()) {
+        error = "clip \"" + clip.name + "\" has no sound";
+        return nullptr;
+    }
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(clip.path.c_str(), SFM_READ, &info);
+    if (!sf) {
+        error = "audio file " + clip.path + " could not be read: " + sf_strerror(nullptr);
+        return nullptr;
+    }
+    auto samples = std::make_shared<AudioSamples>();
+    samples->sampleRate = info.samplerate;
+    samples->channels = info.channels;
+    if (info.frames > 0 && info.channels > 0) samples->data.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    sf_count_t frames = samples->data.empty() ? 0 : sf_readf_float(sf, samples->data.data(), info.frames);
+    sf_close(sf);
+    samples->data.resize(static_cast<std::size_t>(std::max<sf_count_t>(frames, 0)) * static_cast<std::size_t>(std::max(info.channels, 0)));
+    if (info.samplerate <= 0 || info.channels <= 0) {
+        error = "audio file " + clip.path + " has no sample rate or channels";
+        return nullptr;
+    }
+    return samples;
 }
 
 const AudioClip* AudioClipLibrary::Find(std::string_view name) const {

@@ -16,8 +16,14 @@ public:
     // Reads every .wav, .ogg and .flac file under `folder`. Returns the problems found, one line
     // each naming the file; an empty list means all clips loaded.
     std::vector<std::string> LoadFolder(const std::filesystem::path& folder);
-    // Adds a clip that has no file; for tests.
+    // Adds a clip that has no file and no sound; for tests.
     const AudioClip& Add(std::string name, float length);
+    // Adds a clip made in memory, as long as its samples.
+    const AudioClip& Add(std::string name, AudioSamples samples);
+
+    // The clip's sound: what it keeps, or what its file holds. None, with `error` set, when there is
+    // none or the file cannot be read.
+    static std::shared_ptr<const AudioSamples> Samples(const AudioClip& clip, std::string& error);
 
     const AudioClip* Find(std::string_view name) const;
 

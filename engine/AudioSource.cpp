@@ -4,70 +4,95 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
-#include "engine/Trace.h"
+#include "engine/Services.h"
 #include "engine/World.h"
 
 namespace engine {
 
-void AudioSource::SetVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+AudioSource::~AudioSource() {
+    if (AudioDevice* device = device_.Get()) device->DestroyVoice(voice_);
+}
+
+AudioDevice& AudioSource::Device() {
+    AudioDevice& current = *GetWorld().GetServices().audio;
+    if (device_.Get() == &current) return current;
+    if (AudioDevice* old = device_.Get()) old->DestroyVoice(voice_);
+    device_ = &current;
+    voice_ = current.CreateVoice();
+    current.SetClip(voice_, clip_);
+    current.SetVolume(voice_, volume_);
+    current.SetLoop(voice_, loop_);
+    current.SetSpatial(voice_, spatial_);
+    if (spatial_) current.Follow(voice_, &Object());
+    return current;
+}
+
+AudioDevice* AudioSource::Existing() const {
+    AudioDevice* device = device_.Get();
+    return device && device == GetWorld().GetServices().audio.get() ? device : nullptr;
+}
+
+VoiceRequest AudioSource::Prepare(AudioDevice& device) {
+    if (spatial_) device.SetPosition(voice_, Object().GetTransform().Position());
+    GameObject* reporter = reporter_ ? reporter_.Get() : &Object();
+    return VoiceRequest{reporter->Name(), IsActiveAndEnabled()};
+}
+
+void AudioSource::SetClip(const AudioClip* clip) {
+    clip_ = clip;
+    if (AudioDevice* device = Existing()) device->SetClip(voice_, clip_);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (AudioDevice* device = Existing()) device->SetVolume(voice_, volume_);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (AudioDevice* device = Existing()) device->SetLoop(voice_, loop_);
+}
+
+void AudioSource::SetSpatial(bool s) {
+    spatial_ = s;
+    AudioDevice* device = Existing();
+    if (!device) return;
+    device->SetSpatial(voice_, spatial_);
+    if (spatial_) device->Follow(voice_, &Object());
+    else device->Unfollow(voice_);
+}
 
 void AudioSource::Play() {
-    Report("play", 0, false);
-    if (!IsActiveAndEnabled()) return;  // a source that is off cannot sound
-    double now = GetWorld().Time();
-    if (state_ == State::Paused)
-        startAt_ = now - pausedOffset_;
-    else
-        startAt_ = now;
-    state_ = State::Playing;
+    AudioDevice& device = Device();
+    device.Play(voice_, Prepare(device));
 }
 
 void AudioSource::PlayDelayed(float delaySeconds) {
-    Report("play-delayed", delaySeconds, true);
-    if (!IsActiveAndEnabled()) return;
-    startAt_ = GetWorld().Time() + std::max(0.0f, delaySeconds);
-    state_ = State::Playing;
+    AudioDevice& device = Device();
+    device.PlayDelayed(voice_, delaySeconds, Prepare(device));
 }
 
 void AudioSource::Pause() {
-    Report("pause", 0, false);
-    if (state_ != State::Playing) return;
-    if (IsPlaying()) {
-        pausedOffset_ = GetWorld().Time() - startAt_;  // negative while a delayed start is pending
-        state_ = State::Paused;
-    } else {
-        state_ = State::Stopped;  // the clip had already ended
-    }
+    AudioDevice& device = Device();
+    device.Pause(voice_, Prepare(device));
 }
 
 void AudioSource::Stop() {
-    Report("stop", 0, false);
-    state_ = State::Stopped;
+    AudioDevice& device = Device();
+    device.Stop(voice_, Prepare(device));
 }
 
 bool AudioSource::IsPlaying() const {
-    if (state_ != State::Playing || !clip_ || !IsActiveAndEnabled()) return false;
-    if (loop_) return true;
-    return GetWorld().Time() < startAt_ + static_cast<double>(clip_->length);
+    AudioDevice* device = Existing();
+    return device && IsActiveAndEnabled() && device->IsPlaying(voice_);
 }
 
 void AudioSource::OnEnable() {
     if (playOnAwake_) Play();
 }
 
-void AudioSource::OnDisable() { state_ = State::Stopped; }
-
-void AudioSource::Report(const char* op, float delay, bool withDelay) const {
-    if (!Trace::Enabled()) return;
-    GameObject* reporter = reporter_ ? reporter_.Get() : &Object();
-    std::vector<TraceField> fields;
-    fields.reserve(5);
-    fields.emplace_back("op", op);
-    fields.emplace_back("object", reporter->Name());
-    fields.emplace_back("clip", clip_ ? clip_->name : std::string());
-    if (withDelay) fields.emplace_back("delay", delay);
-    if (spatial_) fields.emplace_back("pos", Object().GetTransform().Position());
-    Trace::Emit("audio", fields);
+void AudioSource::OnDisable() {
+    if (AudioDevice* device = Existing()) device->Silence(voice_);
 }
 
 void AudioSource::Describe(Fields<AudioSource>& f) {

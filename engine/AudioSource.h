@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioClip.h"
+#include "engine/AudioDevice.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -9,22 +10,23 @@ namespace engine {
 template <class T>
 class Fields;
 
-// Plays one clip. In the headless backend a clip plays for its length in game time, and every
-// request goes to the trace as an "audio" record.
+// Plays one clip through a voice of the world's audio device (AudioDevice.h says which clock plays).
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
+
     const AudioClip* Clip() const { return clip_; }
-    void SetClip(const AudioClip* clip) { clip_ = clip; }
+    void SetClip(const AudioClip* clip);
     float Volume() const { return volume_; }
     void SetVolume(float v);  // clamped to 0..1
     bool Loop() const { return loop_; }
-    void SetLoop(bool loop) { loop_ = loop; }
+    void SetLoop(bool loop);
     // Plays whenever the source becomes enabled on an active object.
     bool PlayOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool p) { playOnAwake_ = p; }
     // 3D sources sound from where their object is.
     bool Spatial() const { return spatial_; }
-    void SetSpatial(bool s) { spatial_ = s; }
+    void SetSpatial(bool s);
 
     // From the start (restarting a playing source); resumes a paused one.
     void Play();
@@ -46,18 +48,21 @@ public:
     static void Describe(Fields<AudioSource>& f);
 
 private:
-    enum class State { Stopped, Playing, Paused };
-    void Report(const char* op, float delay, bool withDelay) const;
+    // The current device, with this source's voice on it (made with the source's settings on first need).
+    AudioDevice& Device();
+    // The current device if this source has a voice on it.
+    AudioDevice* Existing() const;
+    // Ready for a request: the voice exists and, if spatial, stands where the object is now.
+    VoiceRequest Prepare(AudioDevice& device);
 
     const AudioClip* clip_ = nullptr;
     float volume_ = 1;
     bool loop_ = false;
     bool playOnAwake_ = false;
     bool spatial_ = false;
-    State state_ = State::Stopped;
-    double startAt_ = 0;       // game time at which the clip (re)started or will start
-    double pausedOffset_ = 0;  // seconds into the clip when paused
     Handle<GameObject> reporter_;
+    Handle<AudioDevice> device_;
+    AudioDevice::Voice voice_ = AudioDevice::kNoVoice;
 };
 
 }  // namespace engine

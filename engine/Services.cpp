@@ -1,8 +1,10 @@
 #include "engine/Services.h"
 
 #include "engine/AudioClipLibrary.h"
+#include "engine/AudioDevice.h"
 #include "engine/MemoryStore.h"
 #include "engine/ResourceLibrary.h"
+#include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
@@ -14,6 +16,7 @@ Services::Services()
       store(std::make_unique<MemoryStore>()),
       clock(std::make_unique<HeadlessClock>()),
       wearable(std::make_unique<ScriptedWearable>()),
+      audio(std::make_unique<HeadlessAudioDevice>()),
       clips(std::make_shared<AudioClipLibrary>()) {}
 
 Services::~Services() = default;

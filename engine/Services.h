@@ -11,6 +11,7 @@ class KeyValueStore;
 class Clock;
 class WearableDevice;
 class AudioClipLibrary;
+class AudioDevice;
 class ResourceLibrary;
 
 // The backends a world runs on. A new world gets the headless ones: deterministic, silent and
@@ -23,6 +24,7 @@ struct Services {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<WearableDevice> wearable;
+    std::unique_ptr<AudioDevice> audio;
     std::shared_ptr<AudioClipLibrary> clips;      // may be shared by several worlds in tests
     std::shared_ptr<ResourceLibrary> resources;  // none until the app or a test sets one
     Random random;

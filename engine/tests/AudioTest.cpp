@@ -8,60 +8,34 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AudioClipLibrary.h"
+#include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "engine/Trace.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/headless/HeadlessAudioDevice.h"
+#include "engine/tests/LogCapture.h"
+#include "engine/tests/RecordingSink.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
+using engine::tests::RecordingSink;
 
 namespace {
 
 constexpr double kFrame = 0.1;
 
-// Keeps the audio records of a run as text, one "key=value" list per record.
-class AudioRecords : public TraceSink {
-public:
-    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
-        if (ev != "audio") return;
-        std::string line;
-        for (auto& f : fields) {
-            if (!line.empty()) line += ' ';
-            line += f.key + '=';
-            std::visit(
-                [&](auto& v) {
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, std::string>)
-                        line += v;
-                    else if constexpr (std::is_same_v<V, Vector3>)
-                        line += "[" + std::to_string(int(v.x)) + "," + std::to_string(int(v.y)) + "," +
-                                std::to_string(int(v.z)) + "]";
-                    else if constexpr (std::is_same_v<V, bool>)
-                        line += v ? "true" : "false";
-                    else
-                        line += std::to_string(v);
-                },
-                f.value);
-        }
-        lines.push_back(line);
-    }
-    std::vector<std::string> lines;
-};
-
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        Trace::SetSink(&records);
         world.Step(kFrame);  // time 0
         clip = &world.GetServices().clips->Add("Hit", 0.5f);
         object = world.CreateObject("Enemy");
         source = object->AddComponent<AudioSource>();
         source->SetClip(clip);
     }
-    ~AudioSourceTest() override { Trace::SetSink(nullptr); }
 
     // Steps until game time `t` and tells whether the source plays then.
     bool PlayingAt(double t) {
@@ -69,7 +43,15 @@ protected:
         return source->IsPlaying();
     }
 
-    AudioRecords records;
+    // The audio records of the run, "audio op=play object=Enemy clip=Hit".
+    std::vector<std::string> AudioLines() const {
+        std::vector<std::string> out;
+        for (auto& line : records.lines)
+            if (line.rfind("audio ", 0) == 0) out.push_back(line.substr(6));
+        return out;
+    }
+
+    RecordingSink records;
     World world;
     const AudioClip* clip = nullptr;
     GameObject* object = nullptr;
@@ -155,14 +137,14 @@ TEST_F(AudioSourceTest, EveryRequestIsTracedWithItsKeysInOrder) {
     silent->Play();
     EXPECT_FALSE(silent->IsPlaying());
 
-    EXPECT_EQ(records.lines, (std::vector<std::string>{
-                                 "op=play object=Enemy clip=Hit",
-                                 "op=play-delayed object=Enemy clip=Hit delay=" + std::to_string(0.25f),
-                                 "op=pause object=Enemy clip=Hit",
-                                 "op=stop object=Enemy clip=Hit",
-                                 "op=play object=Ninja(Clone) clip= pos=[1,2,3]",
-                                 "op=play object=Empty clip=",
-                             }));
+    EXPECT_EQ(AudioLines(), (std::vector<std::string>{
+                                "op=play object=Enemy clip=Hit",
+                                "op=play-delayed object=Enemy clip=Hit delay=0.25",
+                                "op=pause object=Enemy clip=Hit",
+                                "op=stop object=Enemy clip=Hit",
+                                "op=play object=Ninja(Clone) clip= pos=1,2,3",
+                                "op=play object=Empty clip=",
+                            }));
 }
 
 TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
@@ -188,6 +170,70 @@ TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
     EXPECT_TRUE(fresh->PlayOnAwake());
     EXPECT_TRUE(fresh->Spatial());
     EXPECT_EQ(info->FindField("clip")->check("Nope", context), "no clip is named \"Nope\"");
+}
+
+// Notes what the scene tells the device between requests.
+class WatchedDevice : public HeadlessAudioDevice {
+public:
+    void SetPosition(Voice voice, Vector3 position) override {
+        HeadlessAudioDevice::SetPosition(voice, position);
+        lastPosition = position;
+    }
+    void SetPaused(bool paused) override { pauses.push_back(paused); }
+    Vector3 lastPosition;
+    std::vector<bool> pauses;
+};
+
+TEST_F(AudioSourceTest, EachFrameEndsWithVoicesAndTheListenerWhereTheirObjectsAreNow) {
+    auto device = std::make_unique<WatchedDevice>();
+    WatchedDevice& watched = *device;
+    world.GetServices().audio = std::move(device);
+    auto* player = world.CreateObject("Player");
+    player->AddComponent<AudioListener>();
+    source->SetSpatial(true);
+    source->SetLoop(true);
+    source->Play();
+
+    object->GetTransform().SetPosition({4, 0, 2});
+    player->GetTransform().SetPosition({0, 1, 0});
+    player->GetTransform().SetEulerAngles({0, 90, 0});
+    EXPECT_EQ(watched.lastPosition, Vector3{});  // moved, not yet synced
+    world.Step(kFrame);
+    EXPECT_EQ(watched.lastPosition, (Vector3{4, 0, 2}));
+    EXPECT_EQ(watched.ListenerPosition(), (Vector3{0, 1, 0}));
+    EXPECT_NEAR((watched.ListenerRotation() * Vector3::Forward()).x, 1.0f, 1e-5f);
+
+    // A source made 2D stops following; a listener switched off leaves the last pose.
+    source->SetSpatial(false);
+    player->GetComponent<AudioListener>()->SetEnabled(false);
+    object->GetTransform().SetPosition({9, 9, 9});
+    player->GetTransform().SetPosition({5, 5, 5});
+    world.Step(kFrame);
+    EXPECT_EQ(watched.lastPosition, (Vector3{4, 0, 2}));
+    EXPECT_EQ(watched.ListenerPosition(), (Vector3{0, 1, 0}));
+}
+
+TEST_F(AudioSourceTest, TheDevicePausesAfterTheSceneHearsOfTheBackgroundAndResumesBeforeIt) {
+    auto device = std::make_unique<WatchedDevice>();
+    WatchedDevice& watched = *device;
+    world.GetServices().audio = std::move(device);
+    world.NotifyApplicationPause(true);
+    world.NotifyApplicationPause(false);
+    EXPECT_EQ(watched.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AudioSourceTest, ASwappedDeviceTakesTheSourceWithItsSettings) {
+    source->SetLoop(true);
+    source->Play();
+    auto* second = world.CreateObject("Second")->AddComponent<AudioSource>();
+    second->SetClip(clip);
+    second->Play();
+    world.GetServices().audio = std::make_unique<HeadlessAudioDevice>();  // the first one is gone
+    EXPECT_FALSE(source->IsPlaying());  // nothing plays on the new device yet
+    source->Play();
+    EXPECT_TRUE(PlayingAt(2.0));  // looping, as set before the swap
+    world.Destroy(&second->Object());  // its voice was on the device that is gone
+    world.Step(kFrame);
 }
 
 // A PCM wave file of `frames` silent mono frames.
@@ -238,6 +284,23 @@ TEST_F(AudioClipLibraryTest, ReadsLengthsFromTheFilesAndNamesClipsByStem) {
     EXPECT_FLOAT_EQ(library.Find("NinjaStep")->length, 3.0f);
     EXPECT_EQ(library.Find("notes"), nullptr);
     EXPECT_EQ(library.Find("swing"), nullptr);  // names compare exactly
+
+    std::string error;
+    auto samples = AudioClipLibrary::Samples(*library.Find("NinjaStep"), error);
+    ASSERT_NE(samples, nullptr) << error;
+    EXPECT_EQ(samples->sampleRate, 16000);
+    EXPECT_EQ(samples->channels, 1);
+    EXPECT_EQ(samples->Frames(), 48000u);
+}
+
+TEST_F(AudioClipLibraryTest, AClipMadeInMemoryKeepsItsSoundAndALengthlessOneHasNone) {
+    AudioClipLibrary library;
+    const AudioClip& tone = library.Add("Tone", AudioSamples{8000, 2, std::vector<float>(8000, 0.5f)});
+    EXPECT_FLOAT_EQ(tone.length, 0.5f);
+    std::string error;
+    EXPECT_EQ(AudioClipLibrary::Samples(tone, error), tone.samples);
+    EXPECT_EQ(AudioClipLibrary::Samples(library.Add("Hit", 0.5f), error), nullptr);
+    EXPECT_EQ(error, "clip \"Hit\" has no sound");
 }
 
 TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
@@ -254,6 +317,21 @@ TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
     EXPECT_EQ(library.Find("Broken"), nullptr);
     ASSERT_NE(library.Find("Good"), nullptr);
     EXPECT_FLOAT_EQ(library.Find("Good")->length, 1.0f);
+}
+
+TEST_F(AudioClipLibraryTest, ASecondClipOfTheSameNameIsReportedAndTheFirstKept) {
+    WriteWave(folder / "Swing.wav", 100, 100);
+    WriteWave(folder / "enemies" / "Swing.wav", 300, 100);
+
+    AudioClipLibrary library;
+    LogCapture log;
+    auto problems = library.LoadFolder(folder);
+    const std::string expected =
+        "audio file " + folder.filename().string() + "/enemies/Swing.wav: a clip named \"Swing\" is already loaded";
+    EXPECT_EQ(problems, (std::vector<std::string>{expected}));
+    EXPECT_EQ(log.Count(expected, LogLevel::Error), 1);
+    ASSERT_NE(library.Find("Swing"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("Swing")->length, 1.0f);
 }
 
 TEST_F(AudioClipLibraryTest, AMissingFolderIsAnError) {

@@ -1,0 +1,441 @@
+#include "engine/openal/OpenAlAudioDevice.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <filesystem>
+#include <limits>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioClipLibrary.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+// The scene's axes are left-handed with z forward; OpenAL's are right-handed with -z forward.
+std::array<ALfloat, 3> ToAl(Vector3 v) { return {v.x, v.y, -v.z}; }
+
+const char* Text(const ALCchar* s) { return s ? s : ""; }
+
+double Now() { return World::HasCurrent() ? World::Current().Time() : 0.0; }
+
+// OpenAL reads its configuration once, at its first call in the process: the update size can only
+// be given there. A file named by ALSOFT_CONF is read after the system's and the user's.
+class ConfigScope {
+public:
+    explicit ConfigScope(const OpenAlOptions& o) {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        if (std::getenv("ALSOFT_CONF")) {
+            Log::Info("Audio: OpenAL's configuration comes from ALSOFT_CONF");
+            return;
+        }
+        // A fresh file of our own (mkstemp), so a name planted in the shared temp folder cannot
+        // redirect the write.
+        std::string name = (std::filesystem::temp_directory_path() / "velkaro-openal-XXXXXX").string();
+        int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        file_ = name;
+        std::string text = "[general]\nfrequency = " + std::to_string(o.frequency) + "\nperiod_size = " +
+                           std::to_string(o.periodFrames) + "\nperiods = " + std::to_string(o.periods) + "\n";
+        bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (written) ::setenv("ALSOFT_CONF", file_.c_str(), 1);
+    }
+    ~ConfigScope() {
+        if (file_.empty()) return;
+        ::unsetenv("ALSOFT_CONF");
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+    }
+    ConfigScope(const ConfigScope&) = delete;
+    ConfigScope& operator=(const ConfigScope&) = delete;
+
+private:
+    std::filesystem::path file_;
+};
+
+ALCcontext* MakeContext(ALCdevice* device, const OpenAlOptions& o, bool loopback) {
+    std::vector<ALCint> attrs{ALC_FREQUENCY, o.frequency, ALC_HRTF_SOFT, o.hrtf ? ALC_TRUE : ALC_FALSE};
+    if (loopback)
+        attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    attrs.push_back(0);
+    ALCcontext* context = alcCreateContext(device, attrs.data());
+    if (context) alcMakeContextCurrent(context);
+    return context;
+}
+
+ALCdevice* OpenLoopbackDevice(const OpenAlOptions& o) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (device && !alcIsRenderFormatSupportedSOFT(device, o.frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return device;
+}
+
+std::string HrtfOffReason(ALCint status, bool asked, int frequency) {
+    switch (status) {
+        case ALC_HRTF_DENIED_SOFT:
+            return "the user's OpenAL configuration forbids it";
+        case ALC_HRTF_UNSUPPORTED_FORMAT_SOFT:
+            return "the output is not stereo, or no HRTF data set is made for " + std::to_string(frequency) + " Hz";
+        default:
+            return asked ? "OpenAL left it disabled" : "not asked for";
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(const OpenAlOptions& options) {
+    {
+        ConfigScope config(options);
+        if (ALCdevice* device = alcOpenDevice(nullptr)) {
+            if (ALCcontext* context = MakeContext(device, options, false))
+                return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(Output::Speaker, device, context, options));
+            alcCloseDevice(device);
+        }
+    }
+    static std::atomic<bool> told = false;
+    if (!told.exchange(true)) Log::Info("Audio: no sound device could be opened; sound goes to the null output");
+    ALCdevice* device = OpenLoopbackDevice(options);
+    ALCcontext* context = device ? MakeContext(device, options, true) : nullptr;
+    if (!context) {
+        if (device) alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(Output::Null, device, context, options));
+}
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(const OpenAlOptions& options) {
+    ConfigScope config(options);
+    ALCdevice* device = OpenLoopbackDevice(options);
+    ALCcontext* context = device ? MakeContext(device, options, true) : nullptr;
+    if (!context) {
+        if (device) alcCloseDevice(device);
+        Log::Error("Audio: OpenAL cannot make a loopback device");
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(Output::Loopback, device, context, options));
+}
+
+OpenAlAudioDevice::OpenAlAudioDevice(Output output, ALCdevice* device, ALCcontext* context, const OpenAlOptions& options)
+    : output_(output), device_(device), context_(context), options_(options) {
+    Describe();
+    if (output_ == Output::Null) pacer_ = std::thread([this] { Pace(); });
+}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    closing_ = true;
+    if (pacer_.joinable()) pacer_.join();
+    Use();
+    for (auto& s : slots_)
+        if (s.source) alDeleteSources(1, &s.source);
+    for (auto& [clip, b] : buffers_) {
+        if (b.mono) alDeleteBuffers(1, &b.mono);
+        if (b.native) alDeleteBuffers(1, &b.native);
+    }
+    if (!retired_.empty()) alDeleteBuffers(static_cast<ALsizei>(retired_.size()), retired_.data());
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+void OpenAlAudioDevice::Use() const {
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+}
+
+void OpenAlAudioDevice::Describe() {
+    ALCint frequency = 0, refresh = 0, hrtf = ALC_FALSE, status = ALC_HRTF_DISABLED_SOFT;
+    alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
+    alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
+    alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &hrtf);
+    alcGetIntegerv(device_, ALC_HRTF_STATUS_SOFT, 1, &status);
+    frequency_ = frequency;
+    hrtfOn_ = hrtf == ALC_TRUE;
+
+    char line[200];
+    if (output_ == Output::Speaker) {
+        ALCint64SOFT latency = 0;
+        if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"))
+            alcGetInteger64vSOFT(device_, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
+        int update = refresh > 0 ? frequency / refresh : 0;
+        std::snprintf(line, sizeof line, "Audio: \"%s\" at %d Hz, %d-frame updates, %.1f ms to the speaker",
+                      Text(alcGetString(device_, ALC_DEVICE_SPECIFIER)), frequency, update, static_cast<double>(latency) / 1e6);
+    } else {
+        std::snprintf(line, sizeof line, "Audio: %s at %d Hz", output_ == Output::Null ? "null output" : "loopback",
+                      frequency);
+    }
+    Log::Info(line);
+    const ALCchar* dataSet = alcGetString(device_, ALC_HRTF_SPECIFIER_SOFT);
+    if (hrtfOn_) Log::Info(std::string("HRTF on (") + Text(dataSet) + ")");
+    else Log::Info("HRTF off: " + HrtfOffReason(status, options_.hrtf, frequency));
+}
+
+void OpenAlAudioDevice::Pace() {
+    using Clock = std::chrono::steady_clock;
+    const int frames = std::max(64, options_.periodFrames);
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames) / std::max(1, frequency_)));
+    std::vector<float> scratch(static_cast<std::size_t>(frames) * 2);
+    auto next = Clock::now();
+    while (!closing_) {
+        if (!paused_) alcRenderSamplesSOFT(device_, scratch.data(), frames);
+        next += period;
+        auto now = Clock::now();
+        if (now - next > std::chrono::seconds(1)) next = now;  // after a stall, no catching up
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void OpenAlAudioDevice::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    if (output_ != Output::Loopback || paused_) {
+        std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+        return;
+    }
+    alcRenderSamplesSOFT(device_, out, frames);
+}
+
+// --- voices ----------------------------------------------------------------------------------------
+
+OpenAlAudioDevice::Slot* OpenAlAudioDevice::Find(Voice voice) {
+    if (voice == kNoVoice || voice > slots_.size() || !slots_[voice - 1].source) return nullptr;
+    return &slots_[voice - 1];
+}
+
+const OpenAlAudioDevice::Slot* OpenAlAudioDevice::Find(Voice voice) const {
+    return const_cast<OpenAlAudioDevice*>(this)->Find(voice);
+}
+
+AudioDevice::Voice OpenAlAudioDevice::CreateVoice() {
+    Use();
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || !source) {
+        Log::Error("Audio: OpenAL has no source left for another voice");
+        return kNoVoice;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);  // 2D until made spatial
+    auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.source; });
+    if (free == slots_.end()) free = slots_.insert(slots_.end(), Slot{});
+    *free = Slot{};
+    free->source = source;
+    return static_cast<Voice>(free - slots_.begin() + 1);
+}
+
+void OpenAlAudioDevice::ReleaseVoice(Voice voice) {
+    if (Slot* s = Find(voice)) {
+        Use();
+        alDeleteSources(1, &s->source);
+        *s = Slot{};
+    }
+}
+
+void OpenAlAudioDevice::SetClip(Voice voice, const AudioClip* clip) {
+    if (Slot* s = Find(voice)) s->clip = clip;
+}
+
+void OpenAlAudioDevice::SetVolume(Voice voice, float volume) {
+    if (Slot* s = Find(voice)) {
+        Use();
+        alSourcef(s->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    }
+}
+
+void OpenAlAudioDevice::SetLoop(Voice voice, bool loop) {
+    if (Slot* s = Find(voice)) {
+        Use();
+        alSourcei(s->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+}
+
+void OpenAlAudioDevice::SetSpatial(Voice voice, bool spatial) {
+    Slot* s = Find(voice);
+    if (!s) return;
+    Use();
+    s->spatial = spatial;
+    alSourcei(s->source, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+    auto p = spatial ? ToAl(s->position) : std::array<ALfloat, 3>{0, 0, 0};
+    alSourcefv(s->source, AL_POSITION, p.data());
+}
+
+void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {
+    Slot* s = Find(voice);
+    if (!s) return;
+    s->position = position;
+    if (!s->spatial) return;
+    Use();
+    auto p = ToAl(position);
+    alSourcefv(s->source, AL_POSITION, p.data());
+}
+
+void OpenAlAudioDevice::StartNow(Slot& s) {
+    s.start = Start::None;
+    alSourceStop(s.source);
+    ALuint buffer = s.clip ? BufferFor(*s.clip, s.spatial) : 0;
+    alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
+    if (buffer) alSourcePlay(s.source);
+}
+
+void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
+    Slot* s = Find(voice);
+    if (!s || !request.audible) return;
+    Use();
+    if (s->start == Start::PausedDelayed) {
+        s->start = Start::Delayed;
+        s->startAt = Now() + s->remaining;
+        return;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(s->source);
+    else StartNow(*s);
+}
+
+void OpenAlAudioDevice::PlayDelayed(Voice voice, float delaySeconds, const VoiceRequest& request) {
+    Slot* s = Find(voice);
+    if (!s || !request.audible) return;
+    Use();
+    if (delaySeconds <= 0) {
+        StartNow(*s);
+        return;
+    }
+    alSourceStop(s->source);
+    s->start = Start::Delayed;
+    s->startAt = Now() + delaySeconds;
+}
+
+void OpenAlAudioDevice::Pause(Voice voice, const VoiceRequest& request) {
+    Slot* s = Find(voice);
+    if (!s) return;
+    if (!request.audible) {
+        Silence(voice);
+        return;
+    }
+    Use();
+    if (s->start == Start::Delayed) {
+        s->start = Start::PausedDelayed;
+        s->remaining = s->startAt - Now();
+        return;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) alSourcePause(s->source);
+}
+
+void OpenAlAudioDevice::Stop(Voice voice, const VoiceRequest&) { Silence(voice); }
+
+void OpenAlAudioDevice::Silence(Voice voice) {
+    Slot* s = Find(voice);
+    if (!s) return;
+    Use();
+    s->start = Start::None;
+    alSourceStop(s->source);
+}
+
+bool OpenAlAudioDevice::IsPlaying(Voice voice) const {
+    const Slot* s = Find(voice);
+    if (!s) return false;
+    if (s->start == Start::Delayed) return s->clip != nullptr;
+    Use();
+    ALint state = AL_STOPPED;
+    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
+    Use();
+    auto p = ToAl(position);
+    auto at = ToAl(rotation * Vector3::Forward());
+    auto up = ToAl(rotation * Vector3::Up());
+    ALfloat orientation[6] = {at[0], at[1], at[2], up[0], up[1], up[2]};
+    alListenerfv(AL_POSITION, p.data());
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlAudioDevice::SetPaused(bool paused) {
+    paused_ = paused;
+    if (output_ != Output::Speaker || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    if (paused) alcDevicePauseSOFT(device_);
+    else alcDeviceResumeSOFT(device_);
+}
+
+void OpenAlAudioDevice::BeginSync() {
+    Use();
+    alDeferUpdatesSOFT();
+}
+
+void OpenAlAudioDevice::Commit() {
+    alProcessUpdatesSOFT();
+    double now = Now();
+    for (auto& s : slots_)
+        if (s.source && s.start == Start::Delayed && now + 1e-6 >= s.startAt) StartNow(s);
+}
+
+// --- buffers ---------------------------------------------------------------------------------------
+
+unsigned OpenAlAudioDevice::BufferFor(const AudioClip& clip, bool mono) {
+    Buffers& b = buffers_[&clip];
+    if (b.tried && (b.path != clip.path || b.kept != clip.samples)) {
+        for (unsigned id : {b.mono, b.native})
+            if (id) retired_.push_back(id);
+        b = Buffers{};
+    }
+    unsigned& id = mono ? b.mono : b.native;
+    if (id || b.failed) return id;
+
+    std::string error;
+    auto samples = AudioClipLibrary::Samples(clip, error);
+    b.tried = true;
+    b.path = clip.path;
+    b.kept = clip.samples;
+    const std::size_t most = static_cast<std::size_t>(std::numeric_limits<ALsizei>::max()) / sizeof(float);
+    if (!samples || samples->Frames() == 0 || samples->data.size() > most) {
+        if (samples) error = "clip \"" + clip.name + (samples->Frames() == 0 ? "\" is empty" : "\" is too long for OpenAL");
+        Log::Error("Audio: " + error);
+        b.failed = true;
+        return 0;
+    }
+
+    const int channels = samples->channels;
+    const bool asIs = channels == 1 || (channels == 2 && !mono);
+    std::vector<float> mixed;
+    if (!asIs) {
+        mixed.resize(samples->Frames());
+        for (std::size_t f = 0; f < mixed.size(); ++f) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) sum += samples->data[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            mixed[f] = sum / static_cast<float>(channels);
+        }
+    }
+    const std::vector<float>& data = asIs ? samples->data : mixed;
+    ALenum format = (asIs && channels == 2) ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+    alGetError();
+    alGenBuffers(1, &id);
+    alBufferData(id, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)), samples->sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Error("Audio: OpenAL refused the sound of clip \"" + clip.name + "\"");
+        alDeleteBuffers(1, &id);
+        id = 0;
+        b.failed = true;
+    }
+    return id;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+#include "engine/openal/OpenAlOptions.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace engine {
+
+struct AudioSamples;
+
+// 3D sound through OpenAL Soft, binaural through HRTF. Voices are OpenAL sources; the listener is
+// the listener. Clips become buffers when first played: spatial voices take them mixed down to mono.
+// A new clip sounds from the next play.
+class OpenAlAudioDevice : public AudioDevice {
+public:
+    enum class Output {
+        Speaker,   // the system's default output
+        Null,      // no sound device opened: mixed in real time and thrown away
+        Loopback,  // mixed only when Render asks (ALC_SOFT_loopback)
+    };
+
+    // The system's default output; when none opens, the null output (said once in the log).
+    // The update size is set before OpenAL first reads its configuration, which it does once per
+    // process: a configuration named by ALSOFT_CONF wins.
+    static std::unique_ptr<OpenAlAudioDevice> Open(const OpenAlOptions& options = {});
+    // For tests and measures. None if OpenAL cannot make one.
+    static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(const OpenAlOptions& options = {});
+
+    ~OpenAlAudioDevice() override;
+
+    Output Kind() const { return output_; }
+    bool HrtfOn() const { return hrtfOn_; }
+    int Frequency() const { return frequency_; }
+    // Loopback only: mixes `frames` stereo frames (left, right) into `out`; silence while paused.
+    void Render(float* out, int frames);
+
+    Voice CreateVoice() override;
+    void SetClip(Voice voice, const AudioClip* clip) override;
+    void SetVolume(Voice voice, float volume) override;
+    void SetLoop(Voice voice, bool loop) override;
+    void SetSpatial(Voice voice, bool spatial) override;
+    void SetPosition(Voice voice, Vector3 position) override;
+
+    void Play(Voice voice, const VoiceRequest& request) override;
+    void PlayDelayed(Voice voice, float delaySeconds, const VoiceRequest& request) override;
+    void Pause(Voice voice, const VoiceRequest& request) override;
+    void Stop(Voice voice, const VoiceRequest& request) override;
+    void Silence(Voice voice) override;
+    bool IsPlaying(Voice voice) const override;
+
+    void SetListener(Vector3 position, Quaternion rotation) override;
+    void SetPaused(bool paused) override;
+
+protected:
+    void ReleaseVoice(Voice voice) override;
+    void BeginSync() override;
+    void Commit() override;
+
+private:
+    enum class Start { None, Delayed, PausedDelayed };
+    struct Slot {
+        unsigned source = 0;  // 0: slot free
+        const AudioClip* clip = nullptr;
+        bool spatial = false;
+        Vector3 position;
+        Start start = Start::None;
+        double startAt = 0;    // game time of a delayed start
+        double remaining = 0;  // of a paused delayed start
+    };
+    struct Buffers {
+        std::string path;
+        std::shared_ptr<const AudioSamples> kept;  // held, so that its address stays its own
+        bool tried = false;
+        bool failed = false;  // said once in the log
+        unsigned mono = 0, native = 0;  // 0: could not be made
+    };
+
+    OpenAlAudioDevice(Output output, ALCdevice_struct* device, ALCcontext_struct* context, const OpenAlOptions& options);
+    void Describe();
+    void Use() const;
+    Slot* Find(Voice voice);
+    const Slot* Find(Voice voice) const;
+    void StartNow(Slot& slot);
+    unsigned BufferFor(const AudioClip& clip, bool mono);
+    void Pace();
+
+    Output output_;
+    ALCdevice_struct* device_;
+    ALCcontext_struct* context_;
+    OpenAlOptions options_;
+    int frequency_ = 0;
+    bool hrtfOn_ = false;
+    std::vector<Slot> slots_;  // voice v is slot v - 1
+    std::map<const AudioClip*, Buffers> buffers_;
+    std::vector<unsigned> retired_;  // buffers of clips that changed, perhaps still playing
+    std::atomic<bool> paused_ = false;
+    std::atomic<bool> closing_ = false;
+    std::thread pacer_;  // the null output's mixer
+};
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/AudioClipLibrary.h"
+#include "engine/AudioListener.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "engine/openal/OpenAlAudioDevice.h"
+#include "engine/openal/tests/WhiteNoise.h"
+#include "engine/tests/LogCapture.h"
+
+using namespace engine;
+using engine::testing::WhiteNoise;
+using engine::tests::LogCapture;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr float kSpawnDistance = 5;
+
+
+struct Ears {
+    double left = 0, right = 0;  // RMS
+    double peak = 0;
+    // How much louder the right ear hears it, in dB.
+    double RightOverLeft() const { return 20 * std::log10(right / left); }
+    bool Silent() const { return peak < 1e-6; }
+};
+
+class OpenAlTest : public ::testing::Test {
+protected:
+    OpenAlTest() {
+        auto opened = OpenAlAudioDevice::OpenLoopback();
+        if (!opened) return;
+        device = opened.get();
+        world.GetServices().audio = std::move(opened);
+        noise = &world.GetServices().clips->Add("Noise", WhiteNoise(device->Frequency(), 1.0f));
+        blip = &world.GetServices().clips->Add("Blip", WhiteNoise(device->Frequency(), 0.1f));
+        player = world.CreateObject("Player");
+        player->AddComponent<AudioListener>();
+        world.Step(kFrame);
+    }
+
+    void SetUp() override { ASSERT_NE(device, nullptr) << "OpenAL Soft cannot make a loopback device"; }
+
+    AudioSource* Enemy(Vector3 at, const AudioClip* clip, bool spatial = true) {
+        GameObject* o = world.CreateObject("Enemy");
+        o->GetTransform().SetPosition(at);
+        auto* s = o->AddComponent<AudioSource>();
+        s->SetClip(clip);
+        s->SetSpatial(spatial);
+        s->SetLoop(clip == noise);
+        return s;
+    }
+
+    void Face(float yaw) {
+        player->GetTransform().SetEulerAngles({0, yaw, 0});
+        world.Step(kFrame);
+    }
+
+    Ears Listen(double seconds) {
+        int frames = static_cast<int>(seconds * device->Frequency());
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+        device->Render(out.data(), frames);
+        Ears e;
+        for (int i = 0; i < frames; ++i) {
+            double l = out[2 * static_cast<std::size_t>(i)], r = out[2 * static_cast<std::size_t>(i) + 1];
+            e.left += l * l;
+            e.right += r * r;
+            e.peak = std::max({e.peak, std::abs(l), std::abs(r)});
+        }
+        e.left = std::sqrt(e.left / frames);
+        e.right = std::sqrt(e.right / frames);
+        return e;
+    }
+
+    // A steady stretch of the source as it sounds now, past the filters' fade.
+    Ears Heard() {
+        Listen(0.05);
+        return Listen(0.25);
+    }
+
+    LogCapture log;  // before the device, which reports on opening
+    World world;
+    OpenAlAudioDevice* device = nullptr;
+    const AudioClip* noise = nullptr;
+    const AudioClip* blip = nullptr;
+    GameObject* player = nullptr;
+};
+
+TEST_F(OpenAlTest, AsksForHrtfAndSaysItIsOn) {
+    EXPECT_TRUE(device->HrtfOn());
+    EXPECT_TRUE(log.Contains("HRTF on (")) << "the HRTF data set for " << device->Frequency() << " Hz is missing";
+}
+
+struct Side {
+    const char* name;
+    Vector3 spawn;
+    float yawToFace;
+    double sign;  // +1: the right ear is the near one
+};
+
+void PrintTo(const Side& side, std::ostream* os) { *os << side.name; }
+
+class SpawnPointTest : public OpenAlTest, public ::testing::WithParamInterface<Side> {};
+
+TEST_P(SpawnPointTest, AnEnemyIsHeardOnItsSideAndCentredOnceThePlayerTurnsToIt) {
+    const Side& side = GetParam();
+    AudioSource* enemy = Enemy(side.spawn, noise);
+    enemy->Play();
+    Ears front = Heard();
+    EXPECT_GE(side.sign * front.RightOverLeft(), 6.0) << side.name << " while the player faces front";
+
+    Face(side.yawToFace);
+    Ears faced = Heard();
+    EXPECT_LE(std::abs(faced.RightOverLeft()), 1.0) << side.name << " once the player faces it";
+
+    // Turned, an enemy in front of the scene is now to the player's other side.
+    enemy->Stop();
+    Enemy({0, 0, kSpawnDistance}, noise)->Play();
+    EXPECT_LE(side.sign * Heard().RightOverLeft(), -6.0) << "the front spawn point once turned " << side.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RightAndLeft, SpawnPointTest,
+                         ::testing::Values(Side{"Right", {kSpawnDistance, 0, 0}, 90, +1},
+                                           Side{"Left", {-kSpawnDistance, 0, 0}, -90, -1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(OpenAlTest, AnEnemyThatWalksRoundIsHeardWhereItIsNow) {
+    AudioSource* enemy = Enemy({kSpawnDistance, 0, 0}, noise);
+    enemy->Play();
+    EXPECT_GE(Heard().RightOverLeft(), 6.0);
+    enemy->Object().GetTransform().SetPosition({-kSpawnDistance, 0, 0});
+    world.Step(kFrame);
+    EXPECT_LE(Heard().RightOverLeft(), -6.0);
+}
+
+TEST_F(OpenAlTest, ATwoDimensionalSourceSoundsInTheMiddleWhereverItsObjectIs) {
+    Enemy({kSpawnDistance, 0, 0}, noise, false)->Play();
+    Ears e = Heard();
+    EXPECT_FALSE(e.Silent());
+    EXPECT_LE(std::abs(e.RightOverLeft()), 1.0);
+}
+
+TEST_F(OpenAlTest, PlayPauseResumeAndStopAreHeard) {
+    AudioSource* enemy = Enemy({0, 0, kSpawnDistance}, noise);
+    EXPECT_TRUE(Listen(0.05).Silent());
+    enemy->Play();
+    EXPECT_TRUE(enemy->IsPlaying());
+    EXPECT_FALSE(Listen(0.05).Silent());
+
+    enemy->Pause();
+    EXPECT_FALSE(enemy->IsPlaying());
+    Listen(0.02);  // what was mixed before the request
+    EXPECT_TRUE(Listen(0.05).Silent());
+    enemy->Play();
+    EXPECT_TRUE(enemy->IsPlaying());
+    EXPECT_FALSE(Listen(0.05).Silent());
+
+    enemy->Stop();
+    EXPECT_FALSE(enemy->IsPlaying());
+    Listen(0.02);
+    EXPECT_TRUE(Listen(0.05).Silent());
+}
+
+TEST_F(OpenAlTest, AClipPlaysOutOnTheMixersClockWhateverTheTimeScale) {
+    world.SetTimeScale(0);
+    AudioSource* enemy = Enemy({0, 0, kSpawnDistance}, blip);  // 0.1 s long
+    enemy->Play();
+    EXPECT_FALSE(Listen(0.05).Silent());
+    EXPECT_TRUE(enemy->IsPlaying());
+    Listen(0.1);
+    EXPECT_FALSE(enemy->IsPlaying());
+    EXPECT_TRUE(Listen(0.05).Silent());
+}
+
+TEST_F(OpenAlTest, ADelayedStartWaitsForGameTime) {
+    AudioSource* enemy = Enemy({0, 0, kSpawnDistance}, noise);
+    enemy->PlayDelayed(0.1f);
+    EXPECT_TRUE(enemy->IsPlaying());
+    world.Step(kFrame);
+    EXPECT_TRUE(Listen(0.05).Silent());
+    // Paused on the way, it keeps what was left of the wait.
+    enemy->Pause();
+    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    EXPECT_FALSE(enemy->IsPlaying());
+    enemy->Play();
+    for (int i = 0; i < 4; ++i) world.Step(kFrame);
+    EXPECT_TRUE(Listen(0.05).Silent());
+    for (int i = 0; i < 2; ++i) world.Step(kFrame);
+    EXPECT_FALSE(Listen(0.05).Silent());
+}
+
+TEST_F(OpenAlTest, TheBackgroundHoldsEveryVoiceInPlace) {
+    AudioSource* enemy = Enemy({0, 0, kSpawnDistance}, noise);
+    enemy->Play();
+    world.NotifyApplicationPause(true);
+    EXPECT_TRUE(Listen(0.05).Silent());
+    EXPECT_TRUE(enemy->IsPlaying());
+    world.NotifyApplicationPause(false);
+    EXPECT_FALSE(Listen(0.05).Silent());
+}
+
+TEST_F(OpenAlTest, AClipWithoutSoundIsSaidOnceAndStaysSilent) {
+    const AudioClip* mute = &world.GetServices().clips->Add("Mute", 0.5f);
+    AudioSource* enemy = Enemy({0, 0, kSpawnDistance}, mute);
+    enemy->Play();
+    enemy->Play();
+    EXPECT_FALSE(enemy->IsPlaying());
+    EXPECT_TRUE(Listen(0.05).Silent());
+    EXPECT_EQ(log.Count("clip \"Mute\" has no sound"), 1);
+}
+
+// Here no sound device opens, so this is the null output; with a speaker, the same holds for it.
+TEST(OpenAlOutputTest, TheDefaultOutputOrElseTheNullOneSaidOnceMixesInRealTime) {
+    LogCapture log;
+    World world;
+    auto first = OpenAlAudioDevice::Open();
+    auto second = OpenAlAudioDevice::Open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    if (first->Kind() == OpenAlAudioDevice::Output::Null) {
+        EXPECT_EQ(log.Count("no sound device could be opened; sound goes to the null output"), 1);
+    }
+    second.reset();
+    world.GetServices().audio = std::move(first);
+    const AudioClip* hush = &world.GetServices().clips->Add("Hush", AudioSamples{48000, 1, std::vector<float>(4800)});
+    auto* source = world.CreateObject("Source")->AddComponent<AudioSource>();
+    source->SetClip(hush);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (source->IsPlaying() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(source->IsPlaying()) << "the 0.1 s clip never ended";
+}
+
+}  // namespace
