@@ -20,7 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
-#include "engine/tests/RecordingSink.h"
+#include "engine/tests/LogCapture.h"
 #include "engine/tracker/HeadTrackerDatagram.h"
 #include "engine/tracker/HeadTrackerWearable.h"
 #include "engine/wearable/ConnectionPanel.h"
@@ -28,6 +28,7 @@
 #include "engine/wearable/WearableControl.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 
 namespace {
 
