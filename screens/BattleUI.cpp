@@ -3,7 +3,11 @@
 #include "combat/CurrentLevel.h"
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
+#include "core/GameConstants.h"
 #include "core/GameManager.h"
+#include "core/MainMode.h"
+#include "core/ModeManager.h"
+#include "screens/PlayerScoreLabel.h"
 
 namespace velkaro {
 
@@ -11,8 +15,18 @@ void BattleUI::Describe(engine::Fields<BattleUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("modeDisplay", &BattleUI::modeDisplay);
     f.Field("levelDisplay", &BattleUI::levelDisplay);
+    f.Field("scoreDisplay", &BattleUI::scoreDisplay);
     f.Field("roundCounter", &BattleUI::roundCounter);
+    f.Field("restartButton", &BattleUI::restartButton);
+    f.Field("exitButton", &BattleUI::exitButton);
     f.Field("heartIcon", &BattleUI::heartIcon);
+    f.Method("OnExit_Pressed", &BattleUI::OnExit_Pressed);
+    f.Method("ToggleRestartButton", &BattleUI::ToggleRestartButton);
+}
+
+void BattleUI::Awake() {
+    Menu<BattleUI>::Awake();
+    if (MainMode* mode = MainMode::Instance.Get()) mode->LevelReplayed.Add(this, &BattleUI::UpdateUI);
 }
 
 void BattleUI::Start() {
@@ -53,10 +67,29 @@ void BattleUI::UpdateHealthCounter() {
 
 void BattleUI::UpdateScore() {
     if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) score = spawner->scoreTracker().TotalScoreForLevel();
+    if (PlayerScoreLabel* label = scoreDisplay.Get()) label->UpdateScore(score);
 }
 
 void BattleUI::UpdateRoundTimer(const std::string& seconds) {
     if (roundCounter) roundCounter->text = seconds;
+}
+
+void BattleUI::ToggleRestartButton() {
+    if (restartButton) restartButton->SetActive(!restartButton->ActiveSelf());
+}
+
+void BattleUI::OnExit_Pressed() {
+    // Once only: the button goes at once.
+    if (exitButton) exitButton->Object().SetActive(false);
+    if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
+    engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
+    engine::SceneManager::SceneLoaded().Add(this, &BattleUI::OnSceneLoaded);
+}
+
+void BattleUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
+    engine::SceneManager::SceneLoaded().Remove(this, &BattleUI::OnSceneLoaded);
+    Close();
+    ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
 }
 
 }  // namespace velkaro
