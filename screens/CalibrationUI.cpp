@@ -54,8 +54,10 @@ void CalibrationUI::OnBackPressed() {
 }
 
 void CalibrationUI::OnDestroy() {
-    // A swing after the screen has gone must not start play.
+    // A swing after the screen has gone must not start play, and a calibration that ends after it
+    // has gone finds no listener.
     if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Remove(this, &CalibrationUI::OnSwordDrawn);
+    if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
     Menu<CalibrationUI>::OnDestroy();
 }
 
