@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "engine/MemoryStore.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
+#include "engine/StreamLogSink.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessClock.h"
@@ -243,12 +245,18 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
 
     // The store comes after the hooks, so that a damaged prefs file's error reaches the trace.
     if (options.prefsFile.empty()) services.store = std::make_unique<engine::MemoryStore>();
-    else services.store = std::make_unique<engine::FileStore>(options.prefsFile);
+    else  // a player is told of damaged or unsaved progress, trace or no trace
+        services.store = std::make_unique<engine::FileStore>(options.prefsFile,
+                                                             std::make_shared<engine::StreamLogSink>(errors, "velkaro"));
     for (const auto& [key, value] : options.prefs) services.store->SetInt(key, value);
 
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
     world.InputRead().Add([&session] { session.OnInput(); });
 
+    if (std::error_code ec; !options.assetsFolder.empty() && !std::filesystem::is_directory(options.assetsFolder, ec)) {
+        errors << "--assets: '" << options.assetsFolder << "' is not a folder\n";
+        return 2;
+    }
     try {
         probe.Boot(world, options);
     } catch (const std::exception& e) {
