@@ -11,7 +11,6 @@
 #include "combat/Player.h"
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
-#include "core/GameSettings.h"
 #include "core/MainMode.h"
 #include "core/ModeManager.h"
 #include "engine/Prefs.h"
@@ -26,36 +25,16 @@
 #include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerScoreLabel.h"
 #include "screens/RulesUI.h"
-#include "tests/GameFixture.h"
+#include "tests/MainSceneFixture.h"
 
 namespace velkaro {
 namespace {
 
-using engine::ScriptedWearable;
 using engine::SensorId;
 using SpawnMode = EnemySpawner::SpawnMode;
 
-class MainModeTest : public GameFixture {
+class MainModeTest : public MainSceneFixture {
 protected:
-    MainModeTest() { GameSettings::Current().ApplyLayerNames(); }
-
-    ScriptedWearable& Wearable() { return *ScriptedWearable::Current(); }
-    MainMode& Mode() { return *MainMode::Instance; }
-    GameManager& Game() { return *GameManager::Instance; }
-    EnemySpawner& Spawner() { return *EnemySpawner::Instance; }
-
-    // The gameplay scene up to the main mode's first frame: the rules screen is open.
-    // `beforeMode` runs once the scene is built, before the main mode is made.
-    void Enter(bool connected = true, const std::function<void()>& beforeMode = {}) {
-        if (connected) Wearable().Connect();
-        ASSERT_TRUE(LoadScene("MainScene"));
-        ASSERT_FALSE(MainMode::Instance) << "made on the game manager's first frame, not yet";
-        if (beforeMode) beforeMode();
-        Step(2);
-        ASSERT_TRUE(MainMode::Instance);
-        ASSERT_TRUE(RulesUI::IsOpen());
-    }
-
     // Calibration started now, with limits that floats hold exactly.
     void Calibrate(float gyro) {
         Mode()._minCalibrationTime = 0.5f;
@@ -79,17 +58,8 @@ protected:
         ASSERT_TRUE(Press("CalibrationUI", "OnCalibrate_Pressed"));
         for (int i = 0; i < 600 && !Mode().calibrated; ++i) Step();
         ASSERT_TRUE(Mode().calibrated);
-        Platform().SetAcceleration({3, -1, 0});
-        Step();
-        Platform().SetAcceleration({0, -1, 0});
-        Step();
+        Swing();
         ASSERT_FALSE(CalibrationUI::Instance);
-    }
-
-    bool Played(const std::string& clip, const std::string& op = "play") {
-        for (auto& line : AudioEvents())
-            if (line == op + " " + clip + " GameManager") return true;
-        return false;
     }
 };
 
@@ -239,8 +209,8 @@ TEST_P(StartGameplayTest, TheSwordDrawStartsTheLessonOrTheLevelItself) {
     const bool loaded = c.spawnMode == SpawnMode::Random;
     EXPECT_EQ(Player::Instance->health, loaded ? 4 : 1) << "only loading the level restores health";
     // The calibration plays track 1 whatever the level.
-    EXPECT_TRUE(Played("AmbientLevel1"));
-    EXPECT_EQ(Played("AmbientLevel" + std::to_string(c.level)), loaded || c.level == 1);
+    EXPECT_TRUE(Ambient("AmbientLevel1"));
+    EXPECT_EQ(Ambient("AmbientLevel" + std::to_string(c.level)), loaded || c.level == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,7 +237,7 @@ TEST_P(NextLevelTest, IsSavedAndStartsWithItsLessonWhileTheTutorialIsOn) {
     EXPECT_EQ(engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 0), 3);
     EXPECT_EQ(Spawner().currentSpawnMode, tutorial ? SpawnMode::Manual : SpawnMode::Random);
     EXPECT_EQ(Player::Instance->health, 4);
-    EXPECT_TRUE(Played("AmbientLevel3"));
+    EXPECT_TRUE(Ambient("AmbientLevel3"));
     Step();
     EXPECT_EQ(BattleUI::Instance->levelDisplay->text, tutorial ? "Lesson 3" : "LEVEL3");
 }
@@ -289,7 +259,7 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     Mode().ReplayLevel();
     EXPECT_EQ(Player::Instance->health, 4);
     EXPECT_EQ(Spawner().scoreTracker().TotalScoreForLevel(), 0);
-    EXPECT_TRUE(Played("AmbientLevel2", "stop"));
+    EXPECT_TRUE(Ambient("AmbientLevel2", "stop"));
     int hearts = 0;
     for (auto& h : BattleUI::Instance->heartIcon) hearts += h->ActiveSelf();
     EXPECT_EQ(hearts, 4);
@@ -301,14 +271,11 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     ASSERT_TRUE(Press("CalibrationUI", "OnCalibrate_Pressed"));
     for (int i = 0; i < 600 && CalibrationUI::Instance && Mode()._calibrating; ++i) Step();
     Step();
-    Platform().SetAcceleration({3, -1, 0});
-    Step();
-    Platform().SetAcceleration({0, -1, 0});
-    Step();
+    Swing();
     EXPECT_FALSE(CalibrationUI::Instance);
     EXPECT_EQ(Mode().currentLevel, 2);
     EXPECT_TRUE(Spawner().gameStarted);
-    EXPECT_TRUE(Played("AmbientLevel2"));
+    EXPECT_TRUE(Ambient("AmbientLevel2"));
 }
 
 TEST_F(MainModeTest, TheMultipointWarningOutlivesTheSceneAndTheModeDoesNot) {
