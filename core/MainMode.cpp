@@ -26,6 +26,11 @@ constexpr const char* kLevelEndUI = "LevelEndUI";
 constexpr const char* kPlayerDiedUI = "PlayerDiedUI";
 
 EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
+
+engine::Event<MainMode>& LevelReplayedEvent() {
+    static engine::Event<MainMode> event;
+    return event;
+}
 GameManager* Game() { return GameManager::Instance.Get(); }
 }  // namespace
 
@@ -201,8 +206,10 @@ void MainMode::ReplayLevel() {
     MenuDirectory::Open(kCalibrationUI);
     if (EnemySpawner* spawner = Spawner()) spawner->scoreTracker().ResetScore();
     if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
-    LevelReplayed.Raise();
+    LevelReplayedEvent().Raise();
 }
+
+engine::EventSink<>& MainMode::LevelReplayed() { return LevelReplayedEvent(); }
 
 void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
 

@@ -47,8 +47,9 @@ public:
     engine::Event<MainMode> CalibrationCompleted;
     // Never raised: the calibration screen sees the sword drawn.
     engine::Event<MainMode> SwordDrawComplete;
-    // A replay has reset health and score; the battle HUD shows them afresh.
-    engine::Event<MainMode> LevelReplayed;
+    // A replay has reset health and score; the battle HUD shows them afresh. Class-wide, as the HUD
+    // may outlive the main mode it was opened for.
+    static engine::EventSink<>& LevelReplayed();
 
     bool _calibrating = false;
     float _calibrationStartTime = 0;  // unscaled seconds

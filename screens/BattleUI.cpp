@@ -26,7 +26,12 @@ void BattleUI::Describe(engine::Fields<BattleUI>& f) {
 
 void BattleUI::Awake() {
     Menu<BattleUI>::Awake();
-    if (MainMode* mode = MainMode::Instance.Get()) mode->LevelReplayed.Add(this, &BattleUI::UpdateUI);
+    MainMode::LevelReplayed().Add(this, &BattleUI::UpdateUI);
+}
+
+void BattleUI::OnDestroy() {
+    MainMode::LevelReplayed().Remove(this, &BattleUI::UpdateUI);
+    Menu<BattleUI>::OnDestroy();
 }
 
 void BattleUI::Start() {

@@ -45,6 +45,7 @@ public:
     void OnBackPressed() override {}
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     static void Describe(engine::Fields<BattleUI>& f);
 };
