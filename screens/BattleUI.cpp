@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/MainMode.h"
 #include "core/ModeManager.h"
+#include "menus/MenuManager.h"
 #include "screens/PlayerScoreLabel.h"
 
 namespace velkaro {
@@ -94,6 +95,8 @@ void BattleUI::OnExit_Pressed() {
 void BattleUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
     engine::SceneManager::SceneLoaded().Remove(this, &BattleUI::OnSceneLoaded);
     Close();
+    // Screens outlive scene loads: what play had open over the HUD (a lesson's tip) goes with it.
+    if (MenuManager* menus = MenuManager::Instance.Get()) menus->CloseAll();
     ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/wearable/WearableControl.h"
+#include "menus/MenuManager.h"
 
 namespace velkaro {
 
@@ -52,6 +53,8 @@ void MultiTouchErrorDisplay::OnMainMenu_Pressed() {
 void MultiTouchErrorDisplay::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
     engine::SceneManager::SceneLoaded().Remove(this, &MultiTouchErrorDisplay::OnSceneLoaded);
     if (canvas) canvas->SetEnabled(false);
+    // Screens outlive scene loads: the HUD and whatever play had open would stay over the menus.
+    if (MenuManager* menus = MenuManager::Instance.Get()) menus->CloseAll();
     ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
 }
 

@@ -142,6 +142,8 @@ TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIg
     StepWithKey(KeyCode::Escape);
     EXPECT_TRUE(BattleUI::IsOpen());
     EXPECT_TRUE(RulesUI::IsOpen()) << "under the HUD, which takes the key";
+    GameTipUI::Open();
+    Step();
     ClearRecords();
 
     ASSERT_TRUE(PressInFrame("BattleUI", "OnExit_Pressed"));
@@ -151,6 +153,8 @@ TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIg
     EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::ModeSelect);
     Step();
     EXPECT_FALSE(BattleUI::Instance);
+    EXPECT_FALSE(GameTipUI::Instance) << "the lesson's tip does not stay over the menus";
+    EXPECT_FALSE(RulesUI::Instance);
 
     ASSERT_TRUE(LoadScene("MainScene"));
     Step();
@@ -278,6 +282,9 @@ TEST_F(PlayScreensTest, TheMultipointWarningShowsForItsReasonAndLeadsBackToModeS
     EXPECT_FALSE(overlay.Shown());
     EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::ModeSelect);
     EXPECT_EQ(MultiTouchErrorDisplay::Instance.Get(), &overlay) << "it outlives the scene";
+    Step();
+    EXPECT_FALSE(BattleUI::Instance) << "play's screens do not stay over the menus";
+    EXPECT_FALSE(RulesUI::Instance);
 
     // Subscribed once: one more suspension shows it; a later scene load leaves it and the mode be.
     ASSERT_TRUE(LoadScene("MainScene"));
