@@ -11,9 +11,12 @@
 #include "core/ModeManager.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/wearable/WearableControl.h"
 #include "screens/BattleUI.h"
+#include "screens/BlockIndicatorUI.h"
+#include "screens/DuckIndicatorUI.h"
 #include "screens/CalibrationUI.h"
 #include "screens/EnemyNameUI.h"
 #include "screens/GameLevelLabel.h"
@@ -159,6 +162,47 @@ TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIg
     ASSERT_TRUE(LoadScene("MainScene"));
     Step();
     EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::ModeSelect) << "the callback ran once";
+}
+
+TEST_F(PlayScreensTest, TheGaugesShowABlockOrADuckAndEmptyAfterTwoSecondsOfIt) {
+    Enter();
+    BlockIndicatorUI& block = *BlockIndicatorUI::Instance;
+    DuckIndicatorUI& duck = *DuckIndicatorUI::Instance;
+    ASSERT_TRUE(block.fillImage && block.blockText && duck.duckText && duck.duckIcon);
+    EXPECT_NEAR(block.timeRemaining, 2.0f, kFrame);
+
+    // Seconds from the start of a block or duck to its end, looked at a few frames in.
+    auto lasts = [this](const bool& flag, const std::function<void()>& during) {
+        for (int i = 0; i < 120 && !flag; ++i) Step();
+        EXPECT_TRUE(flag);
+        int frames = 0;
+        for (; frames < 600 && flag; ++frames) {
+            Step();
+            if (frames == 2) during();
+        }
+        return frames * kFrame;
+    };
+    Platform().SetTouchCount(1);
+    EXPECT_NEAR(lasts(Player::Instance->isBlocking, [&] {
+                    EXPECT_EQ(TextOf(block.blockText), "Blocking!");
+                    EXPECT_LT(block.fillImage->FillAmount(), 1.0f);
+                }),
+                2.0, 0.05);
+    Platform().SetTouchCount(0);
+    Step();
+    EXPECT_EQ(TextOf(block.blockText), "");
+    RunFor(1.0);
+    EXPECT_NEAR(block.timeRemaining, 1.0f, 0.05f) << "refilled at the rate it drained";
+
+    Wearable().SetHead(0, 90);
+    EXPECT_NEAR(lasts(Player::Instance->isDucking, [&] {
+                    EXPECT_EQ(TextOf(duck.duckText), "Ducking!");
+                    EXPECT_TRUE(duck.duckIcon->ActiveSelf());
+                }),
+                2.0, 0.05);
+    Step();
+    EXPECT_FALSE(duck.duckIcon->ActiveSelf());
+    EXPECT_EQ(TextOf(duck.duckText), "");
 }
 
 TEST_F(PlayScreensTest, TheTipPanelShowsItsOwnTextUntilGivenOneAndLetsTheBackKeyPass) {
