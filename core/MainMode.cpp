@@ -205,7 +205,13 @@ void MainMode::ReplayLevel() {
     // The player calibrates and draws the sword again; StartGameplay then restarts this level.
     MenuDirectory::Open(kCalibrationUI);
     if (EnemySpawner* spawner = Spawner()) spawner->scoreTracker().ResetScore();
-    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
+    if (Player* player = Player::Instance.Get()) {
+        player->health = GameManager::DEFAULT_HEALTH;
+        // The death stopped the player's routines where they stood; a block or duck left raised
+        // would refuse every swing, the sword draw first.
+        player->isBlocking = false;
+        player->isDucking = false;
+    }
     LevelReplayedEvent().Raise();
 }
 

@@ -278,6 +278,28 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     EXPECT_TRUE(Ambient("AmbientLevel2"));
 }
 
+TEST_F(MainModeTest, ARetryAfterDyingMidBlockStillLetsTheSwordBeDrawn) {
+    Enter(true, [&] { Game().isTutorialEnabled = false; });
+    PlayFromRules();
+    Platform().SetTouchCount(1);
+    for (int i = 0; i < 120 && !Player::Instance->isBlocking; ++i) Step();
+    ASSERT_TRUE(Player::Instance->isBlocking);
+    Player::Instance->health = 0;
+    Player::Instance->Die();
+    Step();
+    Platform().SetTouchCount(0);
+    Step(5);
+
+    Mode().ReplayLevel();
+    Step();
+    ASSERT_TRUE(Press("CalibrationUI", "OnCalibrate_Pressed"));
+    for (int i = 0; i < 600 && Mode()._calibrating; ++i) Step();
+    Step();
+    Swing();
+    EXPECT_FALSE(CalibrationUI::Instance) << "the death left no block standing to refuse the swing";
+    EXPECT_TRUE(Spawner().gameStarted);
+}
+
 TEST_F(MainModeTest, TheMultipointWarningOutlivesTheSceneAndTheModeDoesNot) {
     Enter();
     MultiTouchErrorDisplay* overlay = MultiTouchErrorDisplay::Instance.Get();
