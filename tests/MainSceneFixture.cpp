@@ -23,9 +23,13 @@ void MainSceneFixture::Swing() {
     Step();
 }
 
-bool MainSceneFixture::PressInFrame(std::string_view screen, std::string_view handler) {
+bool MainSceneFixture::PressInFrame(std::string_view screen, std::string_view handler,
+                                    const std::function<void()>& afterPress) {
     bool pressed = false;
-    auto token = world.InputRead().Add([&] { pressed = Press(screen, handler); });
+    auto token = world.InputRead().Add([&] {
+        pressed = Press(screen, handler);
+        if (afterPress) afterPress();
+    });
     Step();
     world.InputRead().Remove(token);
     return pressed;

@@ -141,7 +141,6 @@ TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIg
     Mode().LoadLevel();
     Step();
     ASSERT_TRUE(BattleUI::IsOpen());
-    GameObject& exit = BattleUI::Instance->exitButton->Object();
     StepWithKey(KeyCode::Escape);
     EXPECT_TRUE(BattleUI::IsOpen());
     EXPECT_TRUE(RulesUI::IsOpen()) << "under the HUD, which takes the key";
@@ -149,8 +148,9 @@ TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIg
     Step();
     ClearRecords();
 
-    ASSERT_TRUE(PressInFrame("BattleUI", "OnExit_Pressed"));
-    EXPECT_FALSE(exit.ActiveSelf());
+    ASSERT_TRUE(PressInFrame("BattleUI", "OnExit_Pressed", [] {
+        EXPECT_FALSE(BattleUI::Instance->exitButton->Object().ActiveSelf()) << "no second press";
+    }));
     EXPECT_TRUE(Ambient("AmbientLevel1", "stop"));
     EXPECT_EQ(engine::SceneManager::ActiveScene().name, "ModeSelect");
     EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::ModeSelect);
