@@ -23,18 +23,6 @@ void MainSceneFixture::Swing() {
     Step();
 }
 
-bool MainSceneFixture::PressInFrame(std::string_view screen, std::string_view handler,
-                                    const std::function<void()>& afterPress) {
-    bool pressed = false;
-    auto token = world.InputRead().Add([&] {
-        pressed = Press(screen, handler);
-        if (afterPress) afterPress();
-    });
-    Step();
-    world.InputRead().Remove(token);
-    return pressed;
-}
-
 bool MainSceneFixture::Ambient(const std::string& clip, const std::string& op) const {
     for (auto& line : AudioEvents())
         if (line == op + " " + clip + " GameManager") return true;

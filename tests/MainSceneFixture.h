@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "combat/EnemySpawner.h"
 #include "core/GameManager.h"
@@ -28,10 +27,6 @@ protected:
     void Enter(bool connected = true, const std::function<void()>& beforeMode = {});
     // One frame with a cut of the phone in it.
     void Swing();
-    // Presses as the headless runner does, inside a frame once its input has been read, so that a
-    // scene load it starts completes at the end of that frame. `afterPress` looks at the screen in
-    // that frame, before the load takes it away.
-    bool PressInFrame(std::string_view screen, std::string_view handler, const std::function<void()>& afterPress = {});
     // Whether the game manager's controller was told `op` for the clip since the last ClearRecords.
     bool Ambient(const std::string& clip, const std::string& op = "play") const;
 };
