@@ -5,13 +5,17 @@
 #include "screens/BattleUI.h"
 #include "screens/BlankLoadingUI.h"
 #include "screens/BlockIndicatorUI.h"
+#include "screens/CalibrationUI.h"
 #include "screens/DuckIndicatorUI.h"
 #include "screens/EnemiesUI.h"
+#include "screens/EnemyNameUI.h"
+#include "screens/GameTipUI.h"
 #include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
 #include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
+#include "screens/RulesUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/SplashUI.h"
 #include "screens/StartUI.h"
@@ -33,11 +37,15 @@ void RegisterScreenTypes() {
     MenuDirectory::Register<DuckIndicatorUI>();
     MenuDirectory::Register<PlayerDiedUI>();
     MenuDirectory::Register<LevelEndUI>();
+    MenuDirectory::Register<RulesUI>();
+    MenuDirectory::Register<CalibrationUI>();
+    MenuDirectory::Register<GameTipUI>();
 
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
+    types.Register<EnemyNameUI>("EnemyNameUI");
 }
 
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 
 #include "app/GameBoot.h"
 #include "combat/CombatContentCheck.h"
+#include "core/MainModeContentCheck.h"
 #include "core/GameSettings.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/Services.h"
@@ -27,7 +28,8 @@ protected:
     }
 
     // The game's templates, with one file changed by `edit`; the problems the check finds in them.
-    std::vector<std::string> CheckWith(const std::string& file, const std::function<void(json&)>& edit) {
+    std::vector<std::string> CheckWith(const std::string& file, const std::function<void(json&)>& edit,
+                                       std::vector<std::string> (*check)(engine::ResourceLibrary&) = CheckCombatContent) {
         scratch = fs::temp_directory_path() /
                   ("velkaro-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(scratch);
@@ -40,7 +42,7 @@ protected:
         }
         auto library = std::make_shared<engine::ResourceLibrary>(scratch);
         world.GetServices().resources = library;
-        return CheckCombatContent(*library);
+        return check(*library);
     }
 
     static json& Fields(json& t, const std::string& kind) {
@@ -54,6 +56,25 @@ protected:
 
 TEST_F(CombatContentCheckTest, TheGamesOwnContentPasses) {
     EXPECT_EQ(CheckWith("", {}), std::vector<std::string>{});
+    EXPECT_EQ(CheckWith("", {}, CheckMainModeContent), std::vector<std::string>{});
+}
+
+TEST_F(CombatContentCheckTest, ACalibrationThatCouldNotEndIsRefused) {
+    auto withMode = [this](float minTime, float maxTime, float threshold) {
+        return CheckWith("Modes/MainMode.json", [&](json& t) {
+            json& f = Fields(t, "MainMode");
+            f["_minCalibrationTime"] = minTime;
+            f["_maxCalibrationTime"] = maxTime;
+            f["_calibrationMotionThreshold"] = threshold;
+        }, CheckMainModeContent);
+    };
+    EXPECT_EQ(withMode(0, 0, 0.1f), std::vector<std::string>{});
+    const std::string where = scratch.filename().string() + "/resources/Modes/MainMode.json: object \"MainMode\": ";
+    EXPECT_EQ(withMode(-1, 5, 0.1f), std::vector<std::string>{where + "\"_minCalibrationTime\": must be 0 or more, got -1"});
+    EXPECT_EQ(withMode(2, 1.5f, 0.1f),
+              std::vector<std::string>{where + "\"_maxCalibrationTime\": must be no shorter than _minCalibrationTime (2), got 1.5"});
+    EXPECT_EQ(withMode(1, 5, 0),
+              std::vector<std::string>{where + "\"_calibrationMotionThreshold\": must be above 0, or no head ever counts as still, got 0"});
 }
 
 TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
