@@ -123,7 +123,7 @@ void Autoplayer::Hear(const Sound& s) {
         if (role == "Swing") attacks_.push_back(s.onset);
     } else if (role == "Deflect") {
         foe.deflected = true;
-        guarded_[kind] = true;
+        guarded_.insert(kind);
     } else if (role == "Vulnerable") {
         foe.open = true;
     }
@@ -228,6 +228,19 @@ void Autoplayer::LookAtScreens(double now) {
         tipActionAt_ = -1;
     }
 
+    // A detour lies over the screen it was opened from: it is left first.
+    for (const char* detour : kDetours) {
+        if (!open(detour)) continue;
+        std::string key = std::string(detour) + ".back";
+        if (key != seenScreen_) {
+            seenScreen_ = key;
+            seenAt_ = now;
+        } else if (now >= seenAt_ + kReadTime) {
+            platform_.PressKey(engine::KeyCode::Escape);
+            seenScreen_.clear();
+        }
+        return;
+    }
     for (const Choice& c : kChoices) {
         const auto* view = open(c.screen);
         if (!view || std::find(view->buttons.begin(), view->buttons.end(), c.handler) == view->buttons.end())
@@ -240,18 +253,6 @@ void Autoplayer::LookAtScreens(double now) {
             seenAt_ = now;
         } else if (now >= seenAt_ + kReadTime) {
             Press(c.screen, c.handler);
-            seenScreen_.clear();
-        }
-        return;
-    }
-    for (const char* detour : kDetours) {
-        if (!open(detour)) continue;
-        std::string key = std::string(detour) + ".back";
-        if (key != seenScreen_) {
-            seenScreen_ = key;
-            seenAt_ = now;
-        } else if (now >= seenAt_ + kReadTime) {
-            platform_.PressKey(engine::KeyCode::Escape);
             seenScreen_.clear();
         }
         return;
@@ -361,8 +362,7 @@ bool Autoplayer::Facing(const Foe& foe) const {
 }
 
 bool Autoplayer::Closed(const Foe& foe) const {
-    auto g = guarded_.find(foe.kind);
-    return (foe.deflected || (g != guarded_.end() && g->second)) && !foe.open;
+    return (foe.deflected || guarded_.count(foe.kind) > 0) && !foe.open;
 }
 
 double Autoplayer::Distance(const Foe& foe, double now) const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +62,6 @@ public:
 
 private:
     enum class Answer { Duck, Block };
-    enum class Pose { Up, Down };
 
     struct Sound {
         std::string object;
@@ -78,7 +77,6 @@ private:
         bool moving = true;
         bool deflected = false;  // a cut glanced off: it must be answered first
         bool open = false;       // its guard is down
-        bool dying = false;
     };
     struct Attempt {
         Answer answer = Answer::Duck;
@@ -94,7 +92,6 @@ private:
     bool Fighting() const;
     void Fight(double now);
     void Lesson(double now, const GameProbe::ScreenView& tip);
-    void Respond(double now);
     void Move(double dt);
     void Swing(double now);
     void StartAnswer(Answer answer, const std::string& kind, double now, bool star = false);
@@ -112,8 +109,8 @@ private:
 
     std::vector<Sound> pending_;  // delayed requests, heard at their onset
     std::map<std::string, Foe> foes_;
-    std::map<std::string, Answer> answers_;  // what each kind was last answered with successfully
-    std::map<std::string, bool> guarded_;    // kinds whose cuts glance off until answered
+    std::map<std::string, Answer> answers_;  // by kind: the answer that last worked, or the other after a miss
+    std::set<std::string> guarded_;          // kinds whose cuts glance off until answered
     std::optional<Attempt> attempt_;
     std::vector<double> attacks_;  // onsets of attacks still to react to
     std::vector<double> stars_;    // onsets of stars still to react to
@@ -133,7 +130,6 @@ private:
     int tipAction_ = 0;
     double calibrateAt_ = -1;
     double panelAt_ = -1;
-    bool connected_ = false;
 
     // The tally.
     std::map<std::string, bool> seen_;  // outcome screens open at the last look

@@ -1,40 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "app/Autoplayer.h"
 #include "app/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
-#include "combat/EnemySpawner.h"
-#include "combat/Player.h"
-#include "core/MainMode.h"
-#include "engine/World.h"
+#include "core/GameManager.h"
 
 namespace velkaro {
 namespace {
 
-// The gameplay scene with a round of `level` begun on its second frame, as the calibration screen
-// begins it, so that the built-in player can fight without the screens before play.
+// The gameplay scene, with the lessons off and play skipping to `level`: the built-in player goes
+// through the rules and the calibration and fights that level's round.
 class RoundProbe : public VelkaroProbe {
 public:
     explicit RoundProbe(int level) : level_(level) {}
 
     void Boot(engine::World& world, const HeadlessOptions& options) override {
         VelkaroProbe::Boot(world, options);
-        world.InputRead().Add([this, &world] {
-            if (started_ || world.FrameCount() < 2 || !MainMode::Instance || !EnemySpawner::Instance) return;
-            started_ = true;
-            MainMode::Instance->currentLevel = level_;
-            EnemySpawner::Instance->gameStarted = true;
-            EnemySpawner::Instance->currentSpawnMode = EnemySpawner::SpawnMode::Random;
-            MainMode::Instance->LoadLevel();
-        });
+        GameManager& game = *GameManager::Instance;
+        game.isTutorialEnabled = false;
+        game.debugModeEnabled = true;
+        game.skipToLevel = level_;
     }
 
 private:
     int level_;
-    bool started_ = false;
 };
 
 struct Fight {
@@ -105,6 +99,58 @@ TEST(Autoplayer, TheRunEndsWithTheSummaryInTheTraceAndOnTheOutput) {
 TEST(Autoplayer, TheSameSeedPlaysTheSameGame) {
     Fight a = FightRound(4, 30, 7), b = FightRound(4, 30, 7);
     EXPECT_EQ(a.trace, b.trace);
+}
+
+// From launch: the connection panel, a new game, the four lessons and levels, the winner screen.
+TEST(Autoplayer, WinsTheGameFromLaunchAndTheSameSeedSaysTheSameSummary) {
+    auto run = [] {
+        HeadlessOptions options;
+        options.autoplay = true;
+        VelkaroProbe probe;
+        std::ostringstream trace, errors, output;
+        int status = HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output);
+        return std::tuple{status, output.str(), trace.str()};
+    };
+    auto [status, summary, trace] = run();
+    EXPECT_EQ(status, 0) << summary;
+    EXPECT_TRUE(summary.starts_with("autoplay: won, levels 4, ")) << summary;
+    for (const char* seen : {"\"menu\":\"LevelEndUI\"", "\"menu\":\"ContinueUI\"", "\"menu\":\"WinnerUI\"",
+                             "\"key\":\"RoninUnlocked\",\"value\":1"})
+        EXPECT_NE(trace.find(seen), std::string::npos) << seen;
+    EXPECT_NE(trace.rfind("\"ev\":\"summary\",\"won\":true,\"levels\":4,"), std::string::npos);
+    auto [again, summaryAgain, traceAgain] = run();
+    EXPECT_EQ(summaryAgain, summary);
+    EXPECT_EQ(traceAgain, trace);
+}
+
+// The script runs first; the player then takes over where it left the game, here with the settings
+// open over the mode-select screen: it backs out of them before it chooses a new game.
+TEST(Autoplayer, TakesOverWhereTheScriptLeavesTheGame) {
+    Script script = Script::Parse("wait menu StartUI within 10\n"
+                                  "press StartUI.OnPlay_Pressed\n"
+                                  "wait menu BlankLoadingUI within 1\n"
+                                  "+0.5 panel success\n"
+                                  "wait menu ModeSelectUI within 1\n"
+                                  "press ModeSelectUI.OnSettings_Pressed\n",
+                                  "settings.vks");
+    HeadlessOptions options;
+    options.autoplay = true;
+    options.maxTime = 20;
+    VelkaroProbe probe;
+    std::ostringstream trace, errors;
+    EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors), 1);
+    std::vector<std::string> menus;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        if (j.at("ev") == "menu")
+            menus.push_back(j.at("op").get<std::string>() + " " + j.at("menu").get<std::string>());
+    }
+    std::vector<std::string> expected = {"close BlankLoadingUI", "open ModeSelectUI", "open SettingsUI", "close SettingsUI",
+                                         "close ModeSelectUI", "open RulesUI"};
+    auto from = std::find(menus.begin(), menus.end(), "close BlankLoadingUI");
+    ASSERT_GE(menus.end() - from, 6) << trace.str();
+    EXPECT_EQ(std::vector<std::string>(from, from + 6), expected);
 }
 
 TEST(Autoplayer, TheSummaryLineReadsAsTheContractSays) {

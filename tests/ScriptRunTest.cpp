@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/GameBoot.h"
 
@@ -209,4 +210,127 @@ TEST(ScriptRun, TheScriptsTouchHeadAndSwingReachThePlayer) {
     EXPECT_EQ(sounds[2], "play Duck");
     EXPECT_EQ(sounds[3].rfind("play PlayerSwing", 0), 0u) << sounds[3];
     EXPECT_NE(r.trace.find("Swipe event detected at time"), std::string::npos);
+}
+
+namespace {
+
+// Whether `milestones` appear in `course` in that order, others between them allowed.
+bool InOrder(const Lines& course, const Lines& milestones, std::string& missing) {
+    std::size_t at = 0;
+    for (const auto& m : milestones) {
+        while (at < course.size() && course[at] != m) ++at;
+        if (at == course.size()) {
+            missing = m;
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+bool Has(const Lines& course, const std::string& line) {
+    return std::find(course.begin(), course.end(), line) != course.end();
+}
+
+// The game's content with no enemy kept in play at random: a round is won by standing it out.
+// Made once, in the system's temporary folder, and removed at exit.
+class QuietField {
+public:
+    static std::string Folder() {
+        static QuietField field;
+        return field.folder_.string();
+    }
+
+private:
+    QuietField() : folder_(std::filesystem::temp_directory_path() / ("velkaro-quiet-field-" + std::to_string(::getpid()))) {
+        namespace fs = std::filesystem;
+        fs::remove_all(folder_);
+        fs::copy(velkaro::GameBoot::DefaultAssetsFolder(), folder_, fs::copy_options::recursive);
+        fs::path spawner = folder_ / "resources" / "Combat" / "EnemySpawner.json";
+        auto j = nlohmann::ordered_json::parse(std::ifstream(spawner));
+        for (auto& c : j.at("components"))
+            if (c.at("type") == "EnemySpawner") c["fields"]["maxNumOfMonsters"] = 0;
+        std::ofstream(spawner) << j.dump(2);
+    }
+    ~QuietField() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::filesystem::path folder_;
+};
+
+struct Play {
+    const char* script;
+    Lines milestones;
+    Lines never;  // lines the course must not hold
+    std::string startScene = "Splash";
+    bool roninUnlocked = false;
+    bool quietField = false;
+};
+
+const Lines kToPlay = {"menu open RulesUI", "menu close RulesUI", "menu open CalibrationUI", "log Start calibration",
+                       "log Calibration Complete", "menu close CalibrationUI", "menu open BattleUI"};
+
+Lines With(Lines l, std::initializer_list<std::string> more) {
+    l.insert(l.end(), more);
+    return l;
+}
+
+// Lesson 1 from the continue prompt to the closing swing.
+const Lines kLessonOneTaught = With(kToPlay, {"menu open ContinueUI", "menu close ContinueUI", "menu open GameTipUI",
+                                        "menu close GameTipUI", "log Dealing damage to: Harpy(Clone)",
+                                        "log Dealing damage to: Oni(Clone)", "log Dealing damage to: Oni(Clone)",
+                                        "menu open GameTipUI", "menu close GameTipUI"});
+const Lines kLessonOne = With(kLessonOneTaught, {"log Spawning a random level 1 enemy!"});
+
+const std::vector<Play>& Plays() {
+    static const std::vector<Play> plays = {
+        {"tests/scripts/lesson1.vks", kLessonOne, {"log Player is dead"}},
+        {"tests/scripts/level_end.vks",
+         With(kLessonOneTaught, {"menu open LevelEndUI", "menu close LevelEndUI", "prefs HighestLevelReached 2",
+                           "menu open ContinueUI"}),
+         {"log Player is dead"}, "Splash", false, true},
+        {"tests/scripts/ronin.vks",
+         With({"menu open ModeSelectUI", "menu close ModeSelectUI", "mode Main"},
+              {"menu open RulesUI", "menu open CalibrationUI", "log Calibration Complete", "menu open BattleUI",
+               "log Spawning a random level 4 enemy!"}),
+         {"menu open ContinueUI", "log Spawning a random level 1 enemy!"}, "Splash", true},
+        {"tests/scripts/death_retry.vks",
+         With(kToPlay, {"log Player is dead", "menu open PlayerDiedUI", "menu close PlayerDiedUI",
+                        "menu open CalibrationUI", "log Start calibration", "log Calibration Complete",
+                        "menu close CalibrationUI", "log Spawning a random level 4 enemy!"}),
+         {"menu open ContinueUI"}, "Splash", true},
+        {"tests/scripts/back_rules.vks", {"mode Main", "menu open RulesUI", "menu close RulesUI", "menu open ModeSelectUI"},
+         {"mode ModeSelect", "scene ModeSelect"}, "MainScene"},
+        {"tests/scripts/back_calibration.vks",
+         {"menu open CalibrationUI", "log Calibration Complete", "menu open ModeSelectUI", "menu close CalibrationUI"},
+         {"mode ModeSelect", "menu open BattleUI"}, "MainScene"},
+        {"tests/scripts/back_death.vks",
+         With(kToPlay, {"menu open PlayerDiedUI", "scene ModeSelect", "mode ModeSelect", "menu close PlayerDiedUI",
+                        "menu open ModeSelectUI"}),
+         {}, "Splash", true},
+        {"tests/scripts/back_winner.vks",
+         {"mode Main", "menu open WinnerUI", "scene ModeSelect", "mode ModeSelect", "menu close WinnerUI",
+          "menu open BlankLoadingUI"},
+         {}, "MainScene"},
+    };
+    return plays;
+}
+
+}  // namespace
+
+TEST(ScriptRun, EachPlayScriptReachesItsMilestonesInOrder) {
+    for (const auto& p : Plays()) {
+        HeadlessOptions options;
+        options.startScene = p.startScene;
+        if (p.roninUnlocked) options.prefs.emplace_back("RoninUnlocked", 1);
+        if (p.quietField) options.assetsFolder = QuietField::Folder();
+        RunResult r = RunScript(p.script, options);
+        EXPECT_EQ(r.status, 0) << p.script << ": " << r.errors;
+        Lines course = Course(r.trace);
+        std::string missing;
+        EXPECT_TRUE(InOrder(course, p.milestones, missing)) << p.script << ": no '" << missing << "' in its place";
+        for (const auto& line : p.never) EXPECT_FALSE(Has(course, line)) << p.script << ": " << line;
+    }
 }
