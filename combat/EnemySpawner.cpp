@@ -5,6 +5,7 @@
 #include "combat/CombatTrace.h"
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
+#include "combat/LessonScript.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/Device.h"
@@ -73,8 +74,10 @@ void EnemySpawner::ActivateEnemySpawner() {
     }
     if (BattleUI* hud = Hud()) hud->UpdateUI();
     if (currentSpawnMode == SpawnMode::Manual) {
-        // The lessons come with the tutorial; until its template exists, the lesson cannot start.
-        if (!_ftue)
+        LessonScript* lessons = _ftue ? _ftue->GetComponent<LessonScript>() : nullptr;
+        if (lessons)
+            lessons->AutoLoadTutorial();
+        else
             engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
         return;
     }

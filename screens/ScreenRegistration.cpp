@@ -5,8 +5,12 @@
 #include "screens/BattleUI.h"
 #include "screens/BlankLoadingUI.h"
 #include "screens/BlockIndicatorUI.h"
+#include "screens/ContinueUI.h"
 #include "screens/DuckIndicatorUI.h"
+#include "screens/EnemiesKilledDisplay.h"
 #include "screens/EnemiesUI.h"
+#include "screens/EnemyInfoDisplay.h"
+#include "screens/GameTipUI.h"
 #include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
@@ -33,11 +37,15 @@ void RegisterScreenTypes() {
     MenuDirectory::Register<DuckIndicatorUI>();
     MenuDirectory::Register<PlayerDiedUI>();
     MenuDirectory::Register<LevelEndUI>();
+    MenuDirectory::Register<ContinueUI>();
+    MenuDirectory::Register<GameTipUI>();
 
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
+    types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");
+    types.Register<EnemyInfoDisplay>("EnemyInfoDisplay");
 }
 
 }  // namespace velkaro

@@ -1,0 +1,14 @@
+#include "screens/GameTipUI.h"
+
+namespace velkaro {
+
+void GameTipUI::Describe(engine::Fields<GameTipUI>& f) {
+    f.Inherit<MenuBase>();
+    f.Field("onScreenTip", &GameTipUI::onScreenTip);
+}
+
+void GameTipUI::SetGameTip(const std::string& tip) {
+    if (onScreenTip) onScreenTip->text = tip;
+}
+
+}  // namespace velkaro

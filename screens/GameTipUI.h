@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
+#include "menus/Menu.h"
+
+namespace velkaro {
+
+// The lesson's tip panel: one line of text, set by the tutorial.
+class GameTipUI : public Menu<GameTipUI> {
+public:
+    engine::Handle<engine::Text> onScreenTip;
+
+    void SetGameTip(const std::string& tip);
+
+    static void Describe(engine::Fields<GameTipUI>& f);
+};
+
+}  // namespace velkaro
