@@ -9,7 +9,7 @@
 
 namespace velkaro {
 
-// The lesson's tip panel: one line of text, set by the tutorial.
+// The lessons' tip panel over the battle HUD. Opened without a tip it shows its template's text.
 class GameTipUI : public Menu<GameTipUI> {
 public:
     engine::Handle<engine::Text> onScreenTip;
