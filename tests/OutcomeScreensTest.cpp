@@ -121,7 +121,9 @@ TEST_F(OutcomeScreensTest, EachResultScreenLeavesForModeSelectOnceItsSceneHasLoa
         for (engine::GameObject* b : buttons) EXPECT_FALSE(b->ActiveSelf());
         EXPECT_TRUE(loading->ActiveSelf());
         // A press waits for the load; the back key's own frame already carried it out.
-        if (!std::string(c.screen).ends_with("back")) EXPECT_FALSE(ModeLoaded("ModeSelect"));
+        if (!std::string(c.screen).ends_with("back")) {
+            EXPECT_FALSE(ModeLoaded("ModeSelect"));
+        }
         for (int i = 0; i < 5 && world.Scenes().Active().name != GameConstants::SCENE_MODESELECT; ++i) Step();
         EXPECT_EQ(world.Scenes().Active().name, GameConstants::SCENE_MODESELECT);
         EXPECT_FALSE(MainMode::Instance);
