@@ -110,6 +110,21 @@ engine::Until FTUE::NoEnemyInPlay() {
 
 void FTUE::OpenTip() { GameTipUI::Open(); }
 
+engine::Routine FTUE::SayAndWait(std::string clip) {
+    Say(clip);
+    co_await LengthWait(clip);
+}
+
+// The swing the lesson listens for already (one made while it spoke counts), under the tip panel
+// with the text it holds; then the lesson stops listening.
+engine::Routine FTUE::SwingUnderTheTip() {
+    OpenTip();
+    co_await TriggerSet();
+    ListenForSwing(this, false);
+    CloseTip();
+    trigger = false;
+}
+
 void FTUE::ShowTip(const char* tip) {
     GameTipUI::Open();
     if (GameTipUI* panel = GameTipUI::Instance.Get()) panel->SetGameTip(tip);
@@ -121,8 +136,7 @@ void FTUE::CloseTip() { GameTipUI::Close(); }
 engine::Routine FTUE::LevelOne() {
     const std::vector<std::string>& lines = LevelOneLines;
     co_await engine::Seconds(delayTutorialStart);
-    Say(Line(lines, 0));
-    co_await LengthWait(Line(lines, 0));
+    co_await SayAndWait(Line(lines, 0));
 
     trigger = false;
     ContinueUI::Open();
@@ -132,12 +146,7 @@ engine::Routine FTUE::LevelOne() {
     Say(Line(lines, 1));
     ListenForSwing(this, true);
     co_await LengthWait(Line(lines, 1));
-    OpenTip();
-    co_await TriggerSet();
-
-    ListenForSwing(this, false);
-    trigger = false;
-    CloseTip();
+    co_await SwingUnderTheTip();
     co_await engine::Seconds(1.0f);
 
     AskFor("Harpy", "Left");
@@ -148,15 +157,13 @@ engine::Routine FTUE::LevelOne() {
         e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
     }
     co_await engine::Seconds(1.5f);
-    Say(Line(lines, 2));
-    co_await LengthWait(Line(lines, 2));
+    co_await SayAndWait(Line(lines, 2));
     co_await engine::Seconds(0.5f);
     Say(Line(lines, 3));
     co_await TriggerSet();
 
     trigger = false;
-    Say(Line(lines, 4));
-    co_await LengthWait(Line(lines, 4));
+    co_await SayAndWait(Line(lines, 4));
     AskFor("Oni", "Right");
     co_await EnemyInPlay();
     engine::Handle<Enemy> oni = CurrentEnemy();
@@ -177,12 +184,7 @@ engine::Routine FTUE::LevelOne() {
     Say(Line(lines, 6));
     ListenForSwing(this, true);
     co_await LengthWait(Line(lines, 6));
-    OpenTip();
-    co_await TriggerSet();
-
-    ListenForSwing(this, false);
-    trigger = false;
-    CloseTip();
+    co_await SwingUnderTheTip();
     SwitchToRegularPlay();
 }
 
@@ -190,15 +192,13 @@ engine::Routine FTUE::LevelOne() {
 engine::Routine FTUE::LevelTwo() {
     const std::vector<std::string>& lines = LevelTwoLines;
     co_await engine::Seconds(delayTutorialStart);
-    Say(Line(lines, 0));
-    co_await LengthWait(Line(lines, 0));
+    co_await SayAndWait(Line(lines, 0));
 
     ContinueUI::Open();
     co_await TriggerSet();
 
     trigger = false;
-    Say(Line(lines, 1));
-    co_await LengthWait(Line(lines, 1));
+    co_await SayAndWait(Line(lines, 1));
     if (Player* p = ThePlayer()) p->PlayerDuck.Add(this, &FTUE::TriggerAdvance);
     ShowTip("Bend at waist\nand look down!");
     co_await TriggerSet();
@@ -208,8 +208,7 @@ engine::Routine FTUE::LevelTwo() {
     trigger = false;
     co_await engine::Seconds(1.0f);
 
-    Say(Line(lines, 2));
-    co_await LengthWait(Line(lines, 2));
+    co_await SayAndWait(Line(lines, 2));
     AskFor("Ninja", "Left");
     co_await EnemyInPlay();
     engine::Handle<Enemy> ninja = CurrentEnemy();
@@ -219,8 +218,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await TriggerSet();
 
     trigger = false;
-    Say(Line(lines, 4));
-    co_await LengthWait(Line(lines, 4));
+    co_await SayAndWait(Line(lines, 4));
     AskFor("Kappa", "Front");
     co_await EnemyInPlay();
     engine::Handle<Enemy> kappa = CurrentEnemy();
@@ -240,12 +238,7 @@ engine::Routine FTUE::LevelTwo() {
     Say(Line(lines, 6));
     ListenForSwing(this, true);
     co_await LengthWait(Line(lines, 6));
-    OpenTip();
-    co_await TriggerSet();
-
-    ListenForSwing(this, false);
-    CloseTip();
-    trigger = false;
+    co_await SwingUnderTheTip();
     SwitchToRegularPlay();
 }
 
@@ -253,8 +246,7 @@ engine::Routine FTUE::LevelTwo() {
 engine::Routine FTUE::LevelThree() {
     const std::vector<std::string>& lines = LevelThreeLines;
     co_await engine::Seconds(delayTutorialStart);
-    Say(Line(lines, 0));
-    co_await LengthWait(Line(lines, 0));
+    co_await SayAndWait(Line(lines, 0));
 
     if (Player* p = ThePlayer()) p->PlayerBlock.Add(this, &FTUE::TriggerAdvance);
     ShowTip("Tap and hold\nscreen to block!");
@@ -273,20 +265,13 @@ engine::Routine FTUE::LevelThree() {
         e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
     }
     co_await engine::Seconds(0.5f);
-    Say(Line(lines, 1));
-    co_await LengthWait(Line(lines, 1));
+    co_await SayAndWait(Line(lines, 1));
     co_await TriggerSet();
 
     trigger = false;
-    Say(Line(lines, 2));
-    co_await LengthWait(Line(lines, 2));
+    co_await SayAndWait(Line(lines, 2));
     ListenForSwing(this, true);
-    OpenTip();
-    co_await TriggerSet();
-
-    ListenForSwing(this, false);
-    CloseTip();
-    trigger = false;
+    co_await SwingUnderTheTip();
     SwitchToRegularPlay();
 }
 
@@ -294,16 +279,10 @@ engine::Routine FTUE::LevelThree() {
 engine::Routine FTUE::LevelFour() {
     const std::vector<std::string>& lines = LevelFourLines;
     co_await engine::Seconds(delayTutorialStart);
-    Say(Line(lines, 0));
-    co_await LengthWait(Line(lines, 0));
+    co_await SayAndWait(Line(lines, 0));
 
     ListenForSwing(this, true);
-    OpenTip();
-    co_await TriggerSet();
-
-    ListenForSwing(this, false);
-    CloseTip();
-    trigger = false;
+    co_await SwingUnderTheTip();
     SwitchToRegularPlay();
 }
 

@@ -51,6 +51,8 @@ private:
     void Say(const std::string& clip);
     float LengthOf(const std::string& clip);
     engine::Seconds LengthWait(const std::string& clip);
+    engine::Routine SayAndWait(std::string clip);
+    engine::Routine SwingUnderTheTip();
     engine::Until TriggerSet();
     static engine::Until EnemyInPlay();
     static engine::Until NoEnemyInPlay();
