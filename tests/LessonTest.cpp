@@ -89,6 +89,8 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return !spawner->currentEnemy; }));
     }
     void Swing() { player->Attack(); }
+    // The head bent forward to look at the floor, or raised again.
+    void LookDown(bool down) { player->Object().GetTransform().SetEulerAngles({down ? 80.0f : 0.0f, 0.0f, 0.0f}); }
 
     EnemySpawner* spawner = nullptr;
     FTUE* ftue = nullptr;
@@ -165,7 +167,7 @@ TEST_F(LessonTest, LessonOneTeachesTheCutFromTheContinuePromptToRegularPlay) {
     EXPECT_EQ(spawner->roundTimer, 59);
 }
 
-TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensAndKeepsTheNinjasOwnSpeed) {
+TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensThenWaitsForTheKappasDuckedLunge) {
     Start(2);
     ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
     Step();
@@ -173,21 +175,47 @@ TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensAndKeepsTheNinjasOwn
     ASSERT_TRUE(StepUntilSaid(Line(2, 1)));
 
     // A duck while line 1 plays comes before the lesson listens: the tip waits for another.
-    player->StartRoutine(player->DuckCR());
+    LookDown(true);
+    RunFor(0.5);
+    ASSERT_TRUE(player->isDucking);
+    LookDown(false);
     ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
     EXPECT_EQ(GameTipUI::Instance->onScreenTip->text, "Bend at waist\nand look down!");
     RunFor(3.0);
     EXPECT_TRUE(GameTipUI::IsOpen());
-    ClearRecords();
-    player->StartRoutine(player->DuckCR());
-    Step(2);
+    LookDown(true);
+    RunFor(0.5);
+    LookDown(false);
     EXPECT_FALSE(GameTipUI::IsOpen());
 
+    // The Ninja keeps its own speed.
     ASSERT_TRUE(StepUntilSaid(Line(2, 2)));
     Enemy* ninja = StepUntilEnemy();
     ASSERT_NE(ninja, nullptr);
     EXPECT_EQ(ninja->Object().Name(), "Ninja(Clone)");
     EXPECT_FLOAT_EQ(ninja->moveSpeed, spawner->level2Enemies[0]->Peek<Enemy>()->moveSpeed);
+    Kill(ninja);
+
+    // The Kappa from the front: its death is awaited only once one of its lunges has been ducked.
+    ASSERT_TRUE(StepUntilSaid(Line(2, 4)));
+    Enemy* kappa = StepUntilEnemy();
+    ASSERT_NE(kappa, nullptr);
+    EXPECT_EQ(kappa->Object().Name(), "Kappa(Clone)");
+    ASSERT_TRUE(StepUntil([&] { return kappa->hasSwung; }));
+    RunFor(3.0);  // the lunge lands unducked, and harmlessly
+    EXPECT_EQ(player->health, 4);
+    EXPECT_FALSE(Said(Line(2, 5)));
+    ASSERT_TRUE(StepUntil([&] { return kappa->hasSwung; }));
+    LookDown(true);
+    ASSERT_TRUE(StepUntil([&] { return !kappa->hasSwung; }, 3.0));
+    LookDown(false);
+    const double ducked = world.Time();
+    ASSERT_TRUE(StepUntilSaid(Line(2, 5)));
+    EXPECT_NEAR(world.Time() - ducked, 1.0, 3 * kFrame);
+    Kill(kappa);
+    const double killed = world.Time();
+    ASSERT_TRUE(StepUntilSaid(Line(2, 6)));
+    EXPECT_NEAR(world.Time() - killed, 1.0, 3 * kFrame);
 }
 
 TEST_F(LessonTest, LessonThreeWaitsForABlockThenTheTengusDeathAtTheLessonsPace) {
