@@ -114,14 +114,16 @@ TEST_F(OutcomeScreensTest, EachResultScreenLeavesForModeSelectOnceItsSceneHasLoa
         c.open();
         Step();
         ASSERT_TRUE(c.open_now());
-        std::vector<engine::GameObject*> buttons = c.buttons();
-        engine::GameObject* loading = c.loading();
+        std::vector<engine::Handle<engine::GameObject>> buttons;
+        for (engine::GameObject* b : c.buttons()) buttons.emplace_back(b);
+        engine::Handle<engine::GameObject> loading = c.loading();
         ASSERT_FALSE(loading->ActiveSelf());
         c.leave();
-        for (engine::GameObject* b : buttons) EXPECT_FALSE(b->ActiveSelf());
-        EXPECT_TRUE(loading->ActiveSelf());
-        // A press waits for the load; the back key's own frame already carried it out.
+        // A press waits for the load; the back key's own frame already carried it out and closed
+        // the screen.
         if (!std::string(c.screen).ends_with("back")) {
+            for (auto& b : buttons) EXPECT_FALSE(b->ActiveSelf());
+            EXPECT_TRUE(loading->ActiveSelf());
             EXPECT_FALSE(ModeLoaded("ModeSelect"));
         }
         for (int i = 0; i < 5 && world.Scenes().Active().name != GameConstants::SCENE_MODESELECT; ++i) Step();
@@ -137,20 +139,26 @@ TEST_F(OutcomeScreensTest, EachResultScreenLeavesForModeSelectOnceItsSceneHasLoa
     }
 }
 
-TEST_F(OutcomeScreensTest, TheLevelEndScreensBackKeyGoesOnToTheNextLevel) {
+TEST_F(OutcomeScreensTest, TheLevelEndScreensNextLevelButtonAndItsBackKeyGoOnToTheNextLevel) {
     EnterPlay();
     MainMode::Instance->currentLevel = 1;
     LevelEndUI::Open();
     Step();
+    ASSERT_TRUE(Press("LevelEndUI", "OnPressNextLevel"));
     LevelEndUI& screen = *LevelEndUI::Instance;
-    engine::GameObject* next = screen.closeButton1.Get();
-    engine::GameObject* loading = screen.loadingText.Get();
-    StepWithKey(engine::KeyCode::Escape);
-    EXPECT_FALSE(next->ActiveSelf());
-    EXPECT_TRUE(loading->ActiveSelf());
+    EXPECT_FALSE(screen.closeButton1->ActiveSelf());
+    EXPECT_FALSE(screen.closeButton2->ActiveSelf());
+    EXPECT_TRUE(screen.loadingText->ActiveSelf());
     EXPECT_EQ(MainMode::Instance->currentLevel, 2);
     Step();
     EXPECT_FALSE(LevelEndUI::IsOpen());
+
+    LevelEndUI::Open();
+    Step();
+    StepWithKey(engine::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(LevelEndUI::IsOpen());
+    EXPECT_EQ(MainMode::Instance->currentLevel, 3);
     EXPECT_EQ(world.Scenes().Active().name, GameConstants::SCENE_MAIN);
 }
 
