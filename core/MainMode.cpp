@@ -2,6 +2,7 @@
 
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
+#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -46,8 +47,26 @@ void MainMode::LoadBattleUI() {
         if (menu->ClassName() == kBattleUI) return;
     MenuDirectory::Open(kBattleUI);
 }
-void MainMode::AdvanceToNextLevel() {}
-void MainMode::ReplayLevel() {}
+void MainMode::AdvanceToNextLevel() {
+    MenuDirectory::Close("LevelEndUI");
+    currentLevel += 1;
+    GameManager* game = GameManager::Instance.Get();
+    if (game) game->highestLevelReached = currentLevel;
+    if (GameData* data = GameData::Instance.Get()) data->Save(currentLevel);
+    if (EnemySpawner* spawner = EnemySpawner::Instance.Get())
+        spawner->currentSpawnMode = game && game->isTutorialEnabled ? EnemySpawner::SpawnMode::Manual
+                                                                    : EnemySpawner::SpawnMode::Random;
+    LoadLevel();
+}
+
+// The player calibrates and draws the sword again; the start of play then restarts this level.
+void MainMode::ReplayLevel() {
+    MenuDirectory::Close("PlayerDiedUI");
+    if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
+    MenuDirectory::Open("CalibrationUI");
+    if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) spawner->scoreTracker().ResetScore();
+    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
+}
 void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
 void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {}
 
