@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Script.h"
 #include "engine/DataFile.h"
 
 namespace velkaro {
@@ -73,6 +74,8 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
                 Fail(option, "'" + value + "' is outside the frame times the game runs, 0.001 to 1 seconds");
         } else if (option == "--max-time") {
             o.maxTime = Seconds(option, value, true);
+            if (o.maxTime > ScriptCommand::kLongestGameTime)
+                Fail(option, "'" + value + "' is more game time than a run may take, 1000000 seconds");
         } else {  // --pref
             auto eq = value.find('=');
             std::int32_t n = 0;

@@ -82,6 +82,7 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--dt", "inf"}, "--dt: 'inf' is not a number of seconds above 0"},
         {{"--dt", "1e300"}, "--dt: '1e300' is outside the frame times the game runs, 0.001 to 1 seconds"},
         {{"--dt", "1e-12"}, "--dt: '1e-12' is outside the frame times the game runs, 0.001 to 1 seconds"},
+        {{"--max-time", "1e300"}, "--max-time: '1e300' is more game time than a run may take, 1000000 seconds"},
         {{"--dt=1.5"}, "--dt: '1.5' is outside the frame times the game runs, 0.001 to 1 seconds"},
         {{"--max-time", "-1"}, "--max-time: '-1' is not a number of seconds, 0 or more"},
         {{"--pref", "RoninUnlocked"}, "--pref: 'RoninUnlocked' is not KEY=VALUE"},
