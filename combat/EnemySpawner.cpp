@@ -74,6 +74,10 @@ void EnemySpawner::ActivateEnemySpawner() {
     }
     if (BattleUI* hud = Hud()) hud->UpdateUI();
     if (currentSpawnMode == SpawnMode::Manual) {
+        // A lesson asks for each enemy by name: the kind made last before it (a Harpy that ended
+        // the round the player died in, say) must not turn its first request into another kind,
+        // which would leave it waiting for what that kind never does.
+        prevEnemyName.clear();
         LessonScript* lessons = _ftue ? _ftue->GetComponent<LessonScript>() : nullptr;
         if (lessons)
             lessons->AutoLoadTutorial();

@@ -281,6 +281,26 @@ TEST_F(LessonTest, ANewStartEndsTheLessonInProgressAndClearsTheLatch) {
     EXPECT_EQ(MenuEvents(), std::vector<std::string>{"open ContinueUI"});
 }
 
+TEST_F(LessonTest, ALessonStartedAgainAfterAHarpyStillBeginsWithTheHarpyItAsksFor) {
+    Start(1);
+    // The round before ended with a Harpy, the last enemy made.
+    spawner->SpawnSpecificEnemy("Harpy", "Front");
+    Enemy* before = StepUntilEnemy();
+    ASSERT_NE(before, nullptr);
+    Kill(before);
+    spawner->ActivateEnemySpawner();
+    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+    Step();
+    ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
+    ASSERT_TRUE(StepUntilSaid(Line(1, 1)));
+    Swing();
+    ClearRecords();
+    Enemy* harpy = StepUntilEnemy();
+    ASSERT_NE(harpy, nullptr);
+    EXPECT_EQ(harpy->Object().Name(), "Harpy(Clone)");
+    EXPECT_FALSE(Logged("No enemy of type Harpy exists"));
+}
+
 TEST_F(LessonTest, TheContinuePromptAdvancesOnceOnItsButtonAndNotOnTheBackKey) {
     Start(1);
     ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
