@@ -3,7 +3,7 @@
 #include "combat/EnemySpawner.h"
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
-#include "screens/ResultScreenExit.h"
+#include "screens/SceneModeSwitch.h"
 
 namespace velkaro {
 
@@ -33,11 +33,11 @@ void LevelEndUI::OnPressClose() {
     SetActiveIfSet(closeButton1, false);
     SetActiveIfSet(closeButton2, false);
     SetActiveIfSet(loadingText, true);
-    ResultScreenExit::Begin(this, &LevelEndUI::OnSceneLoaded);
+    SceneModeSwitch::LeavePlay(this, &LevelEndUI::OnSceneLoaded);
 }
 
 void LevelEndUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    ResultScreenExit::Finish(this, &LevelEndUI::OnSceneLoaded);
+    SceneModeSwitch::FinishLeavingPlay(this, &LevelEndUI::OnSceneLoaded);
 }
 
 }  // namespace velkaro

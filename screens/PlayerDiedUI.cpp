@@ -2,7 +2,7 @@
 
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
-#include "screens/ResultScreenExit.h"
+#include "screens/SceneModeSwitch.h"
 
 namespace velkaro {
 
@@ -29,11 +29,11 @@ void PlayerDiedUI::OnPressedRetry() {
 
 void PlayerDiedUI::OnPressClose() {
     ShowLoading();
-    ResultScreenExit::Begin(this, &PlayerDiedUI::OnSceneLoaded);
+    SceneModeSwitch::LeavePlay(this, &PlayerDiedUI::OnSceneLoaded);
 }
 
 void PlayerDiedUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    ResultScreenExit::Finish(this, &PlayerDiedUI::OnSceneLoaded);
+    SceneModeSwitch::FinishLeavingPlay(this, &PlayerDiedUI::OnSceneLoaded);
 }
 
 }  // namespace velkaro

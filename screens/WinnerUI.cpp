@@ -3,7 +3,7 @@
 #include "core/GameConstants.h"
 #include "engine/Prefs.h"
 #include "screens/ObjectToggle.h"
-#include "screens/ResultScreenExit.h"
+#include "screens/SceneModeSwitch.h"
 
 namespace velkaro {
 
@@ -26,11 +26,11 @@ void WinnerUI::OnPressClose() {
     SetActiveIfSet(closeButton1, false);
     SetActiveIfSet(closeButton2, false);
     SetActiveIfSet(loadingText, true);
-    ResultScreenExit::Begin(this, &WinnerUI::OnSceneLoaded);
+    SceneModeSwitch::LeavePlay(this, &WinnerUI::OnSceneLoaded);
 }
 
 void WinnerUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    ResultScreenExit::Finish(this, &WinnerUI::OnSceneLoaded);
+    SceneModeSwitch::FinishLeavingPlay(this, &WinnerUI::OnSceneLoaded);
 }
 
 }  // namespace velkaro

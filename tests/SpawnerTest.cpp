@@ -280,6 +280,8 @@ TEST_F(SpawnerTest, TheLastLevelsTimeOutOpensTheWinnerScreenAndRecordsTheUnlockA
     Step();
     EXPECT_EQ(unlocks(), 1);
     EXPECT_FALSE(s->gameStarted);
+    // The screen read the store before the unlock: the first win shows the notice.
+    EXPECT_TRUE(velkaro::WinnerUI::Instance->roninUnlockedGO->ActiveSelf());
 }
 
 TEST_F(SpawnerTest, ThePlayersDeathMidRoundRetiresTheCurrentEnemyOverTwoFrameEnds) {
