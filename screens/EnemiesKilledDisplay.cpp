@@ -1,7 +1,5 @@
 #include "screens/EnemiesKilledDisplay.h"
 
-#include "combat/EnemyKillTracker.h"
-#include "engine/Resources.h"
 #include "engine/ui/Text.h"
 #include "screens/ListRow.h"
 
@@ -16,7 +14,7 @@ void EnemiesKilledDisplay::SetEnemiesKilled(const EnemyKillTracker& killTracker)
     SetEnemiesKilled(killTracker.KillsByEnemyID());
 }
 
-void EnemiesKilledDisplay::SetEnemiesKilled(const Kills& killsByIDs) {
+void EnemiesKilledDisplay::SetEnemiesKilled(const EnemyKillTracker::Kills& killsByIDs) {
     for (const auto& [name, count] : killsByIDs) {
         engine::GameObject* row = AddListRow(enemyDisplayTemplate, enemyDisplayContainer);
         engine::Text* label = row ? row->GetComponentInChildren<engine::Text>(/*includeInactive=*/true) : nullptr;

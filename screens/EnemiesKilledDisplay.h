@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
+#include "combat/EnemyKillTracker.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Handle.h"
@@ -13,20 +9,16 @@
 
 namespace velkaro {
 
-class EnemyKillTracker;
-
 // The level-end screen's kill list: one row "<name> x<count>" per kind of enemy killed, in the
 // order each kind was first killed. Rows are only ever added.
 class EnemiesKilledDisplay : public engine::Component {
 public:
-    using Kills = std::vector<std::pair<std::string, std::int32_t>>;
-
     // One row; its first text label takes the line.
     const engine::Template* enemyDisplayTemplate = nullptr;
     engine::Handle<engine::LayoutGroup> enemyDisplayContainer;
 
     void SetEnemiesKilled(const EnemyKillTracker& killTracker);
-    void SetEnemiesKilled(const Kills& killsByIDs);
+    void SetEnemiesKilled(const EnemyKillTracker::Kills& killsByIDs);
 
     static void Describe(engine::Fields<EnemiesKilledDisplay>& f);
 };
