@@ -7,6 +7,7 @@
 #include "app/GameTypes.h"
 #include "app/RequiredContent.h"
 #include "combat/CombatContentCheck.h"
+#include "core/MainModeContentCheck.h"
 #include "core/GameSettings.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/ResourceLibrary.h"
@@ -51,6 +52,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     // What play needs of the fighters' data, refused here rather than failing mid-round.
     for (auto& p : CheckCombatContent(*library)) problems.push_back(p);
     for (auto& p : CheckTutorialContent(*library)) problems.push_back(p);
+    for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
 
     if (!problems.empty()) {
         std::string message = "the game's data has " + std::to_string(problems.size()) +

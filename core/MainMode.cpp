@@ -4,71 +4,35 @@
 #include "combat/Player.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/RadarSwitch.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SingleInstance.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "menus/MenuBase.h"
 #include "menus/MenuDirectory.h"
 
 namespace velkaro {
 
-void MainMode::Awake() {
-    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
-    if (duplicate_) return;
-    engine::Log::Info("Entered Awake() in MainMode");
-    radar = GetWorld().FindIncludingInactive(kRadarName);
-}
+using engine::Log;
+using engine::SensorId;
 
-// The wearable link, calibration and the flow between levels come with the gameplay; until then
-// the mode holds the level the front end chose and can load it.
-void MainMode::Initialize() {}
+namespace {
+constexpr const char* kBattleUI = "BattleUI";
+constexpr const char* kRulesUI = "RulesUI";
+constexpr const char* kCalibrationUI = "CalibrationUI";
+constexpr const char* kLevelEndUI = "LevelEndUI";
+constexpr const char* kPlayerDiedUI = "PlayerDiedUI";
 
-void MainMode::Remove() {}
+EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
 
-void MainMode::StartSensors() {}
-void MainMode::StartCalibration() {}
-void MainMode::StartGameplay() {}
-// Showing the radar comes with its toggle; the radar keeps the state the scene gave it.
-void MainMode::LoadLevel() {
-    LoadBattleUI();
-    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
-    EnemySpawner* spawner = EnemySpawner::Instance.Get();
-    if (spawner) {
-        spawner->scoreTracker().ResetScore();
-        spawner->gameStarted = true;
-        spawner->ActivateEnemySpawner();
-    }
-    if (GameManager* game = GameManager::Instance.Get()) game->PlayAmbientTrack(currentLevel);
+engine::Event<MainMode>& LevelReplayedEvent() {
+    static engine::Event<MainMode> event;
+    return event;
 }
-
-void MainMode::LoadBattleUI() {
-    for (MenuBase* menu : GetWorld().FindObjectsOfType<MenuBase>(/*includeInactive=*/true))
-        if (menu->ClassName() == kBattleUI) return;
-    MenuDirectory::Open(kBattleUI);
-}
-void MainMode::AdvanceToNextLevel() {
-    MenuDirectory::Close("LevelEndUI");
-    currentLevel += 1;
-    GameManager* game = GameManager::Instance.Get();
-    if (game) game->highestLevelReached = currentLevel;
-    if (GameData* data = GameData::Instance.Get()) data->Save(currentLevel);
-    if (EnemySpawner* spawner = EnemySpawner::Instance.Get())
-        spawner->currentSpawnMode = game && game->isTutorialEnabled ? EnemySpawner::SpawnMode::Manual
-                                                                    : EnemySpawner::SpawnMode::Random;
-    LoadLevel();
-}
-
-// The player calibrates and draws the sword again; the start of play then restarts this level.
-void MainMode::ReplayLevel() {
-    MenuDirectory::Close("PlayerDiedUI");
-    if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
-    MenuDirectory::Open("CalibrationUI");
-    if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) spawner->scoreTracker().ResetScore();
-    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
-}
-void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
-void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {}
+GameManager* Game() { return GameManager::Instance.Get(); }
+}  // namespace
 
 void MainMode::Describe(engine::Fields<MainMode>& f) {
     f.Inherit<GameMode>();
@@ -76,6 +40,187 @@ void MainMode::Describe(engine::Fields<MainMode>& f) {
     f.Field("_maxCalibrationTime", &MainMode::_maxCalibrationTime);
     f.Field("_calibrationMotionThreshold", &MainMode::_calibrationMotionThreshold);
     f.Field("multipointError", &MainMode::multipointError);
+}
+
+void MainMode::Awake() {
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    if (duplicate_) return;
+    Log::Info("Entered Awake() in MainMode");
+    radar = GetWorld().FindIncludingInactive(kRadarName);
+    radarToggle = GetWorld().FindObjectOfType<RadarSwitch>(/*includeInactive=*/true);
+}
+
+void MainMode::Initialize() {
+    if (duplicate_) return;
+    _wearableControl = &engine::WearableControl::Instance();
+    engine::WearableControl::DeviceConnected().Add(this, &MainMode::OnDeviceConnected);
+    // The warning on this template is the run's one overlay unless an earlier one refused it (a
+    // refused overlay destroys its own object). It must outlive the scene, and this mode must not:
+    // standing at the root, it alone survives.
+    engine::GameObject* overlay = multipointError.Get();
+    if (overlay && !overlay->PendingDestroy() && overlay->Parent()) {
+        overlay->SetParent(nullptr);
+        GetWorld().MarkSurvivesSceneLoad(overlay);
+    }
+}
+
+void MainMode::Remove() {
+    if (engine::WearableControl::Exists())
+        engine::WearableControl::DeviceConnected().Remove(this, &MainMode::OnDeviceConnected);
+}
+
+void MainMode::Start() {
+    if (duplicate_) return;
+    if (Player* player = Player::Instance.Get())
+        _widgetRotationMatcher = player->Object().GetComponent<engine::RotationMatcher>();
+    if (engine::WearableControl* control = _wearableControl.Get())
+        _wearableRequirement = control->Object().GetComponent<engine::WearableRequirement>();
+    StartSensors();
+    MenuDirectory::Open(kRulesUI);
+}
+
+void MainMode::StartSensors() {
+    Log::Info("Start sensors");
+    engine::WearableControl* control = _wearableControl.Get();
+    if (!control || !control->ConnectedDevice()) return;
+    if (engine::WearableRequirement* requirement = _wearableRequirement.Get()) {
+        requirement->SetSensorUpdateInterval(kSensorUpdateIntervalMs);
+        requirement->EnableSensor(SensorId::Rotation);
+        requirement->EnableSensor(SensorId::Gyroscope);
+    } else {
+        Log::Error("Could not enable sensors or set update interval level, _wearableRequirement = null");
+    }
+}
+
+void MainMode::OnDisable() {
+    if (duplicate_) return;
+    engine::WearableControl* control = _wearableControl.Get();
+    if (!control) return;
+    engine::WearableRequirement* requirement = _wearableRequirement.Get();
+    if (control->ConnectedDevice() && requirement) {
+        requirement->DisableSensor(SensorId::Rotation);
+        requirement->DisableSensor(SensorId::Gyroscope);
+    } else {
+        Log::Info("Could not disable sensors, _wearableRequirement = null");
+    }
+}
+
+void MainMode::OnDestroy() {
+    if (duplicate_ || !engine::WearableControl::Exists()) return;
+    engine::WearableControl::DeviceConnected().Remove(this, &MainMode::OnDeviceConnected);
+}
+
+void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {
+    GameManager* game = Game();
+    if (game && game->hasPreviouslyConnected) return;
+    StartSensors();
+    MenuDirectory::Open(kRulesUI);
+}
+
+void MainMode::StartCalibration() {
+    Log::Info("Start calibration");
+    _calibrating = true;
+    _calibrationStartTime = engine::Time::UnscaledTime();
+    MenuDirectory::Open(kCalibrationUI);
+}
+
+void MainMode::Update() {
+    if (!duplicate_ && _calibrating) CalibrationTest();
+}
+
+void MainMode::CalibrationTest() {
+    engine::WearableControl* control = _wearableControl.Get();
+    const engine::SensorFrame frame = control ? control->LastSensorFrame() : engine::SensorFrame{};
+    const float now = engine::Time::UnscaledTime();
+    const bool still = frame.angularVelocity.Magnitude() < _calibrationMotionThreshold;
+    const bool done = (still && now > _calibrationStartTime + _minCalibrationTime) ||
+                      now > _calibrationStartTime + _maxCalibrationTime;
+    if (!done) return;
+    _referenceRotation = frame.rotationSixDof.value;
+    _calibrating = false;
+    // From now on the head direction held at this moment is the player's rest orientation.
+    if (engine::RotationMatcher* matcher = _widgetRotationMatcher.Get()) matcher->SetRelativeReference(_referenceRotation);
+    if (!CalibrationCompleted.HasHandlers()) return;
+    Log::Info("Calibration Complete");
+    CalibrationCompleted.Raise();
+    CalibrationCompleted.Clear();
+    calibrated = true;
+    drawingSword = true;
+}
+
+void MainMode::StartGameplay() {
+    GameManager* game = Game();
+    EnemySpawner* spawner = Spawner();
+    if (game && game->debugModeEnabled && game->skipToLevel != 0) currentLevel = game->skipToLevel;
+    if (spawner) spawner->gameStarted = true;
+    ShowRadar();
+    LoadBattleUI();
+    const bool lesson = game && game->isTutorialEnabled && !game->isRoninMode;
+    if (!lesson) {
+        if (spawner) spawner->currentSpawnMode = EnemySpawner::SpawnMode::Random;
+        LoadLevel();
+        return;
+    }
+    // In Manual mode the spawner hands over to the level's lesson, which ends by loading the level.
+    if (spawner) {
+        spawner->currentSpawnMode = EnemySpawner::SpawnMode::Manual;
+        spawner->ActivateEnemySpawner();
+    }
+}
+
+void MainMode::LoadLevel() {
+    LoadBattleUI();
+    ShowRadar();
+    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
+    EnemySpawner* spawner = Spawner();
+    if (spawner) {
+        spawner->scoreTracker().ResetScore();
+        spawner->gameStarted = true;
+        spawner->ActivateEnemySpawner();
+    }
+    if (GameManager* game = Game()) game->PlayAmbientTrack(currentLevel);
+}
+
+void MainMode::LoadBattleUI() {
+    for (MenuBase* menu : GetWorld().FindObjectsOfType<MenuBase>(/*includeInactive=*/true))
+        if (menu->ClassName() == kBattleUI) return;
+    MenuDirectory::Open(kBattleUI);
+}
+
+void MainMode::AdvanceToNextLevel() {
+    MenuDirectory::Close(kLevelEndUI);
+    currentLevel += 1;
+    GameManager* game = Game();
+    if (game) game->highestLevelReached = currentLevel;
+    if (GameData* data = GameData::Instance.Get()) data->Save(currentLevel);
+    if (EnemySpawner* spawner = Spawner())
+        spawner->currentSpawnMode = game && game->isTutorialEnabled ? EnemySpawner::SpawnMode::Manual
+                                                                    : EnemySpawner::SpawnMode::Random;
+    LoadLevel();
+}
+
+void MainMode::ReplayLevel() {
+    MenuDirectory::Close(kPlayerDiedUI);
+    if (GameManager* game = Game()) game->StopAllAmbientTracks();
+    // The player calibrates and draws the sword again; StartGameplay then restarts this level.
+    MenuDirectory::Open(kCalibrationUI);
+    if (EnemySpawner* spawner = Spawner()) spawner->scoreTracker().ResetScore();
+    if (Player* player = Player::Instance.Get()) {
+        player->health = GameManager::DEFAULT_HEALTH;
+        // The death stopped the player's routines where they stood; a block or duck left raised
+        // would refuse every swing, the sword draw first.
+        player->isBlocking = false;
+        player->isDucking = false;
+    }
+    LevelReplayedEvent().Raise();
+}
+
+engine::EventSink<>& MainMode::LevelReplayed() { return LevelReplayedEvent(); }
+
+void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
+
+void MainMode::ShowRadar() {
+    if (RadarSwitch* toggle = radarToggle.Get()) toggle->ShowRadar(true);
 }
 
 }  // namespace velkaro

@@ -15,11 +15,10 @@
 
 namespace velkaro {
 
-class ToggleRadar;
+class RadarSwitch;
 
-// The gameplay mode: links the wearable, calibrates the heading and runs the levels. For now it
-// holds what the front end hands it (the starting level), loads a level into the spawner, and
-// offers the hooks the entry screens call; calibration and the flow between levels are to come.
+// The gameplay mode: links the wearable, calibrates the heading against a still head, starts play
+// after the sword draw (with the level's lesson or without), and loads, advances and replays levels.
 class MainMode : public GameMode {
 public:
     enum class Mode : std::int32_t { Adventure = 0, Ftue = 1 };
@@ -28,14 +27,16 @@ public:
     static inline engine::Handle<MainMode> Instance;
     // The radar overlay's object in the gameplay scene.
     static constexpr const char* kRadarName = "Radar";
-    static constexpr const char* kBattleUI = "BattleUI";
+    static constexpr int kSensorUpdateIntervalMs = 40;
 
     engine::Handle<engine::GameObject> radar;
-    engine::Handle<ToggleRadar> radarToggle;
+    engine::Handle<RadarSwitch> radarToggle;
     engine::Handle<engine::RotationMatcher> _widgetRotationMatcher;
-    float _minCalibrationTime = 1.0f;
-    float _maxCalibrationTime = 5.0f;
-    float _calibrationMotionThreshold = 0.1f;
+    // Seconds; set on the template.
+    float _minCalibrationTime = 0.0f;
+    float _maxCalibrationTime = 0.0f;
+    // Radians per second: below it the head counts as still.
+    float _calibrationMotionThreshold = 0.0f;
     engine::Handle<engine::GameObject> multipointError;
 
     // The level being played, 1 to 4; the mode-select screen sets it right after loading the mode.
@@ -44,10 +45,14 @@ public:
 
     // Raised once when calibration completes; its listeners are then dropped.
     engine::Event<MainMode> CalibrationCompleted;
+    // Never raised: the calibration screen sees the sword drawn.
     engine::Event<MainMode> SwordDrawComplete;
+    // A replay has reset health and score; the battle HUD shows them afresh. Class-wide, as the HUD
+    // may outlive the main mode it was opened for.
+    static engine::EventSink<>& LevelReplayed();
 
     bool _calibrating = false;
-    float _calibrationStartTime = 0;
+    float _calibrationStartTime = 0;  // unscaled seconds
     engine::Quaternion _referenceRotation;
     engine::Handle<engine::WearableControl> _wearableControl;
     engine::Handle<engine::WearableRequirement> _wearableRequirement;
@@ -68,10 +73,17 @@ public:
     void OnDeviceConnected(engine::WearableDeviceInfo device);
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     static void Describe(engine::Fields<MainMode>& f);
 
 private:
+    void CalibrationTest();
+    void ShowRadar();
+
     bool duplicate_ = false;
 };
 

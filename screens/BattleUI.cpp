@@ -3,7 +3,12 @@
 #include "combat/CurrentLevel.h"
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
+#include "core/GameConstants.h"
 #include "core/GameManager.h"
+#include "core/MainMode.h"
+#include "core/ModeManager.h"
+#include "menus/MenuManager.h"
+#include "screens/PlayerScoreLabel.h"
 
 namespace velkaro {
 
@@ -11,8 +16,23 @@ void BattleUI::Describe(engine::Fields<BattleUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("modeDisplay", &BattleUI::modeDisplay);
     f.Field("levelDisplay", &BattleUI::levelDisplay);
+    f.Field("scoreDisplay", &BattleUI::scoreDisplay);
     f.Field("roundCounter", &BattleUI::roundCounter);
+    f.Field("restartButton", &BattleUI::restartButton);
+    f.Field("exitButton", &BattleUI::exitButton);
     f.Field("heartIcon", &BattleUI::heartIcon);
+    f.Method("OnExit_Pressed", &BattleUI::OnExit_Pressed);
+    f.Method("ToggleRestartButton", &BattleUI::ToggleRestartButton);
+}
+
+void BattleUI::Awake() {
+    Menu<BattleUI>::Awake();
+    MainMode::LevelReplayed().Add(this, &BattleUI::UpdateUI);
+}
+
+void BattleUI::OnDestroy() {
+    MainMode::LevelReplayed().Remove(this, &BattleUI::UpdateUI);
+    Menu<BattleUI>::OnDestroy();
 }
 
 void BattleUI::Start() {
@@ -53,10 +73,31 @@ void BattleUI::UpdateHealthCounter() {
 
 void BattleUI::UpdateScore() {
     if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) score = spawner->scoreTracker().TotalScoreForLevel();
+    if (PlayerScoreLabel* label = scoreDisplay.Get()) label->UpdateScore(score);
 }
 
 void BattleUI::UpdateRoundTimer(const std::string& seconds) {
     if (roundCounter) roundCounter->text = seconds;
+}
+
+void BattleUI::ToggleRestartButton() {
+    if (restartButton) restartButton->SetActive(!restartButton->ActiveSelf());
+}
+
+void BattleUI::OnExit_Pressed() {
+    // Once only: the button goes at once.
+    if (exitButton) exitButton->Object().SetActive(false);
+    if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
+    engine::SceneManager::LoadScene(GameConstants::SCENE_MODESELECT);
+    engine::SceneManager::SceneLoaded().Add(this, &BattleUI::OnSceneLoaded);
+}
+
+void BattleUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
+    engine::SceneManager::SceneLoaded().Remove(this, &BattleUI::OnSceneLoaded);
+    Close();
+    // Screens outlive scene loads: what play had open over the HUD (a lesson's tip) goes with it.
+    if (MenuManager* menus = MenuManager::Instance.Get()) menus->CloseAll();
+    ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
 }
 
 }  // namespace velkaro

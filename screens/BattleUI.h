@@ -7,20 +7,27 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menus/Menu.h"
 
 namespace velkaro {
 
-// The battle HUD, as far as play reports to it: hearts for the player's health, the level score,
-// the mode and level lines and the seconds left in the round. The back key is ignored here.
+class PlayerScoreLabel;
+
+// The battle HUD: hearts for the player's health, the level score, the mode and level lines, the
+// seconds left in the round and the way out to mode selection. The back key is ignored here.
 class BattleUI : public Menu<BattleUI> {
 public:
     engine::Handle<engine::Text> modeDisplay;
     engine::Handle<engine::Text> levelDisplay;
+    engine::Handle<PlayerScoreLabel> scoreDisplay;
     std::int32_t health = 4;
     std::int32_t score = 0;
     engine::Handle<engine::Text> roundCounter;
+    engine::Handle<engine::GameObject> restartButton;
+    engine::Handle<engine::Button> exitButton;
     std::vector<engine::Handle<engine::GameObject>> heartIcon;
 
     void UpdateUI();
@@ -30,9 +37,15 @@ public:
     // Shows the spawner's level score.
     void UpdateScore();
     void UpdateRoundTimer(const std::string& seconds);
+    void ToggleRestartButton();
+    void OnExit_Pressed();
+    // Runs once, after the mode-select scene has loaded.
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
     void OnBackPressed() override {}
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     static void Describe(engine::Fields<BattleUI>& f);
 };

@@ -1,12 +1,11 @@
 #include "screens/PlayerHiScoreLabel.h"
 
-#include <string>
-
 #include "core/GameConstants.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "screens/LevelScoreSource.h"
+#include "screens/ValueLabel.h"
 
 namespace velkaro {
 
@@ -16,7 +15,7 @@ void PlayerHiScoreLabel::Describe(engine::Fields<PlayerHiScoreLabel>& f) {
 }
 
 void PlayerHiScoreLabel::Awake() {
-    if (!scoreLabel) scoreLabel = Object().GetComponent<engine::Text>();
+    FillFromOwnText(*this, scoreLabel);
 }
 
 void PlayerHiScoreLabel::OnEnable() {
@@ -28,7 +27,7 @@ void PlayerHiScoreLabel::OnEnable() {
 
 void PlayerHiScoreLabel::UpdateScore(std::int32_t score) {
     if (!scoreLabel) return;
-    scoreLabel->text = (useScorePrefix ? std::string(SCORE_PREFIX) : std::string()) + std::to_string(score);
+    scoreLabel->text = ValueLabelText(SCORE_PREFIX, useScorePrefix, score);
 }
 
 }  // namespace velkaro

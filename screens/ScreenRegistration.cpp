@@ -5,17 +5,20 @@
 #include "screens/BattleUI.h"
 #include "screens/BlankLoadingUI.h"
 #include "screens/BlockIndicatorUI.h"
+#include "screens/CalibrationUI.h"
 #include "screens/ContinueUI.h"
 #include "screens/DuckIndicatorUI.h"
 #include "screens/EnemiesKilledDisplay.h"
 #include "screens/EnemiesUI.h"
 #include "screens/EnemyInfoDisplay.h"
+#include "screens/EnemyNameUI.h"
 #include "screens/GameTipUI.h"
 #include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
 #include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
+#include "screens/RulesUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/SplashUI.h"
 #include "screens/StartUI.h"
@@ -38,6 +41,8 @@ void RegisterScreenTypes() {
     MenuDirectory::Register<PlayerDiedUI>();
     MenuDirectory::Register<LevelEndUI>();
     MenuDirectory::Register<ContinueUI>();
+    MenuDirectory::Register<RulesUI>();
+    MenuDirectory::Register<CalibrationUI>();
     MenuDirectory::Register<GameTipUI>();
 
     auto& types = engine::TypeRegistry::Global();
@@ -46,6 +51,7 @@ void RegisterScreenTypes() {
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
     types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");
     types.Register<EnemyInfoDisplay>("EnemyInfoDisplay");
+    types.Register<EnemyNameUI>("EnemyNameUI");
 }
 
 }  // namespace velkaro

@@ -4,7 +4,13 @@
 #include "screens/AspectRatioImageSwitcher.h"
 #include "screens/BouncingText.h"
 #include "screens/ButtonStateHandler.h"
+#include "screens/GameLevelLabel.h"
+#include "screens/GameStageLabel.h"
+#include "screens/GameTimeLabel.h"
+#include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerHiScoreLabel.h"
+#include "screens/PlayerScoreLabel.h"
+#include "screens/ToggleRadar.h"
 #include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"
 
@@ -18,6 +24,12 @@ void RegisterWidgetTypes() {
     registry.Register<ButtonStateHandler>("ButtonStateHandler");
     registry.Register<AspectRatioImageSwitcher>("AspectRatioImageSwitcher");
     registry.Register<UnlockedTester>("UnlockedTester");
+    registry.Register<GameLevelLabel>("GameLevelLabel");
+    registry.Register<GameStageLabel>("GameStageLabel");
+    registry.Register<GameTimeLabel>("GameTimeLabel");
+    registry.Register<PlayerScoreLabel>("PlayerScoreLabel");
+    registry.Register<ToggleRadar>("ToggleRadar");
+    registry.Register<MultiTouchErrorDisplay>("MultiTouchErrorDisplay");
 }
 
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 
 #include "app/GameBoot.h"
 #include "combat/CombatContentCheck.h"
+#include "core/MainModeContentCheck.h"
 #include "core/GameSettings.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/Services.h"
@@ -56,6 +57,25 @@ protected:
 
 TEST_F(CombatContentCheckTest, TheGamesOwnContentPasses) {
     EXPECT_EQ(CheckWith("", {}), std::vector<std::string>{});
+    EXPECT_EQ(CheckWith("", {}, CheckMainModeContent), std::vector<std::string>{});
+}
+
+TEST_F(CombatContentCheckTest, ACalibrationThatCouldNotEndIsRefused) {
+    auto withMode = [this](float minTime, float maxTime, float threshold) {
+        return CheckWith("Modes/MainMode.json", [&](json& t) {
+            json& f = Fields(t, "MainMode");
+            f["_minCalibrationTime"] = minTime;
+            f["_maxCalibrationTime"] = maxTime;
+            f["_calibrationMotionThreshold"] = threshold;
+        }, CheckMainModeContent);
+    };
+    EXPECT_EQ(withMode(0, 0, 0.1f), std::vector<std::string>{});
+    const std::string where = scratch.filename().string() + "/resources/Modes/MainMode.json: object \"MainMode\": ";
+    EXPECT_EQ(withMode(-1, 5, 0.1f), std::vector<std::string>{where + "\"_minCalibrationTime\": must be 0 or more, got -1"});
+    EXPECT_EQ(withMode(2, 1.5f, 0.1f),
+              std::vector<std::string>{where + "\"_maxCalibrationTime\": must be no shorter than _minCalibrationTime (2), got 1.5"});
+    EXPECT_EQ(withMode(1, 5, 0),
+              std::vector<std::string>{where + "\"_calibrationMotionThreshold\": must be above 0, or no head ever counts as still, got 0"});
 }
 
 TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {

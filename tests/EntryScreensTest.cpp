@@ -56,20 +56,6 @@ protected:
         ASSERT_TRUE(SplashUI::IsOpen());
     }
 
-    // Presses as the headless runner does: inside a frame, once its input has been read, so a
-    // scene load it starts completes at the end of that frame.
-    // `afterPress` looks at the screen in that frame, before the load takes it away.
-    bool PressInFrame(std::string_view screen, std::string_view handler, const std::function<void()>& afterPress = {}) {
-        bool pressed = false;
-        auto token = world.InputRead().Add([&] {
-            pressed = Press(screen, handler);
-            if (afterPress) afterPress();
-        });
-        Step();
-        world.InputRead().Remove(token);
-        return pressed;
-    }
-
     GameObject* ScreenChild(engine::Component* screen, std::string_view path) {
         return screen ? screen->Object().FindChild(path) : nullptr;
     }

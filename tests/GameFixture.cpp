@@ -116,6 +116,17 @@ bool GameFixture::Press(std::string_view screen, std::string_view handler) {
     return button && button->Click();
 }
 
+bool GameFixture::PressInFrame(std::string_view screen, std::string_view handler, const std::function<void()>& afterPress) {
+    bool pressed = false;
+    auto token = world.InputRead().Add([&] {
+        pressed = Press(screen, handler);
+        if (afterPress) afterPress();
+    });
+    Step();
+    world.InputRead().Remove(token);
+    return pressed;
+}
+
 std::vector<TraceRecord> GameFixture::TraceRecords(std::string_view ev) const {
     std::vector<TraceRecord> out;
     for (auto& r : trace.Records())

@@ -86,6 +86,10 @@ protected:
     engine::Button* FindButton(std::string_view screen, std::string_view handler);
     // Clicks it as the headless `press` does; false when there is none or it is not usable.
     bool Press(std::string_view screen, std::string_view handler);
+    // Presses as the headless runner does, inside a frame once its input has been read, so that a
+    // scene load it starts completes at the end of that frame. `afterPress` looks at the screen in
+    // that frame, before the load takes it away.
+    bool PressInFrame(std::string_view screen, std::string_view handler, const std::function<void()>& afterPress = {});
 
     // --- what happened -------------------------------------------------------------------------
     bool Logged(std::string_view text) const { return log.Contains(text); }

@@ -88,7 +88,8 @@ TEST_F(ModeManagerTest, ADelayedLoadMakesTheModeCurrentAtOnceAndInitialisesItLat
     EXPECT_FALSE(SplashUI::IsOpen());
     RunFor(0.1);
     EXPECT_TRUE(SplashUI::IsOpen());
-    EXPECT_EQ(MenuEvents(), std::vector<std::string>{"open SplashUI"});
+    // The main mode still had its first frame, which opens the rules screen, before it went.
+    EXPECT_EQ(MenuEvents(), (std::vector<std::string>{"open RulesUI", "open SplashUI"}));
 }
 
 TEST_F(ModeManagerTest, AVanishedMainModeIsMadeAgainOnTheNextFrame) {

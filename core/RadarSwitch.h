@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace velkaro {
+
+// What the main mode needs of the radar toggle (a widget of the screens): showing or hiding the
+// radar. The main mode takes the first one in the scene when it is created.
+class RadarSwitch : public engine::Component {
+public:
+    virtual void ShowRadar(bool show) = 0;
+};
+
+}  // namespace velkaro

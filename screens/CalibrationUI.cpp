@@ -1,0 +1,64 @@
+#include "screens/CalibrationUI.h"
+
+#include "combat/Player.h"
+#include "core/GameManager.h"
+#include "core/MainMode.h"
+#include "screens/ModeSelectUI.h"
+
+namespace velkaro {
+
+namespace {
+MainMode* Mode() { return MainMode::Instance.Get(); }
+}  // namespace
+
+void CalibrationUI::Describe(engine::Fields<CalibrationUI>& f) {
+    f.Inherit<MenuBase>();
+    f.Field("calibrateButton", &CalibrationUI::calibrateButton);
+    f.Field("calibrateDescObj", &CalibrationUI::calibrateDescObj);
+    f.Field("calibrationText", &CalibrationUI::calibrationText);
+    f.Field("calibrationInfo", &CalibrationUI::calibrationInfo);
+    f.Field("drawSwordInfo", &CalibrationUI::drawSwordInfo);
+    f.Method("OnCalibrate_Pressed", &CalibrationUI::OnCalibrate_Pressed);
+}
+
+void CalibrationUI::Start() {
+    if (MainMode* mode = Mode()) mode->CalibrationCompleted.Add(this, &CalibrationUI::OnCalibrationCompleted);
+    if (Player* player = Player::Instance.Get()) player->hasSwung = false;
+}
+
+void CalibrationUI::OnCalibrate_Pressed() {
+    // Track 1 whatever the level: the calibration's own ambience.
+    if (GameManager* game = GameManager::Instance.Get()) game->PlayAmbientTrack(1);
+    if (MainMode* mode = Mode()) mode->StartCalibration();
+    if (calibrateDescObj) calibrateDescObj->SetActive(false);
+    if (calibrateButton) calibrateButton->Object().SetActive(false);
+    if (calibrationText) calibrationText->text = calibrationInfo;
+}
+
+void CalibrationUI::OnCalibrationCompleted() {
+    if (calibrationText) calibrationText->text = drawSwordInfo;
+    if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
+    if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Add(this, &CalibrationUI::OnSwordDrawn);
+}
+
+void CalibrationUI::OnSwordDrawn() {
+    if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Remove(this, &CalibrationUI::OnSwordDrawn);
+    Close();
+    if (MainMode* mode = Mode()) mode->StartGameplay();
+}
+
+void CalibrationUI::OnBackPressed() {
+    if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
+    ModeSelectUI::Open();
+    Close();
+}
+
+void CalibrationUI::OnDestroy() {
+    // A swing after the screen has gone must not start play, and a calibration that ends after it
+    // has gone finds no listener.
+    if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Remove(this, &CalibrationUI::OnSwordDrawn);
+    if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
+    Menu<CalibrationUI>::OnDestroy();
+}
+
+}  // namespace velkaro

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "menus/Menu.h"
+
+namespace velkaro {
+
+// Calibrates the heading, then waits for the sword draw, the first swing after calibration, which
+// starts play. Every opening listens for the calibration afresh.
+class CalibrationUI : public Menu<CalibrationUI> {
+public:
+    engine::Handle<engine::Button> calibrateButton;
+    engine::Handle<engine::GameObject> calibrateDescObj;
+    engine::Handle<engine::Text> calibrationText;
+    std::string calibrationInfo = "Calibrating...";
+    std::string drawSwordInfo = "Swing your phone like a sword to start!";
+
+    void OnCalibrate_Pressed();
+    void OnCalibrationCompleted();
+    void OnSwordDrawn();
+
+    void OnBackPressed() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static void Describe(engine::Fields<CalibrationUI>& f);
+};
+
+}  // namespace velkaro

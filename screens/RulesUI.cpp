@@ -1,0 +1,23 @@
+#include "screens/RulesUI.h"
+
+#include "screens/CalibrationUI.h"
+#include "screens/ModeSelectUI.h"
+
+namespace velkaro {
+
+void RulesUI::Describe(engine::Fields<RulesUI>& f) {
+    f.Inherit<MenuBase>();
+    f.Method("OnContinue_Pressed", &RulesUI::OnContinue_Pressed);
+}
+
+void RulesUI::OnContinue_Pressed() {
+    Close();
+    CalibrationUI::Open();
+}
+
+void RulesUI::OnBackPressed() {
+    Close();
+    ModeSelectUI::Open();
+}
+
+}  // namespace velkaro

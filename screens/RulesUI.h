@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Fields.h"
+#include "menus/Menu.h"
+
+namespace velkaro {
+
+// How the game is played, before calibration. Back returns to mode selection in the gameplay
+// scene; the main mode stays current.
+class RulesUI : public Menu<RulesUI> {
+public:
+    void OnContinue_Pressed();
+
+    void OnBackPressed() override;
+
+    static void Describe(engine::Fields<RulesUI>& f);
+};
+
+}  // namespace velkaro

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
+
+namespace velkaro {
+
+// The text of a value label: the prefix (when used) followed directly by the value in decimal.
+inline std::string ValueLabelText(std::string_view prefix, bool usePrefix, std::int32_t value) {
+    return (usePrefix ? std::string(prefix) : std::string()) + std::to_string(value);
+}
+
+// A label field left empty takes the text on the label's own object.
+inline void FillFromOwnText(engine::Component& label, engine::Handle<engine::Text>& field) {
+    if (!field) field = label.Object().GetComponent<engine::Text>();
+}
+
+}  // namespace velkaro
