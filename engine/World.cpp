@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "engine/wearable/WearableDevice.h"
 #include "engine/detail/Scheduler.h"
+#include "engine/ui/PointerDispatcher.h"
 
 namespace engine {
 namespace {
@@ -126,7 +127,8 @@ void World::NotifyApplicationPause(bool paused) {
 
 // One frame, in this order:
 //   1. Time advances by one frame (the first frame starts at time 0).
-//   2. Input for the frame has been read; InputRead is raised (the headless script runs here).
+//   2. Input for the frame has been read; pointers that went down press the buttons under them
+//      (PointerDispatcher); InputRead is raised (the headless script runs here).
 //   3. First-frame calls: Start for every enabled, active component that has not started yet.
 //   4. Physics steps: FixedUpdate, once per whole fixed step of game time that has accrued.
 //   5. Per-frame steps: Update, in creation order, for components that had started by step 3.
@@ -153,6 +155,7 @@ void World::Step(double dt) {
 
     services_->platform->BeginFrame();
     services_->wearable->BeginFrame();
+    PointerDispatcher::Dispatch(*this);
     inputRead_.Raise();
 
     auto snapshot = [this] {
