@@ -139,6 +139,7 @@ void World::NotifyApplicationPause(bool paused) {
 //      woken, and the scene-loaded handlers run, so that they have run before the next frame's
 //      steps 3 and 5.
 //  10. Audio sync: voices and the listener are placed where their objects now are.
+//  11. Present: a renderer draws the screen as the frame left it.
 // So an object made during a frame takes its first step in the next one, a routine resumed in
 // step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
 // whose time is at least N later.
@@ -192,6 +193,7 @@ void World::Step(double dt) {
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
     services_->audio->Sync();
+    present_.Raise();
 }
 
 void World::DestroyMarked() {
