@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/AudioClip.h"
@@ -43,11 +43,17 @@ public:
             Log::Info("Audio: OpenAL's configuration comes from ALSOFT_CONF");
             return;
         }
-        file_ = std::filesystem::temp_directory_path() / ("velkaro-openal-" + std::to_string(::getpid()) + ".conf");
-        std::ofstream out(file_);
-        out << "[general]\nfrequency = " << o.frequency << "\nperiod_size = " << o.periodFrames
-            << "\nperiods = " << o.periods << '\n';
-        if (out.good()) ::setenv("ALSOFT_CONF", file_.c_str(), 1);
+        // A fresh file of our own (mkstemp), so a name planted in the shared temp folder cannot
+        // redirect the write.
+        std::string name = (std::filesystem::temp_directory_path() / "velkaro-openal-XXXXXX").string();
+        int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        file_ = name;
+        std::string text = "[general]\nfrequency = " + std::to_string(o.frequency) + "\nperiod_size = " +
+                           std::to_string(o.periodFrames) + "\nperiods = " + std::to_string(o.periods) + "\n";
+        bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (written) ::setenv("ALSOFT_CONF", file_.c_str(), 1);
     }
     ~ConfigScope() {
         if (file_.empty()) return;
