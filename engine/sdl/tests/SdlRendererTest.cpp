@@ -1,5 +1,3 @@
-#include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -9,6 +7,7 @@
 #include "engine/RadarOverlay.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/tests/SoftwareTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,51 +19,9 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << '(' << c.r << ", " << c.g << ", " << c.b << ')';
-}
-
-bool Near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-// SDL's software renderer drawing into a surface of its own: no display needed.
-class Canvas2D {
-public:
-    Canvas2D(int width, int height)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_)) {}
-    ~Canvas2D() {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-
-    SDL_Renderer* Renderer() const { return renderer_; }
-    bool Ok() const { return surface_ && renderer_; }
-
-    Rgb At(int x, int y) const {
-        auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const std::uint8_t* p = row + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-    // How many pixels in the box are not of the colour.
-    int Differing(int x0, int y0, int x1, int y1, Rgb colour) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (!Near(At(x, y), colour, 40)) ++n;
-        return n;
-    }
-
-private:
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-};
+using test::Near;
+using test::Rgb;
+using test::SoftwareTarget;
 
 constexpr Rgb kBackground{20, 20, 40};
 constexpr Rgb kRed{200, 50, 40};
@@ -99,7 +56,7 @@ public:
     }
 
     World world;
-    Canvas2D canvas;
+    SoftwareTarget canvas;
     GameObject* screen = nullptr;
     GameObject* buttonObject = nullptr;
     Button* button = nullptr;
@@ -164,7 +121,7 @@ TEST_F(ScreenDrawing, FillAmountOpacityAndHiddenCanvasesAreHonoured) {
 }
 
 TEST_F(ScreenDrawing, AWindowOfAnotherShapeGetsBarsAndTheLayoutCentred) {
-    Canvas2D wide(800, 960);  // 130 px bars either side of a 540 × 960 layout
+    SoftwareTarget wide(800, 960);  // 130 px bars either side of a 540 × 960 layout
     ASSERT_TRUE(wide.Ok()) << SDL_GetError();
     SdlRenderer renderer(wide.Renderer(), VELKARO_FONT);
     renderer.Draw(world);
@@ -208,7 +165,7 @@ TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
     enemy("Far", {-30, 0, 0});
     world.Step(0.1);
 
-    Canvas2D canvas(540, 960);
+    SoftwareTarget canvas(540, 960);
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     SdlRenderer(canvas.Renderer(), VELKARO_FONT).Draw(world);
 
