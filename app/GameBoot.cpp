@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameTypes.h"
+#include "combat/CombatContentCheck.h"
 #include "core/GameSettings.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/ResourceLibrary.h"
@@ -40,6 +41,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
         problems.emplace_back(e.what());
     }
     for (auto& p : library->CheckAll()) problems.push_back(p);
+    // What play needs of the fighters' data, refused here rather than failing mid-round.
+    for (auto& p : CheckCombatContent(*library)) problems.push_back(p);
 
     if (!problems.empty()) {
         std::string message = "the game's data has " + std::to_string(problems.size()) +

@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "audio/AudioRegistration.h"
+#include "combat/CombatRegistration.h"
 #include "core/CoreRegistration.h"
 #include "engine/EngineTypes.h"
 #include "menus/MenuRegistration.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
         RegisterAudioTypes();
         RegisterMenuTypes();
         RegisterCoreTypes();
+        RegisterCombatTypes();
         RegisterScreenTypes();
         RegisterWidgetTypes();
         return true;

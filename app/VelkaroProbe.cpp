@@ -4,6 +4,7 @@
 
 #include "app/GameBoot.h"
 #include "app/HeadlessOptions.h"
+#include "combat/EnemySpawner.h"
 #include "core/ModeManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -52,9 +53,8 @@ engine::Button* VelkaroProbe::FindButton(std::string_view screen, std::string_vi
 std::string VelkaroProbe::ModeName() { return std::string(ModeManager::ModeName(ModeManager::ModeType())); }
 
 bool VelkaroProbe::EnemyLive() {
-    // No enemies until the spawner comes with the combat code; it will read the spawner's
-    // currentEnemy handle here.
-    return false;
+    EnemySpawner* spawner = EnemySpawner::Instance.Get();
+    return spawner && spawner->currentEnemy;
 }
 
 }  // namespace velkaro

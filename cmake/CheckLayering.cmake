@@ -1,10 +1,11 @@
-# Fails when a folder of the game includes from a folder that depends on it: screens use the modes,
-# the modes open screens only by name through the menu framework, and the menu framework and the
-# audio controllers know nothing of the game above them.
+# Fails when a folder includes from a folder that depends on it: the engine knows nothing of the
+# game; screens use the modes, the modes open screens only by name through the menu framework, and
+# the menu framework and the audio controllers know nothing of the game above them.
 #
 #   cmake -DROOT=<source folder> [-DSTAMP=<file to touch when all is well>] -P CheckLayering.cmake
 
 set(rules
+  "engine: core combat tutorial audio menus screens app tests"
   "core: screens app"
   "menus: core screens app"
   "audio: core screens menus app")
@@ -35,7 +36,7 @@ foreach(rule IN LISTS rules)
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "The game's folders depend on each other the wrong way:${problems}")
+  message(FATAL_ERROR "The folders depend on each other the wrong way:${problems}")
 endif()
 if(STAMP)
   file(TOUCH "${STAMP}")

@@ -18,14 +18,17 @@ namespace velkaro {
 class ToggleRadar;
 
 // The gameplay mode: links the wearable, calibrates the heading and runs the levels. For now it
-// holds what the front end hands it (the starting level) and the hooks the entry screens call;
-// the level flow is still to come.
+// holds what the front end hands it (the starting level), loads a level into the spawner, and
+// offers the hooks the entry screens call; calibration and the flow between levels are to come.
 class MainMode : public GameMode {
 public:
     enum class Mode : std::int32_t { Adventure = 0, Ftue = 1 };
 
     // The live main mode; reads as none once it is destroyed.
     static inline engine::Handle<MainMode> Instance;
+    // The radar overlay's object in the gameplay scene.
+    static constexpr const char* kRadarName = "Radar";
+    static constexpr const char* kBattleUI = "BattleUI";
 
     engine::Handle<engine::GameObject> radar;
     engine::Handle<ToggleRadar> radarToggle;

@@ -28,6 +28,20 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::Deactivate() {
+    if (enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+    GetWorld().Routines().StopAll(*this);
+}
+
+void Component::Retire() {
+    if (!life_->alive) return;
+    if (awoken_) OnDestroy();
+    life_->alive = false;
+}
+
 RoutineRef Component::StartRoutine(Routine routine) {
     if (!object_ || !object_->ActiveInHierarchy()) {
         Log::Error("A routine can't start on the inactive object " + (object_ ? object_->Name() : std::string()),

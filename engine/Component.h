@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace detail {
+class Scheduler;
+struct Task;
+}  // namespace detail
 class GameObject;
 class World;
 
@@ -60,10 +64,17 @@ private:
     friend class GameObject;
     friend class World;
     friend class TypeRegistry;  // names what it creates
+    friend class detail::Scheduler;
+
+    // It stops being enabled and active: OnDisable if OnEnable ran, and its routines end.
+    void Deactivate();
+    // Its destruction completes, once: OnDestroy if it ever woke, and handles to it read as none.
+    void Retire();
 
     GameObject* object_ = nullptr;
     std::shared_ptr<detail::Life> life_;
     std::string typeName_;
+    std::vector<detail::Task*> routines_;  // started and not yet ended; kept by the scheduler
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -43,11 +43,7 @@ void GameObject::PropagateActivation(bool nowActive) {
                 c->OnEnable();
             }
         } else {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            world_.Routines().StopAll(*c);
+            c->Deactivate();
         }
     }
     // Children whose own flag is off were inactive before and stay so.

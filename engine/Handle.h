@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 namespace engine {
@@ -26,12 +27,17 @@ public:
 
     T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        T* target = Get();
+        if (!target) throw std::logic_error("a handle that reads as none was dereferenced");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
 
-    // Two handles are equal when they were made from the same target, live or not.
+    // Two handles are equal when they were made from the same target, live or not; a new object
+    // made where a destroyed one stood is another target.
     template <class U>
-    bool operator==(const Handle<U>& other) const { return static_cast<const void*>(ptr_) == static_cast<const void*>(other.Raw()); }
+    bool operator==(const Handle<U>& other) const { return life_ == other.LifeToken(); }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
 
@@ -46,18 +47,6 @@ int Log::AddListener(Listener listener) {
 void Log::RemoveListener(int token) {
     auto& listeners = Listeners();
     std::erase_if(listeners, [token](const Registered& r) { return r.token == token; });
-}
-
-LogCapture::LogCapture() : token_(Log::AddListener([this](const LogEntry& e) { entries_.push_back(e); })) {}
-LogCapture::~LogCapture() { Log::RemoveListener(token_); }
-
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
-
-int LogCapture::Count(std::string_view text) const {
-    int n = 0;
-    for (auto& e : entries_)
-        if (e.message.find(text) != std::string::npos) ++n;
-    return n;
 }
 
 }  // namespace engine

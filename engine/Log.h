@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -30,24 +29,6 @@ public:
     // Returns a token for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int token);
-};
-
-// Collects log lines for as long as it lives; for tests.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogEntry>& Entries() const { return entries_; }
-    bool Contains(std::string_view text) const;
-    int Count(std::string_view text) const;
-    void Clear() { entries_.clear(); }
-
-private:
-    int token_;
-    std::vector<LogEntry> entries_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -54,6 +55,8 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
     return child;
 }
 
+RoutineRef::operator bool() const { return Running(); }
+
 bool RoutineRef::Running() const {
     auto t = task_.lock();
     return t && !t->done && !t->stopped;
@@ -62,34 +65,38 @@ bool RoutineRef::Running() const {
 // --- waits -------------------------------------------------------------------------------------
 
 namespace {
-detail::Task& TaskOf(Routine::Handle h) { return *h.promise().task; }
-detail::Scheduler& SchedulerOf() { return World::Current().Routines(); }
+// A wait suspends in the scheduler that started its routine, the one of its owner's world.
+detail::Task& TaskOf(Routine::Handle h) {
+    detail::Task* task = h.promise().task;
+    if (!task || !task->scheduler) throw std::logic_error("a routine waited without being started on a component");
+    return *task;
+}
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
     auto& t = TaskOf(h);
     t.current = h;
-    SchedulerOf().Suspend(t, detail::Wait::NextFrame);
+    t.scheduler->Suspend(t, detail::Wait::NextFrame);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const {
     auto& t = TaskOf(h);
     t.current = h;
-    SchedulerOf().Suspend(t, detail::Wait::EndOfFrame);
+    t.scheduler->Suspend(t, detail::Wait::EndOfFrame);
 }
 
 void Seconds::await_suspend(Routine::Handle h) const {
     auto& t = TaskOf(h);
     t.current = h;
-    t.resumeAt = World::Current().Time() + static_cast<double>(seconds);
-    SchedulerOf().Suspend(t, detail::Wait::Seconds);
+    t.resumeAt = t.scheduler->GetWorld().Time() + static_cast<double>(seconds);
+    t.scheduler->Suspend(t, detail::Wait::Seconds);
 }
 
 void Until::await_suspend(Routine::Handle h) {
     auto& t = TaskOf(h);
     t.current = h;
     t.until = std::move(condition);
-    SchedulerOf().Suspend(t, detail::Wait::Until);
+    t.scheduler->Suspend(t, detail::Wait::Until);
 }
 
 // --- Scheduler ---------------------------------------------------------------------------------
@@ -104,7 +111,9 @@ RoutineRef Scheduler::Start(Component& owner, Routine routine) {
     task->current = task->root;
     task->owner = &owner;
     task->ownerLife = owner.LifeToken();
+    task->scheduler = this;
     tasks_.push_back(task);
+    owner.routines_.push_back(task.get());
     Resume(task);
     if (task->done || task->stopped) return {};
     return RoutineRef(task);
@@ -128,12 +137,20 @@ void Scheduler::Finish(Task& task) {
     task.done = true;
     task.wait = Wait::None;
     task.until = nullptr;
+    if (task.ownerLife->alive) std::erase(task.owner->routines_, &task);
     if (task.root) {
         // Destroying the outermost frame also destroys the frames it awaits.
         auto root = std::exchange(task.root, {});
         root.destroy();
     }
-    std::erase_if(tasks_, [&task](const std::shared_ptr<Task>& t) { return t.get() == &task; });
+    // The list lets go of it at the next sweep: one pass however many end together.
+    swept_ = false;
+}
+
+void Scheduler::Sweep() {
+    if (swept_) return;
+    std::erase_if(tasks_, [](const std::shared_ptr<Task>& t) { return t->done; });
+    swept_ = true;
 }
 
 void Scheduler::Stop(const RoutineRef& ref) {
@@ -143,23 +160,31 @@ void Scheduler::Stop(const RoutineRef& ref) {
     if (task->running == 0) Finish(*task);
 }
 
+std::vector<std::shared_ptr<Task>> Scheduler::Snapshot() {
+    auto snapshot = std::move(spare_);
+    snapshot.assign(tasks_.begin(), tasks_.end());
+    return snapshot;
+}
+
+void Scheduler::Recycle(std::vector<std::shared_ptr<Task>> snapshot) {
+    snapshot.clear();
+    spare_ = std::move(snapshot);
+}
+
 void Scheduler::StopAll(const Component& owner) {
-    auto snapshot = tasks_;
-    for (auto& t : snapshot)
-        if (t->owner == &owner && !t->done) {
+    if (owner.routines_.empty()) return;
+    auto owned = owner.routines_;  // Finish takes each off the owner's list
+    for (Task* t : owned)
+        if (!t->done) {
             t->stopped = true;
             if (t->running == 0) Finish(*t);
         }
 }
 
-std::size_t Scheduler::CountFor(const Component& owner) const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [&owner](auto& t) {
-        return t->owner == &owner && !t->done && !t->stopped;
-    }));
-}
-
 void Scheduler::ResumeFrameWaits() {
-    auto snapshot = tasks_;
+    // Only here and at the end of the frame, where no caller holds a task, are ended ones freed.
+    Sweep();
+    auto snapshot = Snapshot();
     const auto frame = world_.FrameCount();
     const double now = world_.Time();
     for (auto& t : snapshot) {
@@ -177,16 +202,19 @@ void Scheduler::ResumeFrameWaits() {
         }
         if (ready && !t->done && !t->stopped) Resume(t);
     }
+    Recycle(std::move(snapshot));
 }
 
 void Scheduler::ResumeEndOfFrame() {
     // Routines that wait for the end of a frame again from here wait for the next frame's end.
     const auto pass = endOfFramePass_++;
-    auto snapshot = tasks_;
+    Sweep();
+    auto snapshot = Snapshot();
     for (auto& t : snapshot) {
         if (t->done || t->stopped || t->running > 0 || !t->ownerLife->alive) continue;
         if (t->wait == Wait::EndOfFrame && t->waitPass <= pass) Resume(t);
     }
+    Recycle(std::move(snapshot));
 }
 
 }  // namespace detail

@@ -74,7 +74,7 @@ public:
     RoutineRef() = default;
     explicit RoutineRef(std::weak_ptr<detail::Task> task) : task_(std::move(task)) {}
     bool Running() const;
-    explicit operator bool() const { return !task_.expired(); }
+    explicit operator bool() const;
     void Reset() { task_.reset(); }
     const std::weak_ptr<detail::Task>& Task() const { return task_; }
 

@@ -1,7 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 #include "engine/AudioDevice.h"
 #include "engine/Platform.h"
@@ -21,7 +21,8 @@ World::World(WorldOptions options)
       scheduler_(std::make_unique<detail::Scheduler>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
       services_(std::make_unique<Services>()) {
-    assert(!current && "one world at a time");
+    // Engine services find the world through one global; a second world would take it over.
+    if (current) throw std::logic_error("one world at a time: a world is already running");
     current = this;
 }
 
@@ -33,11 +34,11 @@ World::~World() {
     components_.clear();
     while (!objects_.empty()) objects_.pop_back();
     services_.reset();
-    current = nullptr;
+    if (current == this) current = nullptr;
 }
 
 World& World::Current() {
-    assert(current && "no world is running");
+    if (!current) throw std::logic_error("no world is running");
     return *current;
 }
 
@@ -159,17 +160,15 @@ void World::Step(double dt) {
     PointerDispatcher::Dispatch(*this);
     inputRead_.Raise();
 
-    auto snapshot = [this] {
-        std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> s;
-        s.reserve(components_.size());
-        for (auto* c : components_) s.emplace_back(c, c->life_);
-        return s;
-    };
     auto runnable = [](Component* c, const std::shared_ptr<detail::Life>& life) {
         return life->alive && !c->pendingDestroy_ && c->awoken_ && c->IsActiveAndEnabled();
     };
 
-    auto list = snapshot();
+    // The components of the frame, in a buffer kept between frames so that a steady frame
+    // allocates nothing.
+    auto list = std::move(stepList_);
+    list.clear();
+    for (auto* c : components_) list.emplace_back(c, c->life_);
     for (auto& [c, life] : list)
         if (runnable(c, life) && !c->started_) {
             c->started_ = true;
@@ -185,6 +184,8 @@ void World::Step(double dt) {
 
     for (auto& [c, life] : list)
         if (runnable(c, life) && c->started_) c->Update();
+    list.clear();
+    stepList_ = std::move(list);
 
     scheduler_->ResumeFrameWaits();
     scheduler_->ResumeEndOfFrame();
@@ -197,67 +198,79 @@ void World::Step(double dt) {
 }
 
 void World::DestroyMarked() {
+    // Everything marked is torn down first, then let go of in one pass over each list, so that
+    // tearing down many objects costs in step with their number; creation order is kept.
     while (anyMarked_) {
         anyMarked_ = false;
-        // Components marked on their own.
-        for (auto& o : objects_) {
+        // Components marked on their own. Callbacks may add objects or components: indices, not
+        // iterators.
+        std::vector<GameObject*> trimmed;  // live objects that lose components
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
             if (o->pendingDestroy_) continue;
-            for (std::size_t i = 0; i < o->components_.size();) {
-                Component* c = o->components_[i].get();
-                if (!c->pendingDestroy_) {
-                    ++i;
-                    continue;
-                }
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisable();
-                }
-                scheduler_->StopAll(*c);
-                if (c->awoken_) c->OnDestroy();
-                c->life_->alive = false;
-                std::erase(components_, c);
-                o->components_.erase(o->components_.begin() + static_cast<std::ptrdiff_t>(i));
+            bool lost = false;
+            for (std::size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (!c->pendingDestroy_ || !c->life_->alive) continue;
+                c->Deactivate();
+                c->Retire();
+                lost = true;
             }
+            if (lost) trimmed.push_back(o);
         }
         // Whole objects: the topmost marked ones, each with its subtree.
         std::vector<GameObject*> tops;
         for (auto& o : objects_)
-            if (o->pendingDestroy_ && (!o->parent_ || !o->parent_->pendingDestroy_)) tops.push_back(o.get());
-        for (auto* top : tops) DestroyNow(top);
+            if (o->pendingDestroy_ && o->life_->alive && (!o->parent_ || !o->parent_->pendingDestroy_))
+                tops.push_back(o.get());
+        std::vector<GameObject*> doomed;
+        for (auto* top : tops) DestroyNow(top, doomed);
+        if (trimmed.empty() && doomed.empty()) continue;
+
+        // Nothing is freed until every list has let go of the dead.
+        std::erase_if(components_, [](const Component* c) { return !c->life_->alive; });
+        auto dead = [](const auto& c) { return !c->life_->alive; };
+        for (auto* o : trimmed) std::erase_if(o->components_, dead);
+        std::vector<GameObject*> parents;  // live parents of destroyed objects
+        for (auto* top : tops)
+            if (top->parent_) parents.push_back(top->parent_);
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (auto* p : parents) std::erase_if(p->children_, [](const GameObject* o) { return !o->life_->alive; });
+        // With no pointers left between them, the dead go in any order.
+        for (auto* o : doomed) {
+            o->parent_ = nullptr;
+            o->children_.clear();
+        }
+        std::vector<std::unique_ptr<GameObject>> graveyard;
+        graveyard.reserve(doomed.size());
+        std::size_t kept = 0;
+        for (auto& o : objects_) {
+            if (o->life_->alive)
+                objects_[kept++] = std::move(o);
+            else
+                graveyard.push_back(std::move(o));
+        }
+        objects_.resize(kept);
     }
 }
 
-void World::DestroyNow(GameObject* top) {
-    // Collect the subtree, parents first.
-    std::vector<GameObject*> doomed{top};
-    for (std::size_t i = 0; i < doomed.size(); ++i)
+void World::DestroyNow(GameObject* top, std::vector<GameObject*>& doomed) {
+    // The subtree, parents first: every component stops, then every one is destroyed.
+    const std::size_t first = doomed.size();
+    doomed.push_back(top);
+    for (std::size_t i = first; i < doomed.size(); ++i)
         for (auto* child : doomed[i]->children_) doomed.push_back(child);
-    for (auto* o : doomed) {
+    for (std::size_t i = first; i < doomed.size(); ++i) {
+        GameObject* o = doomed[i];
         o->pendingDestroy_ = true;
-        for (auto& c : o->components_) {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            scheduler_->StopAll(*c);
-        }
+        for (std::size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->Deactivate();
     }
-    for (auto* o : doomed)
-        for (auto& c : o->components_) {
-            if (c->awoken_) c->OnDestroy();
-            c->life_->alive = false;
-        }
-    top->DetachFromParent();
-    for (auto* o : doomed) {
-        o->life_->alive = false;
-        for (auto& c : o->components_) std::erase(components_, c.get());
+    for (std::size_t i = first; i < doomed.size(); ++i) {
+        GameObject* o = doomed[i];
+        for (std::size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->Retire();
     }
-    // Children first, so no parent pointer outlives its target.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        GameObject* o = *it;
-        auto found = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-        if (found != objects_.end()) objects_.erase(found);
-    }
+    for (std::size_t i = first; i < doomed.size(); ++i) doomed[i]->life_->alive = false;
 }
 
 void World::UnloadSceneObjects() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Event.h"
@@ -23,7 +24,7 @@ struct WorldOptions {
 };
 
 // The running game: it owns every scene object, keeps time, and runs frames. One world exists at a
-// time; engine services reach it through World::Current().
+// time (making a second one throws); engine services reach it through World::Current().
 class World {
 public:
     explicit World(WorldOptions options = {});
@@ -112,11 +113,13 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
-    void DestroyNow(GameObject* object);
+    // Tears down `top` with its subtree, which it appends to `doomed`; freeing is left to the caller.
+    void DestroyNow(GameObject* top, std::vector<GameObject*>& doomed);
 
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<Component*> components_;                 // every component, in creation order
+    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> stepList_;  // reused by Step
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;

@@ -15,6 +15,7 @@
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 
 namespace engine {
 class Button;
@@ -97,7 +98,7 @@ protected:
     std::vector<std::string> AudioEvents() const;
     void ClearRecords();
 
-    engine::LogCapture log;
+    engine::tests::LogCapture log;
     TraceRecorder trace;
     engine::World world;
 

@@ -161,3 +161,23 @@ TEST(ScriptRun, EveryTraceLineBeginsWithTimeFrameAndEvent) {
         EXPECT_EQ((++it).key(), "ev");
     }
 }
+
+TEST(ScriptRun, TheScriptsTouchHeadAndSwingReachThePlayer) {
+    HeadlessOptions options;
+    options.startScene = "MainScene";
+    RunResult r = RunScript("tests/scripts/combat_inputs.vks", options);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> sounds;
+    std::istringstream in(r.trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        if (j.at("ev") == "audio" && j.at("object") == "Player")
+            sounds.push_back(j.at("op").get<std::string>() + " " + j.at("clip").get<std::string>());
+    }
+    ASSERT_GE(sounds.size(), 4u) << r.trace;
+    EXPECT_EQ(sounds[0], "play BlockActivate");
+    EXPECT_EQ(sounds[1], "play BlockDeactivate");
+    EXPECT_EQ(sounds[2], "play Duck");
+    EXPECT_EQ(sounds[3].rfind("play PlayerSwing", 0), 0u) << sounds[3];
+    EXPECT_NE(r.trace.find("Swipe event detected at time"), std::string::npos);
+}

@@ -22,7 +22,6 @@ public:
     RoutineRef Start(Component& owner, Routine routine);
     void Stop(const RoutineRef& ref);
     void StopAll(const Component& owner);
-    std::size_t CountFor(const Component& owner) const;
 
     // Resumes the routines waiting for a later frame, for seconds or for a condition.
     void ResumeFrameWaits();
@@ -36,10 +35,17 @@ public:
 private:
     void Resume(const std::shared_ptr<Task>& task);
     void Finish(Task& task);
+    // Drops the ended tasks from the list.
     void Sweep();
+    // The tasks as they stand, in a buffer kept between calls so that a steady frame allocates
+    // nothing.
+    std::vector<std::shared_ptr<Task>> Snapshot();
+    void Recycle(std::vector<std::shared_ptr<Task>> snapshot);
 
     World& world_;
     std::vector<std::shared_ptr<Task>> tasks_;
+    std::vector<std::shared_ptr<Task>> spare_;
+    bool swept_ = true;  // no ended task is left in tasks_
     std::uint64_t endOfFramePass_ = 0;
 };
 

@@ -16,6 +16,8 @@ class Component;
 
 namespace engine::detail {
 
+class Scheduler;
+
 enum class Wait { None, NextFrame, EndOfFrame, Seconds, Until };
 
 struct Task {
@@ -23,6 +25,7 @@ struct Task {
     std::coroutine_handle<> current;      // innermost frame, the one to resume
     Component* owner = nullptr;
     std::shared_ptr<Life> ownerLife;
+    Scheduler* scheduler = nullptr;       // of the owner's world, which the waits suspend in
 
     Wait wait = Wait::None;
     std::uint64_t resumeFrame = 0;  // the first frame that may resume it

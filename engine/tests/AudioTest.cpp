@@ -13,57 +13,29 @@
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "engine/Trace.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessAudioDevice.h"
+#include "engine/tests/LogCapture.h"
+#include "engine/tests/RecordingSink.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
+using engine::tests::RecordingSink;
 
 namespace {
 
 constexpr double kFrame = 0.1;
 
-// Keeps the audio records of a run as text, one "key=value" list per record.
-class AudioRecords : public TraceSink {
-public:
-    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
-        if (ev != "audio") return;
-        std::string line;
-        for (auto& f : fields) {
-            if (!line.empty()) line += ' ';
-            line += f.key + '=';
-            std::visit(
-                [&](auto& v) {
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, std::string>)
-                        line += v;
-                    else if constexpr (std::is_same_v<V, Vector3>)
-                        line += "[" + std::to_string(int(v.x)) + "," + std::to_string(int(v.y)) + "," +
-                                std::to_string(int(v.z)) + "]";
-                    else if constexpr (std::is_same_v<V, bool>)
-                        line += v ? "true" : "false";
-                    else
-                        line += std::to_string(v);
-                },
-                f.value);
-        }
-        lines.push_back(line);
-    }
-    std::vector<std::string> lines;
-};
-
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        Trace::SetSink(&records);
         world.Step(kFrame);  // time 0
         clip = &world.GetServices().clips->Add("Hit", 0.5f);
         object = world.CreateObject("Enemy");
         source = object->AddComponent<AudioSource>();
         source->SetClip(clip);
     }
-    ~AudioSourceTest() override { Trace::SetSink(nullptr); }
 
     // Steps until game time `t` and tells whether the source plays then.
     bool PlayingAt(double t) {
@@ -71,7 +43,15 @@ protected:
         return source->IsPlaying();
     }
 
-    AudioRecords records;
+    // The audio records of the run, "audio op=play object=Enemy clip=Hit".
+    std::vector<std::string> AudioLines() const {
+        std::vector<std::string> out;
+        for (auto& line : records.lines)
+            if (line.rfind("audio ", 0) == 0) out.push_back(line.substr(6));
+        return out;
+    }
+
+    RecordingSink records;
     World world;
     const AudioClip* clip = nullptr;
     GameObject* object = nullptr;
@@ -157,14 +137,14 @@ TEST_F(AudioSourceTest, EveryRequestIsTracedWithItsKeysInOrder) {
     silent->Play();
     EXPECT_FALSE(silent->IsPlaying());
 
-    EXPECT_EQ(records.lines, (std::vector<std::string>{
-                                 "op=play object=Enemy clip=Hit",
-                                 "op=play-delayed object=Enemy clip=Hit delay=" + std::to_string(0.25f),
-                                 "op=pause object=Enemy clip=Hit",
-                                 "op=stop object=Enemy clip=Hit",
-                                 "op=play object=Ninja(Clone) clip= pos=[1,2,3]",
-                                 "op=play object=Empty clip=",
-                             }));
+    EXPECT_EQ(AudioLines(), (std::vector<std::string>{
+                                "op=play object=Enemy clip=Hit",
+                                "op=play-delayed object=Enemy clip=Hit delay=0.25",
+                                "op=pause object=Enemy clip=Hit",
+                                "op=stop object=Enemy clip=Hit",
+                                "op=play object=Ninja(Clone) clip= pos=1,2,3",
+                                "op=play object=Empty clip=",
+                            }));
 }
 
 TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
@@ -337,6 +317,21 @@ TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
     EXPECT_EQ(library.Find("Broken"), nullptr);
     ASSERT_NE(library.Find("Good"), nullptr);
     EXPECT_FLOAT_EQ(library.Find("Good")->length, 1.0f);
+}
+
+TEST_F(AudioClipLibraryTest, ASecondClipOfTheSameNameIsReportedAndTheFirstKept) {
+    WriteWave(folder / "Swing.wav", 100, 100);
+    WriteWave(folder / "enemies" / "Swing.wav", 300, 100);
+
+    AudioClipLibrary library;
+    LogCapture log;
+    auto problems = library.LoadFolder(folder);
+    const std::string expected =
+        "audio file " + folder.filename().string() + "/enemies/Swing.wav: a clip named \"Swing\" is already loaded";
+    EXPECT_EQ(problems, (std::vector<std::string>{expected}));
+    EXPECT_EQ(log.Count(expected, LogLevel::Error), 1);
+    ASSERT_NE(library.Find("Swing"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("Swing")->length, 1.0f);
 }
 
 TEST_F(AudioClipLibraryTest, AMissingFolderIsAnError) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,15 +105,15 @@ TEST_F(FrameOrderTest, AnObjectMadeDuringAFrameTakesItsFirstStepInTheNextFrame) 
     EXPECT_EQ(notes, (std::vector<std::string>{"Start", "FixedUpdate", "Update"}));
 }
 
-TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTime) {
+TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTimeAtItsScale) {
     world.CreateObject("Recorder")->AddComponent<Recorder>();
-    notes.clear();
-    int fixed = 0;
-    for (int i = 0; i < 60; ++i) {
-        world.Step(1.0 / 60.0);
+    // One second of unscaled frames, in 0.02 s steps of game time.
+    for (auto [scale, steps] : {std::pair{1.0, 50}, {0.5, 25}, {0.0, 0}, {2.0, 100}}) {
+        world.SetTimeScale(scale);
+        notes.clear();
+        for (int i = 0; i < 60; ++i) world.Step(1.0 / 60.0);
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "FixedUpdate"), steps) << "at scale " << scale;
     }
-    for (auto& n : notes) fixed += n == "FixedUpdate";
-    EXPECT_EQ(fixed, 50);  // one second of 0.02 s steps
 }
 
 TEST_F(FrameOrderTest, TimeCountsWholeFramesFromZeroAndHonoursTheScale) {

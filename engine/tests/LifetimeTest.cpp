@@ -1,3 +1,7 @@
+#include <optional>
+#include <string>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -5,15 +9,24 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 
 namespace {
 
 class Probe : public Component {
 public:
     int destroyed = 0;
-    void OnDestroy() override { ++destroyed; }
+    std::string* journal = nullptr;  // outlives the probe
+    void OnDisable() override {
+        if (journal) *journal += "OnDisable ";
+    }
+    void OnDestroy() override {
+        ++destroyed;
+        if (journal) *journal += "OnDestroy ";
+    }
 };
 
 // A component that must be unique destroys its own object when another one already lives.
@@ -52,15 +65,98 @@ TEST(LifetimeTest, HandlesReadAsNoneOnceTheirObjectIsDestroyedAtTheFrameEnd) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+TEST(LifetimeTest, AHandleToADestroyedTargetNeverEqualsOneToANewTargetInItsPlace) {
+    std::optional<Probe> slot;
+    slot.emplace();
+    Handle<Probe> old = &*slot;
+    Handle<Probe> same = &*slot;
+    EXPECT_EQ(old, same);
+    slot.reset();
+    slot.emplace();  // the same storage, another component
+    Handle<Probe> fresh = &*slot;
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(fresh);
+    EXPECT_FALSE(old == fresh);
+    EXPECT_EQ(Handle<Probe>(), Handle<Probe>(nullptr));
+    EXPECT_EQ(old, same) << "made from the same target, live or not";
+}
+
+TEST(LifetimeTest, DereferencingAHandleThatReadsAsNoneFailsClearly) {
+    World world;
+    Handle<Probe> probe = world.CreateObject("O")->AddComponent<Probe>();
+    EXPECT_EQ((*probe).destroyed, 0);
+    world.Destroy(probe.Get());
+    world.Step(0.02);
+    EXPECT_THROW(*probe, std::logic_error);
+    EXPECT_THROW(*Handle<Probe>(), std::logic_error);
+}
+
+TEST(LifetimeTest, OnlyOneWorldRunsAtATime) {
+    EXPECT_THROW(World::Current(), std::logic_error);
+    {
+        World first;
+        EXPECT_THROW(World second, std::logic_error);
+        ASSERT_TRUE(World::HasCurrent());
+        EXPECT_EQ(&World::Current(), &first) << "the refused world neither takes over nor clears the first";
+    }
+    EXPECT_FALSE(World::HasCurrent());
+    World next;
+    EXPECT_EQ(&World::Current(), &next);
+}
+
 TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
     World world;
     GameObject* o = world.CreateObject("O");
     Handle<Probe> probe = o->AddComponent<Probe>();
+    std::string journal;
+    probe->journal = &journal;
     world.Destroy(probe.Get());
     world.Step(0.02);
+    EXPECT_EQ(journal, "OnDisable OnDestroy ");
     EXPECT_FALSE(probe);
     EXPECT_EQ(world.Find("O"), o);
     EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+}
+
+TEST(LifetimeTest, DestroyingSomeKeepsTheRestInCreationAndSiblingOrder) {
+    World world;
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 6; ++i) roots.push_back(world.CreateObject("Root" + std::to_string(i)));
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 6; ++i) children.push_back(world.CreateObject("Child" + std::to_string(i), roots[0]));
+    for (int i = 1; i < 6; i += 2) {
+        world.Destroy(roots[i]);
+        world.Destroy(children[i]);
+    }
+    world.Step(0.02);
+    EXPECT_EQ(world.RootObjects(), (std::vector<GameObject*>{roots[0], roots[2], roots[4]}));
+    EXPECT_EQ(roots[0]->Children(), (std::vector<GameObject*>{children[0], children[2], children[4]}));
+    EXPECT_EQ(world.ObjectCount(), 6u);
+}
+
+// Makes objects as it goes, so the world's lists grow while a teardown walks them.
+class Spawner : public Component {
+public:
+    void OnDisable() override { Spawn(); }
+    void OnDestroy() override { Spawn(); }
+
+private:
+    void Spawn() {
+        for (int i = 0; i < 40; ++i) GetWorld().CreateObject("Debris")->AddComponent<Probe>();
+    }
+};
+
+TEST(LifetimeTest, ObjectsMadeWhileOthersAreTornDownLive) {
+    World world;
+    GameObject* keeper = world.CreateObject("Keeper");
+    world.Destroy(keeper->AddComponent<Spawner>());
+    world.Destroy(world.CreateObject("Doomed")->AddComponent<Spawner>()->Object().Root());
+    world.Step(0.02);
+    EXPECT_EQ(world.ObjectCount(), 1u + 4 * 40);
+    EXPECT_EQ(world.Find("Keeper"), keeper);
+    EXPECT_EQ(world.Find("Doomed"), nullptr);
+    world.Step(0.02);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 4u * 40);
 }
 
 TEST(LifetimeTest, ADuplicateOfAUniqueComponentRemovesItselfAndItsChildrenNeverWake) {
@@ -141,6 +237,17 @@ TEST(LifetimeTest, ASceneLoadKeepsSurvivorsReplacesTheRestAndCallsBackOnce) {
     EXPECT_NE(world.Find("Keeper"), nullptr);
     EXPECT_NE(world.Find("KeeperChild"), nullptr);
     EXPECT_EQ(world.Scenes().Active().name, "Second");
+}
+
+TEST(LifetimeTest, AMissingSceneIsLoggedAsAnErrorNamingIt) {
+    World world;
+    world.Scenes().SetBuilder([](const std::string&, World&) { return false; });
+    LogCapture log;
+    EXPECT_FALSE(world.Scenes().LoadNow("Nowhere"));
+    world.Scenes().Load("Elsewhere");
+    world.Step(0.02);
+    EXPECT_EQ(log.Count("Scene 'Nowhere' couldn't be loaded", LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("Scene 'Elsewhere' couldn't be loaded", LogLevel::Error), 1);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -8,8 +10,10 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 
 namespace {
 
@@ -110,6 +114,7 @@ TEST_F(RoutineTest, StoppingOneOrAllEndsThemWhereTheyStand) {
     Frames(1);
     host->StopRoutine(a);
     EXPECT_FALSE(a.Running());
+    EXPECT_FALSE(a) << "a stopped routine's reference reads as empty";
     Frames(1);
     host->StopAllRoutines();
     Frames(2);
@@ -132,16 +137,42 @@ TEST_F(RoutineTest, RoutinesEndWhenTheirObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(reached.back(), "again") << "the frame of the destruction still resumes it once";
 }
 
-TEST_F(RoutineTest, ARoutineThatStopsItselfOrDestroysItsObjectEndsCleanly) {
-    host->StartRoutine([](Host* h, std::vector<std::string>& out) -> Routine {
+TEST(RoutineEnding, ARoutineThatStopsItselfOrDestroysItsObjectEndsCleanly) {
+    using End = void (*)(Host&);
+    const std::pair<const char*, End> ways[] = {
+        {"stops itself", [](Host& h) { h.StopAllRoutines(); }},
+        {"destroys its object", [](Host& h) { h.GetWorld().Destroy(&h.Object()); }},
+    };
+    for (auto& [what, end] : ways) {
+        SCOPED_TRACE(what);
+        World world;
+        Host* host = world.CreateObject("Host")->AddComponent<Host>();
+        std::vector<std::string> reached;
+        RoutineRef r = host->StartRoutine([](Host* h, End e, std::vector<std::string>& out) -> Routine {
+            co_await NextFrame();
+            e(*h);
+            out.push_back("the running step finishes");
+            co_await NextFrame();
+            out.push_back("never");
+        }(host, end, reached));
+        for (int i = 0; i < 3; ++i) world.Step(0.1);
+        EXPECT_EQ(reached, (std::vector<std::string>{"the running step finishes"}));
+        EXPECT_FALSE(r.Running());
+    }
+}
+
+TEST_F(RoutineTest, AnErrorThrownInARoutineEndsItAndIsLogged) {
+    LogCapture log;
+    RoutineRef r = host->StartRoutine([](std::vector<std::string>& out) -> Routine {
         co_await NextFrame();
-        h->StopAllRoutines();
-        out.push_back("after the stop, the running step finishes");
-        co_await NextFrame();
+        throw std::runtime_error("the blade broke");
         out.push_back("never");
-    }(host, reached));
-    Frames(3);
-    EXPECT_EQ(reached, (std::vector<std::string>{"after the stop, the running step finishes"}));
+        co_return;
+    }(reached));
+    Frames(2);
+    EXPECT_FALSE(r.Running());
+    EXPECT_TRUE(reached.empty());
+    EXPECT_EQ(log.Count("A routine ended with an error: the blade broke", LogLevel::Error), 1);
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
@@ -151,6 +182,21 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
     EXPECT_FALSE(r.Running());
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+}
+
+TEST(RoutineOutsideAComponent, AWaitInARoutineNoComponentStartedEndsItWithAnError) {
+    LogCapture log;
+    bool goneOn = false;
+    Routine routine = [](bool& after) -> Routine {
+        co_await NextFrame();
+        after = true;
+    }(goneOn);
+    Routine::Handle frame = routine.Release();
+    frame.resume();
+    EXPECT_TRUE(frame.done());
+    EXPECT_FALSE(goneOn);
+    EXPECT_TRUE(log.Contains("without being started on a component"));
+    frame.destroy();
 }
 
 }  // namespace

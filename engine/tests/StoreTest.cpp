@@ -15,9 +15,11 @@
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 #include "engine/tests/RecordingSink.h"
 
 using namespace engine;
+using engine::tests::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,9 +18,13 @@
 #include "engine/Template.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/tests/LogCapture.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
+
+using tests::LogCapture;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -23,9 +23,11 @@
 #include "engine/World.h"
 #include "engine/openal/OpenAlAudioDevice.h"
 #include "engine/openal/tests/WhiteNoise.h"
+#include "engine/tests/LogCapture.h"
 
 using namespace engine;
 using engine::testing::WhiteNoise;
+using engine::tests::LogCapture;
 
 namespace {
 

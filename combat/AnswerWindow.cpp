@@ -1,0 +1,28 @@
+#include "combat/AnswerWindow.h"
+
+#include "combat/FrameSum.h"
+#include "combat/Player.h"
+#include "engine/Time.h"
+
+namespace velkaro {
+
+engine::Routine AnswerWindow(float seconds, bool duckable, bool blockable, Answer& answer,
+                             std::function<void()> onBlock) {
+    float remaining = seconds;
+    while (remaining > kFrameSumMargin) {
+        Player* player = Player::Instance.Get();
+        if (player && player->isDucking && duckable) {
+            answer.ducked = true;
+            remaining = -1.0f;
+        }
+        if (player && player->isBlocking && player->IsFacingAnEnemy() && blockable) {
+            answer.blocked = true;
+            if (onBlock) onBlock();
+            remaining = -1.0f;
+        }
+        remaining -= engine::Time::DeltaTime();
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace velkaro

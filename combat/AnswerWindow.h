@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Routine.h"
+
+namespace velkaro {
+
+// How the player met an attack's window; both can be seen in one frame.
+struct Answer {
+    bool ducked = false;
+    bool blocked = false;
+};
+
+// Holds an attack's window open for `seconds`: in this frame first, then once in each later
+// frame, it marks a duck (when `duckable`) and a block made facing an enemy (when `blockable`),
+// running `onBlock` in the frame a block is seen. It closes one frame after the first answer, or
+// when the time is up.
+engine::Routine AnswerWindow(float seconds, bool duckable, bool blockable, Answer& answer,
+                             std::function<void()> onBlock = {});
+
+}  // namespace velkaro

@@ -1,0 +1,17 @@
+#include "combat/CombatTrace.h"
+
+#include "engine/GameObject.h"
+#include "engine/Trace.h"
+
+namespace velkaro {
+
+void TraceSpawn(const engine::GameObject& object) {
+    if (engine::Trace::Enabled())
+        engine::Trace::Emit("spawn", {{"object", object.Name()}, {"pos", object.GetTransform().Position()}});
+}
+
+void TraceDestroy(const engine::GameObject& object) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("destroy", {{"object", object.Name()}});
+}
+
+}  // namespace velkaro

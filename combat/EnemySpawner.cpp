@@ -1,0 +1,245 @@
+#include "combat/EnemySpawner.h"
+
+#include <algorithm>
+
+#include "combat/CombatTrace.h"
+#include "combat/CurrentLevel.h"
+#include "combat/Enemy.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SingleInstance.h"
+#include "engine/World.h"
+#include "screens/BattleUI.h"
+#include "screens/LevelEndUI.h"
+#include "screens/WinnerUI.h"
+
+namespace velkaro {
+
+namespace {
+
+engine::Vector3 PositionOf(const engine::Handle<engine::GameObject>& point) {
+    engine::GameObject* o = point.Get();
+    return o ? o->GetTransform().Position() : engine::Vector3{};
+}
+
+BattleUI* Hud() { return BattleUI::Instance.Get(); }
+
+}  // namespace
+
+void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
+    f.Enum("currentSpawnMode", &EnemySpawner::currentSpawnMode,
+           std::vector<std::pair<std::string, SpawnMode>>{{"Manual", SpawnMode::Manual}, {"Random", SpawnMode::Random}});
+    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters);
+    f.Field("respawnDelay", &EnemySpawner::respawnDelay);
+    f.Field("allEnemies", &EnemySpawner::allEnemies);
+    f.Field("level1Enemies", &EnemySpawner::level1Enemies);
+    f.Field("level2Enemies", &EnemySpawner::level2Enemies);
+    f.Field("level3Enemies", &EnemySpawner::level3Enemies);
+    f.Field("level4Enemies", &EnemySpawner::level4Enemies);
+    f.Field("allSpawnPoints", &EnemySpawner::allSpawnPoints);
+    f.Field("activeSpawnPoints", &EnemySpawner::activeSpawnPoints);
+}
+
+void EnemySpawner::Awake() { duplicate_ = !engine::ClaimSingleInstance(Instance, *this); }
+
+void EnemySpawner::Start() {
+    const engine::Template* tutorial = engine::Resources::Load(kTutorialResource);
+    if (!tutorial) {
+        engine::Log::Error(std::string("Could not make the tutorial: there is no template at ") + kTutorialResource + ".");
+        return;
+    }
+    _ftue = engine::Resources::Instantiate(*tutorial);
+}
+
+void EnemySpawner::OnDestroy() {
+    if (duplicate_) return;
+    engine::Device::SetSleepTimeout(engine::Platform::kSystemSleepSetting);
+    if (Instance.Raw() == this) Instance.Reset();
+}
+
+void EnemySpawner::ActivateEnemySpawner() {
+    engine::Device::SetSleepTimeout(engine::Platform::kNeverSleep);
+    if (CurrentLevel() < 4) {
+        speedVariable = 0.0f;
+        roundTimer = GameManager::DEFAULT_ROUND_TIMER;
+    } else {
+        speedVariable = 2.5f;
+        roundTimer = GameManager::DEFAULT_FINAL_ROUND_TIMER;
+    }
+    if (BattleUI* hud = Hud()) hud->UpdateUI();
+    if (currentSpawnMode == SpawnMode::Manual) {
+        // The lessons come with the tutorial; until its template exists, the lesson cannot start.
+        if (!_ftue)
+            engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
+        return;
+    }
+    StartRoutine(CountDown());
+    RandomSpawn();
+}
+
+void EnemySpawner::RandomSpawn(const std::string& /*unused*/) {
+    currentEnemy = nullptr;
+    if (!gameStarted || currentSpawnMode == SpawnMode::Manual) return;
+    const auto n = static_cast<std::int32_t>(activeMonsters.size());
+    for (std::int32_t i = n; i < maxNumOfMonsters; ++i) StartRoutine(SpawnEnemyCR("Random", "", respawnDelay));
+}
+
+void EnemySpawner::SpawnSpecificEnemy(const std::string& type, const std::string& direction) {
+    currentEnemy = nullptr;
+    if (!gameStarted || currentSpawnMode == SpawnMode::Random) return;
+    StartRoutine(SpawnEnemyCR(type, direction, respawnDelay));
+}
+
+engine::Routine EnemySpawner::SpawnEnemyCR(std::string enemyType, std::string direction, float delay) {
+    co_await engine::Seconds(delay);
+    const std::vector<const engine::Template*> eligible = GetEnemyList();
+    Enemy* created = nullptr;
+    if (enemyType == "Random") {
+        created = GetRandomEnemy(eligible);
+    } else {
+        const engine::Template* chosen = nullptr;
+        for (const engine::Template* t : eligible)
+            if (t && t->Name() == enemyType) {
+                chosen = t;
+                break;
+            }
+        if (!chosen) {
+            engine::Log::Error("No enemy of type " + enemyType + " exists for level " + std::to_string(CurrentLevel()) +
+                               ". Defaulting to first in list.");
+            if (!eligible.empty()) chosen = eligible.front();
+        }
+        if (chosen) created = CreateEnemyAtPos(*chosen, SpecificSpawnPoint(direction));
+    }
+    if (!created) {
+        engine::Log::Error("Tried to spawn specific enemy, but enemy did not exist!");
+        co_return;
+    }
+    currentEnemy = created;
+}
+
+std::vector<const engine::Template*> EnemySpawner::GetEnemyList() {
+    const int level = CurrentLevel();
+    engine::Log::Info("Spawning a random level " + std::to_string(level) + " enemy!");
+    const std::vector<const engine::Template*>* source = &allEnemies;
+    switch (level) {
+        case 1: source = &level1Enemies; break;
+        case 2: source = &level2Enemies; break;
+        case 3: source = &level3Enemies; break;
+        case 4: source = &level4Enemies; break;
+        default: break;
+    }
+    std::vector<const engine::Template*> eligible;
+    for (const engine::Template* t : *source)
+        if (t && t->Name() != prevEnemyName) eligible.push_back(t);
+    return eligible;
+}
+
+Enemy* EnemySpawner::GetRandomEnemy(const std::vector<const engine::Template*>& eligibleEnemies) {
+    if (eligibleEnemies.empty()) return nullptr;
+    const auto index = engine::Random::RangeInt(0, static_cast<int>(eligibleEnemies.size()));
+    const engine::Vector3 point = PickRandomSpawnPoint();
+    return CreateEnemyAtPos(*eligibleEnemies[static_cast<std::size_t>(index)], point);
+}
+
+engine::Vector3 EnemySpawner::PickRandomSpawnPoint() {
+    if (activeSpawnPoints.empty()) {
+        activeSpawnPoints.insert(activeSpawnPoints.end(), usedSpawnPoints.begin(), usedSpawnPoints.end());
+        usedSpawnPoints.clear();
+    }
+    if (activeSpawnPoints.empty()) return {};
+    const auto index = static_cast<std::size_t>(engine::Random::RangeInt(0, static_cast<int>(activeSpawnPoints.size())));
+    engine::Handle<engine::GameObject> point = activeSpawnPoints[index];
+    activeSpawnPoints.erase(activeSpawnPoints.begin() + static_cast<std::ptrdiff_t>(index));
+    usedSpawnPoints.push_back(point);
+    return PositionOf(point);
+}
+
+engine::Vector3 EnemySpawner::SpecificSpawnPoint(const std::string& direction) {
+    std::size_t index = 3;
+    if (direction == "Front")
+        index = 0;
+    else if (direction == "Back")
+        index = 1;
+    else if (direction == "Right")
+        index = 2;
+    return index < allSpawnPoints.size() ? PositionOf(allSpawnPoints[index]) : engine::Vector3{};
+}
+
+Enemy* EnemySpawner::CreateEnemyAtPos(const engine::Template& enemy, engine::Vector3 position) {
+    prevEnemyName = enemy.Name();
+    engine::GameObject* object = engine::Resources::Instantiate(enemy);
+    if (!object) return nullptr;
+    object->GetTransform().SetPosition(position);
+    Enemy* e = object->GetComponent<Enemy>();
+    if (!e) {
+        GetWorld().Destroy(object);
+        return nullptr;
+    }
+    TraceSpawn(*object);
+    e->moveSpeed += speedVariable;
+    activeMonsters.emplace_back(e);
+    e->EnemyDied.Add(this, &EnemySpawner::OnEnemyKilled);
+    return e;
+}
+
+bool EnemySpawner::IsActive(const Enemy* e) const {
+    return std::any_of(activeMonsters.begin(), activeMonsters.end(), [e](const auto& h) { return h.Raw() == e; });
+}
+
+void EnemySpawner::Retire(Enemy* e) {
+    std::erase_if(activeMonsters, [e](const auto& h) { return h.Raw() == e; });
+}
+
+void EnemySpawner::OnEnemyKilled(Enemy* e) {
+    e->EnemyDied.Remove(this, &EnemySpawner::OnEnemyKilled);
+    if (IsActive(e)) {
+        killTracker_.AddKilledEnemy(*e);
+        scoreTracker_.AddKillScore(e->ScoreValue());
+        if (BattleUI* hud = Hud()) hud->UpdateScore();
+        Retire(e);
+    }
+    RandomSpawn();
+}
+
+engine::Routine EnemySpawner::CountDown() {
+    roundTimer = CurrentLevel() >= 4 ? GameManager::DEFAULT_FINAL_ROUND_TIMER : GameManager::DEFAULT_ROUND_TIMER;
+    while (roundTimer > 0) {
+        co_await engine::Seconds(1.0f);
+        roundTimer -= 1;
+        if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
+    }
+    co_await engine::Until([this] { return !currentEnemy; });
+    if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
+    if (CurrentLevel() < 4) {
+        LevelEndUI::Open();
+        DisableEnemySpawner();
+        co_return;
+    }
+    WinnerUI::Open();
+    co_await engine::NextFrame();
+    if (GameData* data = GameData::Instance.Get()) data->UnlockRonin();
+    DisableEnemySpawner();
+}
+
+void EnemySpawner::DisableEnemySpawner() {
+    StopAllRoutines();
+    if (Enemy* e = currentEnemy.Get()) {
+        engine::Handle<EnemySpawner> self = this;
+        e->StartRoutine(e->EnemyDone([self](Enemy* done) {
+            EnemySpawner* spawner = self.Get();
+            if (!spawner || !spawner->IsActive(done)) return;
+            spawner->Retire(done);
+            spawner->RandomSpawn();
+        }));
+    }
+    currentEnemy = nullptr;
+    gameStarted = false;
+    engine::Device::SetSleepTimeout(engine::Platform::kSystemSleepSetting);
+}
+
+}  // namespace velkaro

@@ -1,0 +1,84 @@
+#include "combat/NinjaStar.h"
+
+#include "combat/AnswerWindow.h"
+#include "combat/CombatTrace.h"
+#include "combat/Player.h"
+#include "engine/Device.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "screens/BattleUI.h"
+
+namespace velkaro {
+
+void NinjaStar::Describe(engine::Fields<NinjaStar>& f) {
+    f.Field("starWarningSFX", &NinjaStar::starWarningSFX);
+    f.Field("starFlyingSFX", &NinjaStar::starFlyingSFX);
+    f.Field("damage", &NinjaStar::damage);
+    f.Field("moveSpeed", &NinjaStar::moveSpeed);
+    f.Field("minDistance", &NinjaStar::minDistance);
+    f.Field("blockWindowTime", &NinjaStar::blockWindowTime);
+    f.Field("isDuckable", &NinjaStar::isDuckable);
+    f.Field("isBlockable", &NinjaStar::isBlockable);
+}
+
+void NinjaStar::Start() {
+    sourceController = Object().GetComponent<MultiAudioSourceController>();
+    if (auto* c = sourceController.Get()) {
+        c->PlayAudioClip(starWarningSFX);
+        c->PlayAudioClipWithDelay(starFlyingSFX, 0.3f);
+    }
+    if (Player* player = Player::Instance.Get())
+        Object().GetTransform().LookAt(player->Object().GetTransform().Position());
+}
+
+void NinjaStar::Update() {
+    Player* player = Player::Instance.Get();
+    if (!player) return;
+    engine::Transform& target = player->Object().GetTransform();
+    MoveToTarget(target);
+    if (engine::Vector3::Distance(Object().GetTransform().Position(), target.Position()) <= minDistance &&
+        !duckWindowFlag) {
+        duckWindowFlag = true;
+        StartRoutine(DuckWindow());
+    }
+}
+
+void NinjaStar::MoveToTarget(engine::Transform& /*target*/) {
+    engine::Transform& self = Object().GetTransform();
+    self.Translate(self.Forward() * (moveSpeed * engine::Time::DeltaTime()));
+}
+
+engine::Routine NinjaStar::DuckWindow() {
+    Answer answer;
+    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer);
+
+    Player* player = Player::Instance.Get();
+    if (answer.ducked) {
+        if (player) player->PlaySound(player->duckSucessSFX);
+    } else if (!answer.blocked) {
+        if (player) {
+            engine::Log::Info("Dealing damage to: " + player->Object().Name());
+            // Lowered first even when already at 0, unlike a blow.
+            player->health -= damage;
+            if (player->health > 0)
+                player->GetInjured();
+            else
+                player->Die();
+        }
+        engine::Device::Vibrate();
+        if (BattleUI* hud = BattleUI::Instance.Get()) hud->UpdateHealthCounter();
+        if (Player* still = Player::Instance.Get()) still->PlayInjurySound();
+        GetWorld().Destroy(&Object());
+        co_return;
+    } else if (player) {
+        player->PlaySound(player->blockImpactSFX);
+    }
+    co_await engine::Seconds(2.0f);
+    GetWorld().Destroy(&Object());
+}
+
+void NinjaStar::OnDestroy() { TraceDestroy(Object()); }
+
+}  // namespace velkaro

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/MultiAudioSourceController.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
+
+namespace velkaro {
+
+// A thrown star: it warns, aims at the player once and flies straight on. Within minDistance of
+// the player it opens a window in which the player must duck; answered, it flies on and is gone
+// 2 s later; unanswered, it hurts the player and is gone at once.
+class NinjaStar : public engine::Component {
+public:
+    std::string starWarningSFX;
+    std::string starFlyingSFX;
+    std::int32_t damage = 0;
+    float moveSpeed = 10.0f;
+    float minDistance = 9.5f;
+    float blockWindowTime = 0.0f;
+    bool isDuckable = true;
+    bool isBlockable = false;
+
+    // Forward along the star's own facing; the target does not steer it.
+    void MoveToTarget(engine::Transform& target);
+    bool WindowOpened() const { return duckWindowFlag; }
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void Describe(engine::Fields<NinjaStar>& f);
+
+private:
+    engine::Routine DuckWindow();
+
+    bool duckWindowFlag = false;
+    engine::Handle<MultiAudioSourceController> sourceController;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "combat/Creature.h"
+#include "engine/Event.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace velkaro {
+
+class BlockIndicatorUI;
+class DuckIndicatorUI;
+
+// The fighter the person holding the phone plays. It never moves, only turns with the head; a
+// touch held on the screen blocks, looking down ducks, and a swing of the phone cuts.
+class Player final : public Creature {
+public:
+    // The registered player.
+    static inline engine::Handle<Player> Instance;
+
+    engine::Handle<engine::GameObject> weapon;
+    std::int32_t weaponDamage = 0;
+    float attackWindow = 0.0f;
+    float requiredTapHoldTime = 0.0f;
+    float currentTapHoldTime = 0.0f;
+    bool isHolding = false;
+    bool isLookingDown = false;
+    bool isDucking = false;
+    float requiredLookDownTime = 0.0f;
+    float currentLookDownTime = 0.0f;
+    float X = 0.0f;  // the pitch last measured, in [0, 360)
+    std::vector<std::string> attackSFX;
+    std::vector<std::string> playerHurtSFX;
+    std::string cutEnemySFX;
+    std::string getHitSFX;
+    std::string activateBlockSFX;
+    std::string deactivateBlockSFX;
+    std::string blockImpactSFX;
+    std::string duckSucessSFX;
+    std::string duckSFX;
+
+    engine::Event<Player> PlayerWeaponSwing;
+    engine::Event<Player> PlayerDuck;
+    engine::Event<Player> PlayerBlock;
+
+    // A pitch in degrees, wrapped into [0, 360), that counts as looking down: both bounds excluded.
+    static bool IsLookingDownPitch(float pitch) { return pitch > 60.0f && pitch < 127.0f; }
+
+    // Whether any enemy lies straight ahead.
+    bool IsFacingAnEnemy();
+    // One hurt cry, picked at random.
+    void PlayInjurySound();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    engine::Routine AttackCR() override;
+    engine::Routine DieCR() override;
+    engine::Routine BlockCR();
+    engine::Routine DuckCR();
+
+    static void Describe(engine::Fields<Player>& f);
+
+protected:
+    engine::Routine GetInjuredCR() override;
+
+private:
+    void BlockCheck();
+    void DuckCheck();
+    void PlayOneOf(const std::vector<std::string>& clips);
+
+    engine::Handle<BlockIndicatorUI> _blockUI;
+    engine::Handle<DuckIndicatorUI> _duckUI;
+    bool duplicate_ = false;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,50 @@
+#include "combat/PlayerDevice.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "combat/Player.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace velkaro {
+
+void PlayerDevice::Describe(engine::Fields<PlayerDevice>& f) {
+    f.Field("accelerometerUpdateInterval", &PlayerDevice::accelerometerUpdateInterval);
+    f.Field("lowPassKernelWidthInSeconds", &PlayerDevice::lowPassKernelWidthInSeconds);
+    f.Field("shakeDetectionThreshold", &PlayerDevice::shakeDetectionThreshold);
+    f.Field("swipeDetectionThreshold", &PlayerDevice::swipeDetectionThreshold);
+}
+
+void PlayerDevice::Start() {
+    player = Object().GetComponent<Player>();
+    lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;
+    shakeDetectionThreshold *= shakeDetectionThreshold;
+    lowPassValue = engine::Input::Acceleration();
+}
+
+void PlayerDevice::Update() {
+    const engine::Vector3 a = engine::Input::Acceleration();
+    const float f = std::clamp(lowPassFilterFactor, 0.0f, 1.0f);
+    lowPassValue = lowPassValue + (a - lowPassValue) * f;
+    const engine::Vector3 d = a - lowPassValue;
+
+    const char* message = nullptr;
+    if (d.x >= swipeDetectionThreshold)
+        message = "Swipe event detected at time ";
+    else if (d.y >= swipeDetectionThreshold)
+        message = "Slash event detected at time ";
+    else if (d.SqrMagnitude() >= shakeDetectionThreshold)
+        message = "Shake event detected at time ";
+    if (!message) return;
+
+    char time[32];
+    auto [end, ec] = std::to_chars(time, time + sizeof time, engine::Time::GameTime());
+    engine::Log::Info(std::string(message) + std::string(time, end));
+    if (Player* p = player.Get()) p->Attack();
+}
+
+}  // namespace velkaro

@@ -1,0 +1,7 @@
+#include "screens/PlayerDiedUI.h"
+
+namespace velkaro {
+
+void PlayerDiedUI::Describe(engine::Fields<PlayerDiedUI>& f) { f.Inherit<MenuBase>(); }
+
+}  // namespace velkaro

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "app/VelkaroProbe.h"
+#include "combat/Enemy.h"
+#include "combat/EnemySpawner.h"
+#include "combat/Player.h"
+#include "core/GameSettings.h"
+#include "core/MainMode.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "screens/BattleUI.h"
+#include "screens/BlockIndicatorUI.h"
+#include "tests/GameFixture.h"
+
+namespace velkaro {
+namespace {
+
+class MainSceneCombatTest : public GameFixture {
+protected:
+    MainSceneCombatTest() { GameSettings::Current().ApplyLayerNames(); }
+
+    // The gameplay scene with its main mode playing `level`.
+    void Enter(int level) {
+        ASSERT_TRUE(LoadScene("MainScene"));
+        Step(2);
+        ASSERT_TRUE(MainMode::Instance);
+        ASSERT_TRUE(EnemySpawner::Instance);
+        ASSERT_TRUE(Player::Instance);
+        MainMode::Instance->currentLevel = level;
+        ClearRecords();
+    }
+};
+
+TEST_F(MainSceneCombatTest, LoadingALevelOpensTheHudAndAnEnemyIsHeardWalkingInFromASpawnPoint) {
+    Enter(1);
+    MainMode::Instance->LoadLevel();
+    EXPECT_TRUE(BattleUI::IsOpen());
+    EXPECT_EQ(Player::Instance->health, 4);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
+    ASSERT_TRUE(VelkaroProbe().EnemyLive());
+    Enemy& e = *spawner.currentEnemy;
+    auto spawns = TraceRecords("spawn");
+    ASSERT_EQ(spawns.size(), 1u);
+    const std::string pos = spawns[0].Text("pos");
+    EXPECT_TRUE(pos == "[0, 0, 24]" || pos == "[0, 0, -24]" || pos == "[24, 0, 0]" || pos == "[-24, 0, 0]") << pos;
+    const std::string kind = spawns[0].Text("object");
+    EXPECT_TRUE(kind == "Harpy(Clone)" || kind == "Oni(Clone)") << kind;
+
+    // Footsteps, several, from where it is, until it stands within reach and swings.
+    int footsteps = 0;
+    engine::Handle<Enemy> enemy = &e;
+    for (int i = 0; i < 60 * 30 && enemy && !enemy->hasSwung; ++i) {
+        Step();
+        for (auto& r : TraceRecords("audio"))
+            if (r.Text("clip") == e.footstepSFX && r.Text("op") == "play") ++footsteps;
+        ClearRecords();
+    }
+    EXPECT_GE(footsteps, 4);
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->hasSwung);
+}
+
+TEST_F(MainSceneCombatTest, TheGamesEnemiesAnswerAsTheirLessonsNeed) {
+    Enter(4);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    auto peek = [&spawner](const char* name) {
+        for (auto* t : spawner.allEnemies)
+            if (t->Name() == name) return t->Peek<Enemy>();
+        return std::unique_ptr<Enemy>();
+    };
+    // The Oni survives its first cut; the Kappa must be ducked first; the Tengu blocked first;
+    // the Ninja throws a star.
+    EXPECT_GT(peek("Oni")->health, Player::Instance->weaponDamage);
+    EXPECT_GT(peek("Kappa")->numOfRequiredDucksToDie, 0);
+    EXPECT_TRUE(peek("Kappa")->isDuckable);
+    EXPECT_GT(peek("Tengu")->numOfRequiredBlocksToDie, 0);
+    EXPECT_TRUE(peek("Tengu")->isBlockable);
+    EXPECT_TRUE(peek("Ninja")->hasThrowable);
+    EXPECT_LE(peek("Harpy")->health, Player::Instance->weaponDamage);
+}
+
+TEST_F(MainSceneCombatTest, TheHudFollowsTheRoundTheHeartsAndTheGauges) {
+    Enter(2);
+    MainMode::Instance->LoadLevel();
+    Step();
+    BattleUI& hud = *BattleUI::Instance;
+    auto hearts = [&hud] {
+        int shown = 0;
+        for (auto& h : hud.heartIcon) shown += h && h->ActiveSelf();
+        return shown;
+    };
+    EXPECT_EQ(hud.modeDisplay->text, "Adventure");
+    EXPECT_EQ(hud.levelDisplay->text, "LEVEL2");
+    EXPECT_EQ(hearts(), 4);
+    RunFor(1.0);
+    EXPECT_EQ(hud.roundCounter->text, "59");
+
+    Player& player = *Player::Instance;
+    player.health = 2;
+    hud.UpdateHealthCounter();
+    EXPECT_EQ(hearts(), 2);
+
+    // The block gauge drains while the touch is held and refills at the same rate.
+    auto* gauge = world.FindObjectOfType<BlockIndicatorUI>();
+    ASSERT_NE(gauge, nullptr);
+    Platform().SetTouchCount(1);
+    RunFor(1.15);
+    EXPECT_TRUE(player.isBlocking);
+    EXPECT_NEAR(gauge->timeRemaining, 1.0f, 0.05f);
+    Platform().SetTouchCount(0);
+    RunFor(0.5);
+    EXPECT_NEAR(gauge->timeRemaining, 1.5f, 0.05f);
+}
+
+TEST_F(MainSceneCombatTest, ARoundBelowTheLastClosesWithTheAmbienceStoppedAndTheLevelEndScreenAskedFor) {
+    Enter(1);
+    MainMode::Instance->LoadLevel();
+    Player::Instance->health = 1000;  // outlasts a minute of blows
+    RunFor(61.0);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    EXPECT_TRUE(spawner.gameStarted);
+    ASSERT_TRUE(spawner.currentEnemy);
+    ClearRecords();
+    spawner.currentEnemy->Die();
+    RunFor(3.0);
+    EXPECT_FALSE(spawner.gameStarted);
+    EXPECT_TRUE(Logged("Could not open the screen LevelEndUI"));
+    bool ambienceStopped = false;
+    for (auto& r : TraceRecords("audio"))
+        ambienceStopped |= r.Text("object") == "GameManager" && r.Text("op") == "stop" && r.Text("clip") == "AmbientLevel1";
+    EXPECT_TRUE(ambienceStopped);
+}
+
+}  // namespace
+}  // namespace velkaro

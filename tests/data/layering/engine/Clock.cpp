@@ -1,0 +1,3 @@
+#include "engine/Clock.h"
+
+#include "core/SplashMode.h"
