@@ -1,24 +1,90 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "app/HeadlessOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
+
+#ifdef VELKARO_WITH_SDL
+#include "engine/SystemClock.h"
+#include "engine/sdl/SdlFrontEnd.h"
+#endif
+#ifdef VELKARO_WITH_OPENAL
+#include "engine/openal/OpenAlAudioDevice.h"
+#endif
+
+namespace {
+
+// The window's exit status when it cannot open, so that a launcher can fall back to --headless.
+constexpr int kNoWindow = 3;
+
+const char* kWindowUsage =
+    "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
+    "               [--start-scene NAME]\n"
+    "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
+    "  names a file. Exit status 3 when no window can open.\n"
+    "\n";
+
+// Options that only a headless run can honour.
+std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
+    for (const char* name : {"--script", "--trace", "--dt"})
+        for (const auto& a : args)
+            if (a == name || a.starts_with(std::string(name) + "=")) return name;
+    return std::nullopt;
+}
+
+int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
+#ifdef VELKARO_WITH_SDL
+    std::unique_ptr<engine::SdlFrontEnd> window;
+    try {
+        window = std::make_unique<engine::SdlFrontEnd>("Velkaro");
+    } catch (const engine::SdlError& e) {
+        std::cerr << "velkaro: no window can open: " << e.what() << "; the game runs with --headless\n";
+        return kNoWindow;
+    }
+    if (options.prefsFile.empty())
+        if (auto folder = engine::SdlFrontEnd::PrefsFolder(); !folder.empty())
+            options.prefsFile = (folder / "prefs.json").string();
+
+    velkaro::GameBackends backends;
+    backends.platform = window->MakePlatform();
+    backends.clock = std::make_unique<engine::SystemClock>();
+#ifdef VELKARO_WITH_OPENAL
+    backends.audio = engine::OpenAlAudioDevice::Open();
+#endif
+    // The wearable stays the headless one until a desktop head tracker is given here.
+    velkaro::GameHost host(options, probe, std::move(backends), std::cerr);
+    host.EchoLogErrors();
+    window->DrawEvery(host.World());
+    if (int status = host.Start()) return status;
+    return host.Run([&window] { return window->NextFrameTime(); },
+                    [&]() -> std::optional<int> {
+                        if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
+                        return std::nullopt;
+                    });
+#else
+    (void)options;
+    (void)probe;
+    std::cerr << "velkaro: this build has no window (SDL2 and SDL2_ttf were not found); the game runs with "
+                 "--headless\n";
+    return kNoWindow;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            std::cout << velkaro::HeadlessOptions::Usage();
+            std::cout << kWindowUsage << velkaro::HeadlessOptions::Usage();
             return 0;
         }
         headless = headless || a == "--headless";
-    }
-    if (!headless) {
-        std::cerr << "velkaro: the windowed front end is not built in; run the game with --headless (see --help)\n";
-        return 2;
     }
     velkaro::HeadlessOptions options;
     try {
@@ -28,5 +94,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     velkaro::VelkaroProbe probe;
-    return velkaro::HeadlessRunner::Run(options, probe);
+    if (headless) return velkaro::HeadlessRunner::Run(options, probe);
+    if (auto name = HeadlessOnly(args)) {
+        std::cerr << "velkaro: " << *name << " needs --headless\n";
+        return 2;
+    }
+    return PlayInWindow(options, probe);
 }

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include <SDL.h>
 
@@ -8,6 +9,13 @@ namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError(std::string("no display: ") + SDL_GetError());
+    // With no display SDL falls back to drawing nowhere; only a caller who asked for that gets it.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw SdlError("SDL found no display, only its " + driver + " driver");
+    }
     // A 9:16 window most of the display's height, at most the layout's own size.
     int height = 960;
     SDL_Rect usable;
