@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameTypes.h"
+#include "app/RequiredContent.h"
 #include "combat/CombatContentCheck.h"
 #include "core/GameSettings.h"
 #include "engine/AudioClipLibrary.h"
@@ -20,6 +21,10 @@ std::filesystem::path GameBoot::DefaultAssetsFolder() {
     if (std::filesystem::is_directory(VELKARO_DEFAULT_ASSETS)) return VELKARO_DEFAULT_ASSETS;
 #endif
     return "assets";
+}
+
+std::filesystem::path GameBoot::AssetsFolder(std::string_view requested) {
+    return requested.empty() ? DefaultAssetsFolder() : std::filesystem::path(requested);
 }
 
 bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std::filesystem::path& assetsFolder) {
@@ -40,6 +45,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     } catch (const GameSettingsError& e) {
         problems.emplace_back(e.what());
     }
+    for (auto& p : RequiredContent::Game().Missing(*library)) problems.push_back(p);
     for (auto& p : library->CheckAll()) problems.push_back(p);
     // What play needs of the fighters' data, refused here rather than failing mid-round.
     for (auto& p : CheckCombatContent(*library)) problems.push_back(p);

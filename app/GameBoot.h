@@ -23,9 +23,13 @@ class GameBoot {
 public:
     // The checkout's assets folder when the build knows it and it is there; "assets" otherwise.
     static std::filesystem::path DefaultAssetsFolder();
+    // The content folder a run reads: `requested` (a designer's edited copy, given with --assets)
+    // when set, else the default. Every front end, windowed or headless, boots from this.
+    static std::filesystem::path AssetsFolder(std::string_view requested);
 
-    // Checks every template and scene first and throws GameBootError when any is broken, so that
-    // a bad data file stops the game at start rather than in the middle of play. Returns whether
+    // Checks every template and scene first, and that those the game opens by name are there
+    // (RequiredContent), and throws GameBootError when any is broken or missing, so that a bad
+    // data file stops the game at start rather than in the middle of play. Returns whether
     // the start scene exists (and has loaded).
     static bool Boot(engine::World& world, std::string_view startScene,
                      const std::filesystem::path& assetsFolder = DefaultAssetsFolder());

@@ -1,10 +1,13 @@
 #include "app/GameHost.h"
 
+#include <filesystem>
+
 #include "app/GameProbe.h"
 #include "app/TraceWriter.h"
 #include "engine/FileStore.h"
 #include "engine/MemoryStore.h"
 #include "engine/SceneManager.h"
+#include "engine/StreamLogSink.h"
 #include "engine/Services.h"
 #include "engine/Trace.h"
 
@@ -47,13 +50,21 @@ void GameHost::TraceTo(std::ostream& trace) {
 int GameHost::Start() {
     engine::Services& services = world_.GetServices();
     // The store comes after the log's hook, so that a damaged prefs file's error reaches the trace.
+    // A player is told of damaged or unsaved progress, trace or no trace (once, when the log's
+    // errors are shown anyway).
     if (options_.prefsFile.empty()) services.store = std::make_unique<engine::MemoryStore>();
-    else services.store = std::make_unique<engine::FileStore>(options_.prefsFile);
+    else
+        services.store = std::make_unique<engine::FileStore>(
+            options_.prefsFile, echoLogErrors_ ? nullptr : std::make_shared<engine::StreamLogSink>(errors_, "velkaro"));
     for (const auto& [key, value] : options_.prefs) services.store->SetInt(key, value);
 
     world_.Scenes().Loaded().Add([this](engine::Scene scene, engine::LoadSceneMode) {
         if (scene.name == options_.startScene) startLoaded_ = true;
     });
+    if (std::error_code ec; !options_.assetsFolder.empty() && !std::filesystem::is_directory(options_.assetsFolder, ec)) {
+        errors_ << "--assets: '" << options_.assetsFolder << "' is not a folder\n";
+        return 2;
+    }
     try {
         probe_.Boot(world_, options_);
     } catch (const std::exception& e) {

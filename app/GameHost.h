@@ -50,7 +50,8 @@ public:
 
     // Opens the store (options.prefsFile, or one in memory) with options.prefs in it, boots the
     // game and brings it to the front. Returns 0, or the run's exit status with its message
-    // written: 1 when the game cannot start, 2 when there is no start scene of that name.
+    // written: 1 when the game cannot start, 2 when options.assetsFolder is not a folder or there
+    // is no start scene of that name.
     int Start();
     // Runs frames, each as long as `frameTime` says, until `afterFrame` gives an exit status
     // (looked at after every frame) or the game asks to quit (0). A frame that throws ends the run

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Script.h"
+#include "engine/DataFile.h"
+
 namespace velkaro {
 namespace {
 
@@ -44,7 +47,7 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             hasValue = true;
         }
         static const char* const known[] = {"--script", "--trace",  "--seed",  "--dt",
-                                            "--max-time", "--prefs", "--pref", "--start-scene"};
+                                            "--max-time", "--prefs", "--pref", "--start-scene", "--assets"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
@@ -53,18 +56,26 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             value = args[++i];
         }
 
-        if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene") {
+        if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene" ||
+            option == "--assets") {
             if (value.empty()) Fail(option, "needs a value");
             if (option == "--script") o.scriptFile = value;
             else if (option == "--trace") o.traceFile = value;
             else if (option == "--prefs") o.prefsFile = value;
+            else if (option == "--assets") o.assetsFolder = value;
+            else if (auto problem = engine::datafile::NameProblem(value, "scene name"); !problem.empty()) Fail(option, problem);
             else o.startScene = value;
         } else if (option == "--seed") {
             if (!WholeNumber(value, o.seed)) Fail(option, "'" + value + "' is not a whole number, 0 or more");
         } else if (option == "--dt") {
+            // Shorter frames would take forever to reach any time; longer ones skip whole moves of play.
             o.dt = Seconds(option, value, false);
+            if (o.dt < kShortestFrame || o.dt > kLongestFrame)
+                Fail(option, "'" + value + "' is outside the frame times the game runs, 0.001 to 1 seconds");
         } else if (option == "--max-time") {
             o.maxTime = Seconds(option, value, true);
+            if (o.maxTime > ScriptCommand::kLongestGameTime)
+                Fail(option, "'" + value + "' is more game time than a run may take, 1000000 seconds");
         } else {  // --pref
             auto eq = value.find('=');
             std::int32_t n = 0;
@@ -81,16 +92,17 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
 const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-           "                          [--start-scene NAME]\n"
+           "                          [--start-scene NAME] [--assets DIR]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
            "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
            "  --seed N            seeds every random draw (default 1)\n"
-           "  --dt SECONDS        the game time every frame lasts (default 1/60)\n"
+           "  --dt SECONDS        the game time every frame lasts, 0.001 to 1 (default 1/60)\n"
            "  --max-time SECONDS  stop after this much game time (default: the script's end, or 600)\n"
            "  --prefs FILE        the saved-progress store to read and write (default: in memory)\n"
            "  --pref KEY=VALUE    stores an integer before the game starts (repeatable)\n"
            "  --start-scene NAME  the scene the game starts in (default Splash)\n"
+           "  --assets DIR        the content folder to read instead of the one built in\n"
            "\n"
            "Exit status: 0 when the run reached its end, 1 when a script line failed, 2 for a bad\n"
            "command line or a script that does not parse.\n";

@@ -17,6 +17,9 @@ public:
 
 // The headless command line: `velkaro --headless [options]`.
 struct HeadlessOptions {
+    static constexpr double kShortestFrame = 0.001;
+    static constexpr double kLongestFrame = 1.0;
+
     std::string scriptFile;             // empty: nothing is pressed or moved
     std::string traceFile;              // empty: no trace; "-": standard output
     std::uint64_t seed = 1;
@@ -25,6 +28,7 @@ struct HeadlessOptions {
     std::string prefsFile;              // empty: an in-memory store
     std::vector<std::pair<std::string, std::int32_t>> prefs;  // --pref KEY=VALUE, in order
     std::string startScene = "Splash";
+    std::string assetsFolder;           // empty: the content folder the game was built with
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

@@ -55,16 +55,19 @@ public:
         std::string_view t = tokens_[0].text;
         if (t.front() == '@' || t.front() == '+') {
             c.timing = t.front() == '@' ? ScriptTime::At : ScriptTime::After;
-            if (!ParseDouble(t.substr(1), c.time) || c.time < 0)
-                Fail("bad time '" + std::string(t) + "' (expected @SECONDS or +SECONDS, not negative)");
+            if (!ParseDouble(t.substr(1), c.time) || c.time < 0 || c.time > ScriptCommand::kLongestGameTime)
+                Fail("bad time '" + std::string(t) +
+                     "' (expected @SECONDS or +SECONDS, not negative and no more than 1000000)");
             first = 1;
             if (tokens_.size() == 1) Fail("a time with no command after it");
         }
         std::size_t last = tokens_.size();  // one past the command's own tokens
         bool hasWithin = last - first >= 2 && tokens_[last - 2].text == "within";
         if (hasWithin) {
-            if (!ParseDouble(tokens_[last - 1].text, c.timeout) || c.timeout < 0)
-                Fail("bad time '" + std::string(tokens_[last - 1].text) + "' after 'within' (expected seconds)");
+            if (!ParseDouble(tokens_[last - 1].text, c.timeout) || c.timeout < 0 ||
+                c.timeout > ScriptCommand::kLongestGameTime)
+                Fail("bad time '" + std::string(tokens_[last - 1].text) +
+                     "' after 'within' (expected seconds, not negative and no more than 1000000)");
             last -= 2;
         }
         args_ = std::vector<Token>(tokens_.begin() + static_cast<std::ptrdiff_t>(first),

@@ -31,6 +31,9 @@ enum class ScriptOp {
 struct ScriptCommand {
     static constexpr double kDefaultTimeout = 120.0;
     static constexpr double kLongestResume = 365.0 * 24 * 3600;  // a year in the background
+    // The latest game time a script may name or wait for: a million seconds is some 60 million
+    // frames, minutes of running; a larger time would keep the run going for good.
+    static constexpr double kLongestGameTime = 1e6;
 
     int line = 0;
     std::string text;  // the command as written, without time or comment; for messages

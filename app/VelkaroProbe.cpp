@@ -40,7 +40,7 @@ engine::Button* FindButtonUnder(engine::GameObject& object, std::string_view han
 
 void VelkaroProbe::Boot(engine::World& world, const HeadlessOptions& options) {
     // A missing start scene is the runner's to report, with the option that named it.
-    GameBoot::Boot(world, options.startScene);
+    GameBoot::Boot(world, options.startScene, GameBoot::AssetsFolder(options.assetsFolder));
 }
 
 bool VelkaroProbe::MenuOpen(std::string_view screenClass) { return FindMenu(screenClass, false) != nullptr; }

@@ -23,7 +23,7 @@ constexpr int kNoWindow = 3;
 
 const char* kWindowUsage =
     "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-    "               [--start-scene NAME]\n"
+    "               [--start-scene NAME] [--assets DIR]\n"
     "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
     "  names a file. Exit status 3 when no window can open.\n"
     "\n";

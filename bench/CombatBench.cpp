@@ -10,7 +10,7 @@
 
 #include "app/GameBoot.h"
 #include "app/GameTypes.h"
-#include "bench/AllocationCounter.h"
+#include "bench/HeapCount.h"
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
@@ -82,13 +82,13 @@ void BM_PlayFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)));
     std::vector<std::uint64_t> perFrame;
     perFrame.reserve(kMeasuredFrames);
-    const std::uint64_t before = AllocationCounter::Count();
+    const std::uint64_t before = bench::HeapAllocations();
     std::uint64_t last = before;
     for (auto _ : state) {
         battle.Frame();
-        const std::uint64_t now = AllocationCounter::Count();
+        const std::uint64_t now = bench::HeapAllocations();
         perFrame.push_back(now - last);
-        last = AllocationCounter::Count();
+        last = bench::HeapAllocations();
     }
     const double total = static_cast<double>(last - before);
     const std::uint64_t floor = *std::min_element(perFrame.begin(), perFrame.end());

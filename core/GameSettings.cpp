@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFile.h"
 #include "engine/LayerMask.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/Resources.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr std::size_t kMaxLayers = 32;
 
 [[noreturn]] void Fail(const std::string& file, std::string_view key, const std::string& problem) {
-    throw GameSettingsError(file + ": \"" + std::string(key) + "\": " + problem);
+    throw GameSettingsError(file + ": " + engine::datafile::Quote(key) + ": " + problem);
 }
 
 std::string ReadText(const nlohmann::json& root, const std::string& file, const char* key) {
@@ -42,12 +44,10 @@ bool PlainURLText(std::string_view s) {
 }  // namespace
 
 GameSettings GameSettings::Parse(std::string_view text, const std::string& fileName) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as in templates
-    } catch (const nlohmann::json::parse_error& e) {
-        throw GameSettingsError(fileName + ": not valid JSON: " + e.what());
-    }
+    std::string problem;
+    std::optional<nlohmann::json> parsed = engine::datafile::ParseJson(text, fileName, problem);
+    if (!parsed) throw GameSettingsError(fileName + ": not valid JSON: " + problem.substr(fileName.size() + 2));
+    nlohmann::json root = std::move(*parsed);
     if (!root.is_object()) throw GameSettingsError(fileName + ": expected an object at the top");
 
     static const std::set<std::string, std::less<>> known = {"supportEmail", "websiteBaseURL", "layerNames"};
@@ -58,13 +58,13 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
     s.supportEmail = ReadText(root, fileName, "supportEmail");
     auto at = s.supportEmail.find('@');
     if (at == std::string::npos || at == 0 || at + 1 == s.supportEmail.size() || !PlainURLText(s.supportEmail))
-        Fail(fileName, "supportEmail", "expected an address like name@example.com, got \"" + s.supportEmail + "\"");
+        Fail(fileName, "supportEmail", "expected an address like name@example.com, got " + engine::datafile::Quote(s.supportEmail));
 
     s.websiteBaseURL = ReadText(root, fileName, "websiteBaseURL");
     if (!(s.websiteBaseURL.starts_with("https://") || s.websiteBaseURL.starts_with("http://")) ||
         !PlainURLText(s.websiteBaseURL) || s.websiteBaseURL.ends_with("/"))
         Fail(fileName, "websiteBaseURL",
-             "expected an http(s) address without a trailing slash, got \"" + s.websiteBaseURL + "\"");
+             "expected an http(s) address without a trailing slash, got " + engine::datafile::Quote(s.websiteBaseURL));
 
     if (!root.contains("layerNames")) Fail(fileName, "layerNames", "missing");
     const auto& layers = root["layerNames"];
@@ -76,7 +76,7 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
         auto where = "layerNames[" + std::to_string(i) + "]";
         if (!layers[i].is_string() || layers[i].get<std::string>().empty()) Fail(fileName, where, "expected a name");
         auto name = layers[i].get<std::string>();
-        if (!seen.insert(name).second) Fail(fileName, where, "\"" + name + "\" is listed twice");
+        if (!seen.insert(name).second) Fail(fileName, where, engine::datafile::Quote(name) + " is listed twice");
         s.layerNames.push_back(std::move(name));
     }
     if (s.layerNames.front() != "Default") Fail(fileName, "layerNames[0]", "must be \"Default\"");

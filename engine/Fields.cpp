@@ -1,5 +1,9 @@
 #include "engine/Fields.h"
 
+#include <limits>
+
+#include "engine/DataFile.h"
+
 #include "engine/AudioClipLibrary.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/Services.h"
@@ -18,9 +22,31 @@ std::string Describe(const nlohmann::json& value) {
         case nlohmann::json::value_t::array:
             if (value.empty()) return "an empty list";
             return value.size() == 1 ? "a list of 1 value" : "a list of " + std::to_string(value.size()) + " values";
-        case nlohmann::json::value_t::object: return "an object " + value.dump();
+        case nlohmann::json::value_t::object: {
+            // Its keys only: the whole of a large or deeply nested object would bury the message.
+            std::string keys;
+            std::size_t shown = 0;
+            for (auto& [key, v] : value.items()) {
+                if (++shown > 4) {
+                    keys += ", ...";
+                    break;
+                }
+                keys += (keys.empty() ? "" : ", ") + Quote(key);
+            }
+            return keys.empty() ? "an empty object" : "an object with " + keys;
+        }
         default: return value.dump();
     }
+}
+
+std::string Quote(std::string_view text) { return datafile::Quote(text); }
+
+std::string CheckFloat(const nlohmann::json& v, const char* what) {
+    if (!v.is_number()) return std::string("expected ") + what + ", got " + Describe(v);
+    double d = v.get<double>();
+    if (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max())
+        return "expected a number a float holds (up to 3.4e38 either way), got " + Describe(v);
+    return "";
 }
 
 const AudioClip* FindClip(std::string_view name) {

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AudioClip.h"
+#include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -33,6 +34,9 @@ class Template;
 namespace detail {
 
 std::string Describe(const nlohmann::json& value);  // "the text \"x\"", "the number 3", ...
+std::string Quote(std::string_view text);            // "\"x\"", escaped so that no NUL cuts a message short
+// A number a float holds ("expected WHAT" otherwise), or a message.
+std::string CheckFloat(const nlohmann::json& v, const char* what);
 const AudioClip* FindClip(std::string_view name);
 const Template* FindTemplate(std::string_view resourcePath);
 
@@ -52,8 +56,11 @@ template <>
 struct FieldTraits<std::int32_t> {
     static constexpr bool kReference = false;
     static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX) return "";
-        return "expected a whole number, got " + Describe(v);
+        if (!v.is_number_integer()) return "expected a whole number, got " + Describe(v);
+        // Read as unsigned, a number above the signed range would wrap round to a negative one.
+        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
+                                           : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+        return fits ? "" : "expected a whole number from -2147483648 to 2147483647, got " + Describe(v);
     }
     static void Apply(std::int32_t& m, const nlohmann::json& v, const FieldContext&) { m = v.get<std::int32_t>(); }
 };
@@ -61,9 +68,7 @@ struct FieldTraits<std::int32_t> {
 template <>
 struct FieldTraits<float> {
     static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        return v.is_number() ? "" : "expected a number, got " + Describe(v);
-    }
+    static std::string Check(const nlohmann::json& v, const FieldContext&) { return CheckFloat(v, "a number"); }
     static void Apply(float& m, const nlohmann::json& v, const FieldContext&) { m = v.get<float>(); }
 };
 
@@ -90,8 +95,10 @@ template <>
 struct FieldTraits<Vector3> {
     static constexpr bool kReference = false;
     static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) return "";
-        return "expected [x, y, z], got " + Describe(v);
+        if (!v.is_array() || v.size() != 3) return "expected [x, y, z], got " + Describe(v);
+        for (auto& e : v)
+            if (auto e2 = CheckFloat(e, "[x, y, z]"); !e2.empty()) return e2;
+        return "";
     }
     static void Apply(Vector3& m, const nlohmann::json& v, const FieldContext&) {
         m = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
@@ -102,9 +109,10 @@ template <>
 struct FieldTraits<Color> {
     static constexpr bool kReference = false;
     static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (v.is_array() && v.size() == 4 && v[0].is_number() && v[1].is_number() && v[2].is_number() && v[3].is_number())
-            return "";
-        return "expected [r, g, b, a], got " + Describe(v);
+        if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a], got " + Describe(v);
+        for (auto& e : v)
+            if (auto e2 = CheckFloat(e, "[r, g, b, a]"); !e2.empty()) return e2;
+        return "";
     }
     static void Apply(Color& m, const nlohmann::json& v, const FieldContext&) {
         m = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
@@ -117,7 +125,7 @@ struct FieldTraits<const AudioClip*> {
     static std::string Check(const nlohmann::json& v, const FieldContext&) {
         if (v.is_null()) return "";
         if (!v.is_string()) return "expected a clip name, got " + Describe(v);
-        return FindClip(v.get<std::string>()) ? "" : "no clip is named \"" + v.get<std::string>() + "\"";
+        return FindClip(v.get<std::string>()) ? "" : "no clip is named " + Quote(v.get<std::string>());
     }
     static void Apply(const AudioClip*& m, const nlohmann::json& v, const FieldContext&) {
         m = v.is_null() ? nullptr : FindClip(v.get<std::string>());
@@ -130,9 +138,10 @@ struct FieldTraits<const Template*> {
     static std::string Check(const nlohmann::json& v, const FieldContext& c) {
         if (v.is_null()) return "";
         if (!v.is_string()) return "expected a template's resource path, got " + Describe(v);
+        if (auto problem = datafile::NameProblem(v.get<std::string>(), "resource path"); !problem.empty()) return problem;
         return c.templateExists && c.templateExists(v.get<std::string>())
                    ? ""
-                   : "no template at resource path \"" + v.get<std::string>() + "\"";
+                   : "no template at resource path " + Quote(v.get<std::string>());
     }
     static void Apply(const Template*& m, const nlohmann::json& v, const FieldContext&) {
         m = v.is_null() ? nullptr : FindTemplate(v.get<std::string>());
@@ -144,7 +153,7 @@ inline std::string CheckReference(const nlohmann::json& v, const FieldContext& c
     if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string() || v.size() != 1)
         return "expected {\"ref\": \"path\"} or null, got " + Describe(v);
     auto path = v["ref"].get<std::string>();
-    if (c.pathExists && !c.pathExists(path)) return "no object at path \"" + path + "\"";
+    if (c.pathExists && !c.pathExists(path)) return "no object at path " + Quote(path);
     return "";
 }
 
@@ -165,7 +174,7 @@ struct FieldTraits<Handle<C>> {
         if (auto e = CheckReference(v, c); !e.empty() || v.is_null() || !c.pathHasComponent) return e;
         auto path = v["ref"].get<std::string>();
         if (c.pathHasComponent(path, [](Component& x) { return dynamic_cast<C*>(&x) != nullptr; })) return "";
-        return "the object at path \"" + path + "\" has no component of the kind this field takes";
+        return "the object at path " + Quote(path) + " has no component of the kind this field takes";
     }
     static void Apply(Handle<C>& m, const nlohmann::json& v, const FieldContext& c) {
         GameObject* o = v.is_null() || !c.resolve ? nullptr : c.resolve(v["ref"].get<std::string>());
@@ -244,6 +253,17 @@ public:
             Traits::Apply(static_cast<T&>(comp).*member, v, c);
         };
         info_.fields.push_back(std::move(f));
+    }
+
+    // A field whose value must also pass `check` (empty when it does, else the problem).
+    template <class M>
+    void Field(std::string name, M T::*member, std::string (*check)(const nlohmann::json&)) {
+        Field(std::move(name), member);
+        auto plain = std::move(info_.fields.back().check);
+        info_.fields.back().check = [plain, check](const nlohmann::json& v, const FieldContext& c) {
+            if (auto problem = plain(v, c); !problem.empty()) return problem;
+            return check(v);
+        };
     }
 
     // A field of an enumeration, or a list of them, written by the values' names.

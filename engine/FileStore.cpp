@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -51,14 +52,11 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// So that the rename itself survives a power cut.
-void SyncDirectory(const fs::path& dir) {
-    Descriptor d{::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY)};
-    if (d.fd >= 0) ::fsync(d.fd);
-}
-
 // What is wrong with the file's text, or empty when it holds a store.
 std::string Parse(const std::string& text, std::map<std::string, std::int32_t, std::less<>>& out) {
+    // The parser takes a NUL for the end of its input and would not see what follows.
+    if (auto nul = text.find('\0'); nul != std::string::npos)
+        return "it is not valid JSON: a NUL byte at byte " + std::to_string(nul);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return "it is not valid JSON";
     if (!doc.is_object()) return "it does not hold an object of keys and whole numbers";
@@ -68,7 +66,7 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t, s
                     (value.is_number_integer() && !value.is_number_unsigned() &&
                      value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-        if (!fits) return "the value of \"" + key + "\" is not a 32-bit whole number";
+        if (!fits) return "the value of " + datafile::Quote(key) + " is not a 32-bit whole number";
         out[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
     }
     return "";
@@ -76,12 +74,42 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t, s
 
 }  // namespace
 
-FileStore::FileStore(fs::path file) : file_(std::move(file)) { Read(); }
+// So that a rename itself survives a power cut.
+std::string FileStore::SyncDirectory(const fs::path& folder) {
+    fs::path dir = folder.empty() ? fs::path(".") : folder;
+    Descriptor d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd < 0) return "cannot open the folder " + Quoted(dir) + ": " + SystemError();
+    if (::fsync(d.fd) != 0) return "cannot sync the folder " + Quoted(dir) + ": " + SystemError();
+    return "";
+}
+
+FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory)
+    : file_(std::move(file)), notices_(std::move(notices)), syncDirectory_(std::move(syncDirectory)) {
+    Read();
+}
+
+fs::path FileStore::Target() const {
+    fs::path at = file_;
+    std::error_code ec;
+    // As many links as the system itself follows; a longer chain or a loop is the link itself.
+    for (int hops = 0; hops < 40; ++hops) {
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec) return file_;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return file_;
+}
 
 fs::path FileStore::TempFile() const {
-    fs::path temp = file_;
+    fs::path temp = Target();
     temp += ".tmp";
     return temp;
+}
+
+void FileStore::Report(const std::string& message) {
+    Log::Error(message);
+    if (notices_) notices_->Write({LogLevel::Error, message, "", false});
 }
 
 void FileStore::Read() {
@@ -105,37 +133,43 @@ void FileStore::Read() {
 
 void FileStore::SetAside(const std::string& reason) {
     values_.clear();
-    fs::path aside = file_;
-    aside += ".damaged";
     std::error_code ec;
+    fs::path target = Target();
+    // Only a damaged file behind a link moves; a link to a folder or a device moves itself.
+    if (!fs::is_regular_file(fs::symlink_status(target, ec))) target = file_;
+    fs::path aside = target;
+    aside += ".damaged";
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-        aside = file_;
+        aside = target;
         aside += ".damaged." + std::to_string(n);
     }
-    fs::rename(file_, aside, ec);
+    fs::rename(target, aside, ec);
     if (ec) {
         writable_ = false;
-        Log::Error("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +
-                   ") and could not be moved aside (" + ec.message() +
-                   "); starting from defaults, and the file will not be written over");
+        Report("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +
+               ") and could not be moved aside (" + ec.message() +
+               "); starting from defaults, and the file will not be written over");
         return;
     }
-    Log::Error("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +
-               "); starting from defaults, the damaged file is kept as " + Quoted(aside));
+    Report("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +
+           "); starting from defaults, the damaged file is kept as " + Quoted(aside));
+    if (auto problem = syncDirectory_(target.parent_path()); !problem.empty())
+        Report("FileStore: the damaged file was moved aside, but " + problem +
+               "; after a power cut it may be back in place of the saved progress");
 }
 
 void FileStore::Flush() {
     if (!writable_) {
-        Log::Error("FileStore: not saving to " + Quoted(file_) + ", which holds damaged progress that could not be moved aside");
+        Report("FileStore: not saving to " + Quoted(file_) + ", which holds damaged progress that could not be moved aside");
         return;
     }
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : values_) doc[key] = value;
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    fs::path temp = TempFile();
+    fs::path temp = TempFile();  // beside the target, so that the rename stays in one file system
     auto fail = [&](const std::string& what) {
-        Log::Error("FileStore: could not save to " + Quoted(file_) + " (" + what + "); the file keeps its last saved progress");
+        Report("FileStore: could not save to " + Quoted(file_) + " (" + what + "); the file keeps its last saved progress");
         std::error_code ignored;
         fs::remove(temp, ignored);
     };
@@ -150,9 +184,11 @@ void FileStore::Flush() {
     if (beforeReplace_) beforeReplace_();
 
     std::error_code ec;
-    fs::rename(temp, file_, ec);
+    fs::path target = Target();
+    fs::rename(temp, target, ec);
     if (ec) return fail("cannot rename " + Quoted(temp) + " over it: " + ec.message());
-    SyncDirectory(file_.parent_path());
+    if (auto problem = syncDirectory_(target.parent_path()); !problem.empty())
+        Report("FileStore: saved to " + Quoted(file_) + ", but " + problem + "; the save may not survive a power cut");
 }
 
 }  // namespace engine

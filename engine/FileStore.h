@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "engine/LogSink.h"
 #include "engine/MemoryStore.h"
 
 namespace engine {
@@ -11,11 +14,20 @@ namespace engine {
 // old one, so a crash at any moment leaves the old progress or the new, never a mix or nothing.
 // A damaged or unreadable file reads as empty, logs one error naming the file, and is moved aside
 // (to "<file>.damaged", or "<file>.damaged.N" when that is taken) rather than overwritten.
+// Anything after the JSON document, a NUL byte included, is damage. A file that is a symbolic link
+// is read and written where the link points. Errors go to the log and to `notices`, if given.
 class FileStore : public MemoryStore {
 public:
-    explicit FileStore(std::filesystem::path file);
+    // Makes a rename durable: syncs the folder, returning what went wrong, or empty.
+    using DirectorySync = std::function<std::string(const std::filesystem::path& folder)>;
+    static std::string SyncDirectory(const std::filesystem::path& folder);
+
+    explicit FileStore(std::filesystem::path file, std::shared_ptr<LogSink> notices = nullptr,
+                       DirectorySync syncDirectory = SyncDirectory);
     void Flush() override;
     const std::filesystem::path& File() const { return file_; }
+    // Where the progress is: the file, or where it points when it is a symbolic link.
+    std::filesystem::path Target() const;
     // Where Flush writes the new file before renaming it over the old one.
     std::filesystem::path TempFile() const;
 
@@ -26,7 +38,10 @@ public:
 private:
     void Read();
     void SetAside(const std::string& reason);
+    void Report(const std::string& message);
     std::filesystem::path file_;
+    std::shared_ptr<LogSink> notices_;
+    DirectorySync syncDirectory_;
     // A damaged file that could not be moved aside is never written over.
     bool writable_ = true;
     std::function<void()> beforeReplace_;

@@ -34,6 +34,10 @@ const Template* ResourceLibrary::Load(std::string_view resourcePath) {
         return nullptr;
     }
     std::string path(resourcePath);
+    if (auto problem = datafile::NameProblem(path, "resource path"); !problem.empty()) {
+        lastError_ = problem;
+        return nullptr;
+    }
     fs::path relative = fs::path("resources") / (path + ".json");
     std::string display = DisplayName(relative);
     if (path.empty() || !fs::is_regular_file(assets_ / relative)) {
@@ -91,6 +95,10 @@ GameObject* ResourceLibrary::Instantiate(World& world, const Template& t, Vector
 }
 
 bool ResourceLibrary::BuildScene(World& world, const std::string& name) {
+    if (auto problem = datafile::NameProblem(name, "scene name"); !problem.empty()) {
+        Log::Error(problem);
+        return false;
+    }
     fs::path relative = fs::path("scenes") / (name + ".json");
     if (name.empty() || !fs::is_regular_file(assets_ / relative)) return false;
     std::vector<std::string> problems;
@@ -112,7 +120,30 @@ bool ResourceLibrary::BuildScene(World& world, const std::string& name) {
     return true;
 }
 
+const std::vector<TemplateShape>& ResourceLibrary::SceneRootShapes() {
+    if (sceneRoots_) return *sceneRoots_;
+    sceneRoots_.emplace();
+    std::error_code ec;
+    fs::path folder = assets_ / "scenes";
+    if (!fs::is_directory(folder, ec)) return *sceneRoots_;
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        std::string ignored;  // a broken scene is reported as itself
+        std::optional<json> scene = ReadJson(file, file.string(), ignored);
+        if (!scene || !scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) continue;
+        for (auto& o : (*scene)["objects"]) {
+            std::vector<std::string> visiting;
+            sceneRoots_->push_back(TemplateChecker::RawShapeOf(*this, o, "", 1, visiting));
+        }
+    }
+    return *sceneRoots_;
+}
+
 std::vector<std::string> ResourceLibrary::CheckAll() {
+    sceneRoots_.reset();  // the files may have changed since
     std::vector<std::string> lines;
     auto add = [&lines](const std::string& text) {
         std::size_t start = 0;

@@ -20,7 +20,8 @@
 //
 // - "fields" are the component's data fields by name; how values are written is in Fields.h.
 // - A reference {"ref": "Panel/PlayButton"} is a path of child names from the template's root
-//   ("" is the root itself; "/Name" is an object at the top of the scene).
+//   ("" is the root itself; "/Name" is an object at the top of the scene: in a template, one that
+//   some scene places at its top).
 // - "onClick" belongs on a Button only: each entry calls a method of a component on the target
 //   object when the button is clicked.
 // - A child may be another template, with its name, activity and placement changed:
@@ -38,6 +39,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +47,7 @@
 
 #include "engine/Math.h"
 #include "engine/Template.h"
+#include "engine/TemplateShape.h"
 
 namespace engine {
 
@@ -59,6 +62,8 @@ public:
     explicit ResourceLibrary(std::filesystem::path assetsFolder);
 
     const std::filesystem::path& AssetsFolder() const { return assets_; }
+    // A file of the folder as messages name it: the folder's own name, then `relative`.
+    std::string DisplayName(const std::filesystem::path& relative) const;
 
     // The template at a resource path, or nullptr when there is none or it is malformed (the
     // problem is then in LastError(); a malformed file is also logged, once).
@@ -75,6 +80,9 @@ public:
     // malformed (the problems are then logged).
     bool BuildScene(World& world, const std::string& name);
 
+    // The objects at the top of every scene, as their files describe them; read once.
+    const std::vector<TemplateShape>& SceneRootShapes();
+
     // Reads and checks every template and scene; returns one line per problem, naming file,
     // object and field.
     std::vector<std::string> CheckAll();
@@ -84,12 +92,12 @@ private:
 
     GameObject* Build(World& world, const Template& t, GameObject* parent, const Vector3* position,
                       const Quaternion* rotation);
-    std::string DisplayName(const std::filesystem::path& relative) const;
 
     std::filesystem::path assets_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> failures_;  // resource path -> problem
     std::set<std::string, std::less<>> loading_;                 // being checked, for cycles
+    std::optional<std::vector<TemplateShape>> sceneRoots_;
     std::string lastError_;
     bool quiet_ = false;  // CheckAll returns the problems instead of logging them
 };

@@ -1,6 +1,8 @@
 #include "engine/TemplateChecker.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "engine/Fields.h"
 #include "engine/LayerMask.h"
@@ -19,15 +21,21 @@ using datafile::Quote;
 TemplateChecker::TemplateChecker(ResourceLibrary& library, std::string file, std::vector<std::string>& problems)
     : library_(library), file_(std::move(file)), problems_(problems) {}
 
-TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fallbackName) {
+namespace {
+
+// The shape of the objects a node describes; `nested` gives the shape of a template an instance
+// names, or nullopt when it can't be had. Objects deeper than the limit are not looked into.
+using NestedShape = std::function<std::optional<TemplateShape>(const std::string& resourcePath)>;
+
+TemplateShape ShapeFrom(const json& node, const std::string& fallbackName, int level, const NestedShape& nested) {
     TemplateShape s;
     if (!node.is_object()) return s;
     if (IsTemplateInstance(node)) {
         if (node["template"].is_string()) {
             auto path = node["template"].get<std::string>();
             s.name = fs::path(path).filename().string();
-            if (!library_.loading_.contains(path))
-                if (const Template* t = library_.Load(path)) s = ShapeOf(t->Root(), t->Name());
+            if (datafile::NameProblem(path, "resource path").empty())
+                if (auto shape = nested(path)) s = std::move(*shape);
         }
         if (node.contains("name") && node["name"].is_string()) s.name = node["name"].get<std::string>();
         return s;
@@ -36,14 +44,45 @@ TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fall
     if (node.contains("components") && node["components"].is_array())
         for (auto& c : node["components"])
             if (c.is_object() && c.contains("type") && c["type"].is_string()) s.kinds.push_back(c["type"]);
-    if (node.contains("children") && node["children"].is_array())
-        for (auto& c : node["children"]) s.children.push_back(ShapeOf(c, ""));
+    if (node.contains("children") && node["children"].is_array() && level <= TemplateChecker::kMaxDepth)
+        for (auto& c : node["children"]) s.children.push_back(ShapeFrom(c, "", level + 1, nested));
     return s;
 }
 
+}  // namespace
+
+TemplateShape TemplateChecker::ShapeOf(const json& node, const std::string& fallbackName, int level) {
+    NestedShape nested = [this](const std::string& path) -> std::optional<TemplateShape> {
+        if (library_.loading_.contains(path)) return std::nullopt;
+        const Template* t = library_.Load(path);
+        if (!t) return std::nullopt;
+        return ShapeOf(t->Root(), t->Name());
+    };
+    return ShapeFrom(node, fallbackName, level, nested);
+}
+
+TemplateShape TemplateChecker::RawShapeOf(const ResourceLibrary& library, const json& node, const std::string& fallbackName,
+                                         int level, std::vector<std::string>& visiting) {
+    NestedShape nested = [&](const std::string& path) -> std::optional<TemplateShape> {
+        if (std::find(visiting.begin(), visiting.end(), path) != visiting.end()) return std::nullopt;
+        std::string ignored;
+        auto root = datafile::ReadJson(library.assets_ / "resources" / (path + ".json"), path, ignored);
+        if (!root) return std::nullopt;
+        visiting.push_back(path);
+        TemplateShape shape = RawShapeOf(library, *root, fs::path(path).filename().string(), level, visiting);
+        visiting.pop_back();
+        return shape;
+    };
+    return ShapeFrom(node, fallbackName, level, nested);
+}
+
 void TemplateChecker::CheckObject(const json& node, const std::string& path, const TemplateShape& scope,
-                                  const TemplateShape& self) {
+                                  const TemplateShape& self, int level) {
     std::string where = file_ + ": object " + Quote(path);
+    if (level > kMaxDepth) {
+        problems_.push_back(where + ": objects nest deeper than " + std::to_string(kMaxDepth) + " levels here");
+        return;
+    }
     if (!node.is_object()) {
         problems_.push_back(where + ": expected an object, got " + detail::Describe(node));
         return;
@@ -65,7 +104,9 @@ void TemplateChecker::CheckObject(const json& node, const std::string& path, con
             problems_.push_back(where + ": " + Quote(key) + ": " + problem);
     }
     if (instance) {
-        CheckNestedTemplate(node["template"], where);
+        if (CheckNestedTemplate(node["template"], where) && level - 1 + self.Height() > kMaxDepth)
+            problems_.push_back(where + ": with the template " + Quote(node["template"].get<std::string>()) +
+                                ", objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
         return;
     }
     // References and finds go by name; a nameless object can't be reached.
@@ -79,7 +120,7 @@ void TemplateChecker::CheckObject(const json& node, const std::string& path, con
         for (std::size_t i = 0; i < children.size() && i < self.children.size(); ++i) {
             const TemplateShape& child = self.children[i];
             std::string name = child.name.empty() ? "children[" + std::to_string(i) + "]" : child.name;
-            CheckObject(children[i], path + "/" + name, scope, child);
+            CheckObject(children[i], path + "/" + name, scope, child, level + 1);
         }
     }
 }
@@ -102,30 +143,38 @@ std::string TemplateChecker::CheckObjectValue(const std::string& key, const json
     if (key == "components" || key == "children")
         return value.is_array() ? "" : "expected a list, got " + detail::Describe(value);
     if (key == "template")
-        return value.is_string() ? "" : "expected a template's resource path, got " + detail::Describe(value);
+        return value.is_string() ? datafile::NameProblem(value.get<std::string>(), "resource path")
+                                 : "expected a template's resource path, got " + detail::Describe(value);
     return "";
 }
 
-void TemplateChecker::CheckNestedTemplate(const json& value, const std::string& where) {
-    if (!value.is_string()) return;
+bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& where) {
+    if (!value.is_string()) return false;
     auto path = value.get<std::string>();
+    if (!datafile::NameProblem(path, "resource path").empty()) return false;  // reported with the key
     if (library_.loading_.contains(path)) {
         problems_.push_back(where + ": the template " + Quote(path) + " would contain itself");
-        return;
+        return false;
     }
-    if (library_.Load(path)) return;
+    if (library_.loading_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+        problems_.push_back(where + ": templates nest deeper than " + std::to_string(kMaxDepth) + " levels here");
+        return false;
+    }
+    if (library_.Load(path)) return true;
     if (!fs::exists(library_.assets_ / "resources" / (path + ".json")))
         problems_.push_back(where + ": no template at resource path " + Quote(path));
     else
         problems_.push_back(where + ": the template " + Quote(path) + " has problems of its own");
+    return false;
 }
 
 
 std::pair<bool, const TemplateShape*> TemplateChecker::Resolve(std::string_view path, const TemplateShape& scope) const {
     if (path.starts_with('/')) {
-        if (!sceneRoots_) return {true, nullptr};  // the scene is not known yet
+        // A template may be placed in any scene: the path must lead somewhere in one of them.
+        const std::vector<TemplateShape>& roots = sceneRoots_ ? *sceneRoots_ : library_.SceneRootShapes();
         auto [name, rest] = FirstName(path.substr(1));
-        for (auto& r : *sceneRoots_)
+        for (auto& r : roots)
             if (r.name == name) {
                 const TemplateShape* s = r.Find(rest);
                 return {s != nullptr, s};
@@ -150,6 +199,7 @@ FieldContext TemplateChecker::Context(const std::string& objectPath, const Templ
         return false;
     };
     c.templateExists = [this](std::string_view p) {
+        if (!datafile::NameProblem(p, "resource path").empty()) return false;
         if (library_.loading_.contains(p) || library_.Load(p)) return true;
         // One with problems of its own is reported for its own file.
         return fs::exists(library_.assets_ / "resources" / (std::string(p) + ".json"));

@@ -16,6 +16,12 @@ struct TemplateShape {
     std::vector<std::string> kinds;
     std::vector<TemplateShape> children;
 
+    // Levels of objects, this one's included.
+    int Height() const {
+        int below = 0;
+        for (auto& c : children) below = std::max(below, c.Height());
+        return 1 + below;
+    }
     bool Has(std::string_view kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
     const TemplateShape* Find(std::string_view path) const {
         const TemplateShape* at = this;

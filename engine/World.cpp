@@ -131,7 +131,8 @@ void World::NotifyApplicationPause(bool paused) {
 //   2. Input for the frame has been read; pointers that went down press the buttons under them
 //      (PointerDispatcher); InputRead is raised (the headless script runs here).
 //   3. First-frame calls: Start for every enabled, active component that has not started yet.
-//   4. Physics steps: FixedUpdate, once per whole fixed step of game time that has accrued.
+//   4. Physics steps: FixedUpdate, once per whole fixed step of game time that has accrued (up to
+//      a cap a frame; time past it is dropped).
 //   5. Per-frame steps: Update, in creation order, for components that had started by step 3.
 //   6. Routines waiting for the next frame, for seconds or for a condition resume.
 //   7. End of frame: routines waiting for it resume.
@@ -176,7 +177,11 @@ void World::Step(double dt) {
         }
 
     fixedAccumulator_ += dt * timeScale_;
-    while (fixedAccumulator_ + 1e-9 >= options_.fixedDeltaTime) {
+    for (int steps = 0; fixedAccumulator_ + 1e-9 >= options_.fixedDeltaTime; ++steps) {
+        if (steps == options_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
         fixedAccumulator_ -= options_.fixedDeltaTime;
         for (auto& [c, life] : list)
             if (runnable(c, life) && c->started_) c->FixedUpdate();

@@ -21,6 +21,8 @@ struct Services;
 
 struct WorldOptions {
     double fixedDeltaTime = 0.02;  // length of a physics step, in game time
+    // A frame longer than this many steps drops the rest, so one huge frame can't stall the game.
+    int maxFixedStepsPerFrame = 50;
 };
 
 // The running game: it owns every scene object, keeps time, and runs frames. One world exists at a

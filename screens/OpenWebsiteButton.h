@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Fields.h"
+#include "engine/LinkAddress.h"
 #include "screens/LinkButton.h"
 
 namespace velkaro {
@@ -15,9 +16,13 @@ public:
     std::string websiteURL;
 
     void OpenWebsite() { OpenLink(); }
+    // Only a web page or a mail: checked when the template loads.
+    static std::string CheckAddress(const nlohmann::json& value) {
+        return engine::LinkAddress::Problem(value.get<std::string>());
+    }
 
     static void Describe(engine::Fields<OpenWebsiteButton>& f) {
-        f.Field("websiteURL", &OpenWebsiteButton::websiteURL);
+        f.Field("websiteURL", &OpenWebsiteButton::websiteURL, CheckAddress);
         f.Method("OpenWebsite", &OpenWebsiteButton::OpenWebsite);
     }
 

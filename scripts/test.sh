@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a warnings-as-errors build, and once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer with their errors fatal.
+# more under AddressSanitizer and UndefinedBehaviorSanitizer with their errors fatal; then builds the
+# fuzz targets with clang and runs each for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 "$root/scripts/build.sh" build -DVELKARO_WERROR=ON
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
@@ -14,3 +15,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
   ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
+
+# Fuzzing: each target for a bounded time (FUZZ_SECONDS, default 30) from its seed corpus.
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

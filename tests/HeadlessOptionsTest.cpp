@@ -46,6 +46,17 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.startScene, "MainScene");
 }
 
+TEST(HeadlessOptions, AssetsNamesTheContentFolder) {
+    EXPECT_TRUE(HeadlessOptions::Parse({}).assetsFolder.empty());
+    EXPECT_EQ(HeadlessOptions::Parse({"--assets", "mods/assets"}).assetsFolder, "mods/assets");
+    EXPECT_EQ(HeadlessOptions::Parse({"--assets=/srv/velkaro/assets"}).assetsFolder, "/srv/velkaro/assets");
+}
+
+TEST(HeadlessOptions, FrameTimesAtTheEndsOfTheirRangeAreAccepted) {
+    EXPECT_EQ(HeadlessOptions::Parse({"--dt", "0.001"}).dt, 0.001);
+    EXPECT_EQ(HeadlessOptions::Parse({"--dt", "1"}).dt, 1.0);
+}
+
 TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -57,11 +68,22 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"script.vks"}, "unexpected argument 'script.vks' (options begin with --)"},
         {{"--script"}, "--script: needs a value"},
         {{"--trace="}, "--trace: needs a value"},
+        {{"--assets="}, "--assets: needs a value"},
+        {{"--start-scene", "../../../../elsewhere/evil"},
+         "--start-scene: the scene name \"../../../../elsewhere/evil\" has a \"..\" part; it must name a file inside the "
+         "content folder"},
+        {{"--start-scene", "/elsewhere/evil"},
+         "--start-scene: the scene name \"/elsewhere/evil\" is an absolute path; it must name a file inside the content "
+         "folder"},
         {{"--seed", "-1"}, "--seed: '-1' is not a whole number, 0 or more"},
         {{"--seed", "12x"}, "--seed: '12x' is not a whole number, 0 or more"},
         {{"--dt", "0"}, "--dt: '0' is not a number of seconds above 0"},
         {{"--dt", "fast"}, "--dt: 'fast' is not a number of seconds above 0"},
         {{"--dt", "inf"}, "--dt: 'inf' is not a number of seconds above 0"},
+        {{"--dt", "1e300"}, "--dt: '1e300' is outside the frame times the game runs, 0.001 to 1 seconds"},
+        {{"--dt", "1e-12"}, "--dt: '1e-12' is outside the frame times the game runs, 0.001 to 1 seconds"},
+        {{"--max-time", "1e300"}, "--max-time: '1e300' is more game time than a run may take, 1000000 seconds"},
+        {{"--dt=1.5"}, "--dt: '1.5' is outside the frame times the game runs, 0.001 to 1 seconds"},
         {{"--max-time", "-1"}, "--max-time: '-1' is not a number of seconds, 0 or more"},
         {{"--pref", "RoninUnlocked"}, "--pref: 'RoninUnlocked' is not KEY=VALUE"},
         {{"--pref", "=1"}, "--pref: '=1' is not KEY=VALUE"},

@@ -377,6 +377,19 @@ TEST_F(HeadlessRunnerTest, PrefsFileIsReadAtStartAndWrittenAsTheGameSaves) {
     EXPECT_EQ(saved.at("Player_HiScore"), 7);
 }
 
+TEST_F(HeadlessRunnerTest, DamagedPrefsAreReportedOnStandardErrorWithoutATrace) {
+    TempFolder dir;
+    std::string prefs = dir.File("prefs.json", std::string("{\"Player_HiScore\": 5}\0JUNK", 26));
+    HeadlessOptions o = WithDt(0.1, 0.2);
+    o.prefsFile = prefs;
+    std::ostringstream errors;
+    EXPECT_EQ(HeadlessRunner::Run(o, probe, nullptr, nullptr, errors), 0);
+    EXPECT_EQ(errors.str(), "velkaro: FileStore: the saved progress in \"" + prefs +
+                                "\" is damaged (it is not valid JSON: a NUL byte at byte 21); starting from defaults, "
+                                "the damaged file is kept as \"" + prefs + ".damaged\"\n");
+    EXPECT_EQ(probe.hiScoreAtBoot, -1);
+}
+
 TEST_F(HeadlessRunnerTest, FilesNamedOnTheCommandLineAreReadAndWritten) {
     TempFolder dir;
     HeadlessOptions o = WithDt(0.1);

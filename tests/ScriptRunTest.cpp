@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "app/GameBoot.h"
 
 #include "app/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
@@ -118,6 +122,31 @@ const std::vector<Case>& Cases() {
 }
 
 }  // namespace
+
+TEST(ScriptRun, AssetsRunsTheContentOfAnotherFolder) {
+    namespace fs = std::filesystem;
+    fs::path copy = fs::temp_directory_path() / "velkaro-script-run-assets";
+    fs::remove_all(copy);
+    fs::copy(velkaro::GameBoot::DefaultAssetsFolder(), copy, fs::copy_options::recursive);
+    HeadlessOptions o;
+    o.assetsFolder = copy.string();
+    auto r = RunScript("tests/scripts/launch.vks", o);
+    EXPECT_EQ(r.status, 0) << r.errors;
+
+    // An edit shows at once, without a rebuild.
+    std::ofstream(copy / "resources" / "UI" / "StartUI.json") << R"({"components": [{"type": "NoSuchKind"}]})";
+    r = RunScript("tests/scripts/launch.vks", o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("resources/UI/StartUI.json: object \"StartUI\": component 0: unknown component kind"),
+              std::string::npos)
+        << r.errors;
+    fs::remove_all(copy);
+
+    o.assetsFolder = copy.string();
+    r = RunScript("tests/scripts/launch.vks", o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, "--assets: '" + copy.string() + "' is not a folder\n");
+}
 
 TEST(ScriptRun, EachScriptTakesTheGameThroughItsCourse) {
     for (const auto& c : Cases()) {

@@ -116,6 +116,23 @@ TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTimeAtItsScale) {
     }
 }
 
+TEST_F(FrameOrderTest, OneFrameRunsNoMorePhysicsStepsThanTheCapAndDropsTheRest) {
+    world.CreateObject("Recorder")->AddComponent<Recorder>();
+    world.Step(0.0);
+    const int cap = WorldOptions{}.maxFixedStepsPerFrame;
+    auto fixedIn = [&](double dt) {
+        notes.clear();
+        world.Step(dt);
+        int fixed = 0;
+        for (auto& n : notes) fixed += n == "FixedUpdate";
+        return fixed;
+    };
+    EXPECT_EQ(fixedIn(5.0), cap);
+    EXPECT_EQ(fixedIn(0.02), 1);  // what the cap left is not carried into later frames
+    EXPECT_EQ(fixedIn(1e300), cap);
+    EXPECT_EQ(fixedIn(0.02), 1);
+}
+
 TEST_F(FrameOrderTest, TimeCountsWholeFramesFromZeroAndHonoursTheScale) {
     world.Step(0.25);
     EXPECT_EQ(world.Time(), 0.0);

@@ -20,6 +20,7 @@
 
 using namespace engine;
 using engine::tests::LogCapture;
+using namespace std::string_view_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,13 +131,13 @@ TEST_F(StoreTest, ACrashBeforeTheRenameLeavesTheOldProgressAndTheLeftoverIsIgnor
 
 struct Damage {
     const char* what;
-    const char* text;
+    std::string_view text;
 };
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFileTest, ReadsAsDefaultsLogsOneErrorAndKeepsTheFileAside) {
-    WriteFile(file, GetParam().text);
+    WriteFile(file, std::string(GetParam().text));
     FileStore store(file);
 
     EXPECT_TRUE(store.Values().empty());
@@ -144,13 +145,13 @@ TEST_P(DamagedFileTest, ReadsAsDefaultsLogsOneErrorAndKeepsTheFileAside) {
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(ErrorsNamingFile(), 1);
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), GetParam().text);
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), std::string(GetParam().text));
 
     // The next save starts a fresh file and leaves the kept copy as it was.
     store.SetInt("HighestLevelReached", 2);
     store.Flush();
     EXPECT_EQ(FileStore(file).GetInt("HighestLevelReached", 1), 2);
-    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), GetParam().text);
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), std::string(GetParam().text));
     EXPECT_EQ(Errors(), 1);
 }
 
@@ -167,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
                                            Damage{"AboveInt32", "{\"Player_HiScore\": 2147483648}"},
                                            Damage{"BelowInt32", "{\"Player_HiScore\": -2147483649}"},
                                            Damage{"HugeUnsigned", "{\"Player_HiScore\": 18446744073709551615}"},
-                                           Damage{"GoodThenBad", "{\"HighestLevelReached\": 3, \"x\": 1.25}"}),
+                                           Damage{"GoodThenBad", "{\"HighestLevelReached\": 3, \"x\": 1.25}"},
+                                           Damage{"NulThenJunk", "{\"Player_HiScore\": 5}\0JUNK"sv},
+                                           Damage{"NulAtTheEnd", "{\"Player_HiScore\": 5}\n\0"sv},
+                                           Damage{"SecondDocument", "{\"Player_HiScore\": 5} {}"}),
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(StoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
@@ -192,6 +196,78 @@ TEST_F(StoreTest, AFileThatIsNotAFileIsDamageToo) {
     store.SetInt("a", 1);
     store.Flush();
     EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+}
+
+TEST_F(StoreTest, ASymbolicLinkIsReadAndWrittenWhereItPoints) {
+    fs::create_directory(dir / "real");
+    fs::path target = dir / "real" / "progress.json";
+    WriteFile(target, "{\"HighestLevelReached\": 2}");
+    fs::create_symlink(fs::path("real") / "progress.json", file);
+
+    FileStore store(file);
+    EXPECT_EQ(store.GetInt("HighestLevelReached", 1), 2);
+    store.SetInt("HighestLevelReached", 3);
+    store.Flush();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(FileStore(target).GetInt("HighestLevelReached", 1), 3);
+    EXPECT_FALSE(fs::exists(store.TempFile()));
+
+    // Damage behind the link is kept beside the target, and the next save recreates the target.
+    WriteFile(target, "{\"HighestLevelReached\": 3");
+    FileStore damaged(file);
+    EXPECT_EQ(ReadFile(WithSuffix(target, ".damaged")), "{\"HighestLevelReached\": 3");
+    damaged.SetInt("HighestLevelReached", 4);
+    damaged.Flush();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(FileStore(target).GetInt("HighestLevelReached", 1), 4);
+    EXPECT_EQ(Errors(), 1);
+}
+
+TEST_F(StoreTest, ALinkToAFolderIsMovedAsideItselfLeavingTheFolderAlone) {
+    fs::create_directory(dir / "elsewhere");
+    WriteFile(dir / "elsewhere" / "keep.txt", "kept");
+    fs::create_directory_symlink(dir / "elsewhere", file);
+    FileStore store(file);
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(WithSuffix(file, ".damaged"))));
+    EXPECT_EQ(ReadFile(dir / "elsewhere" / "keep.txt"), "kept");
+    store.SetInt("a", 1);
+    store.Flush();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+}
+
+TEST_F(StoreTest, EveryRenameIsFollowedByASyncOfItsFolderWhoseFailureIsReported) {
+    std::vector<fs::path> synced;
+    auto failing = [&synced](const fs::path& folder) {
+        synced.push_back(folder);
+        return std::string("cannot sync the folder: Input/output error");
+    };
+    WriteFile(file, "damaged");
+    FileStore store(file, nullptr, failing);
+    ASSERT_EQ(synced, std::vector<fs::path>{dir});
+    EXPECT_EQ(Errors(), 2);  // the damage, and the moving aside that may not last
+
+    store.SetInt("a", 1);
+    store.Flush();
+    EXPECT_EQ(synced.size(), 2u);
+    EXPECT_EQ(synced.back(), dir);
+    EXPECT_EQ(Errors(), 3);
+    EXPECT_NE(log.Entries().back().message.find("may not survive a power cut"), std::string::npos);
+    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);  // the save itself went through
+}
+
+TEST_F(StoreTest, ErrorsReachTheNoticesAsWellAsTheLog) {
+    struct Notices : LogSink {
+        std::vector<std::string> lines;
+        void Write(const LogEntry& e) override { lines.push_back(e.message); }
+    };
+    auto notices = std::make_shared<Notices>();
+    WriteFile(file, std::string("{\"Player_HiScore\": 5}\0JUNK"sv));
+    FileStore store(file, notices);
+    ASSERT_EQ(notices->lines.size(), 1u);
+    EXPECT_EQ(notices->lines[0], log.Entries().back().message);
+    EXPECT_NE(notices->lines[0].find(file.string()), std::string::npos);
 }
 
 using engine::tests::RecordingSink;

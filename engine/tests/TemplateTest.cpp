@@ -16,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/Template.h"
+#include "engine/TemplateChecker.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/tests/LogCapture.h"
@@ -28,6 +29,7 @@ using tests::LogCapture;
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 // A kind with one field of each sort that matters, and a note of what Awake saw.
 struct TestHolder : Component {
@@ -254,7 +256,7 @@ TEST_F(TemplateTest, PeekReadsTheRootsComponentWithoutMakingAnObject) {
 
 struct BadFile {
     const char* what;
-    const char* text;
+    std::string_view text;
     const char* message;  // the whole line, after the file's name
 };
 
@@ -293,12 +295,32 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
         {"misspelt object key", R"({"childs": []})", R"(object "Bad": unknown key "childs")"},
         {"unknown layer", R"({"layer": "NoSuchLayer"})", R"(object "Bad": "layer": no layer is named "NoSuchLayer")"},
         {"malformed json", "{\n  \"name\": \"Bad\",\n  \"active\" true\n}", "line 3, column 12: "},
+        {"number too large for a double", "{\"components\": [{\"type\": \"TestHolder\",\n  \"fields\": {\"speed\": 1e400}}]}",
+         "line 2, column 23: number overflow parsing '1e400'"},
+        {"key given twice", R"({"name": "A", "components": [], "name": "B"})", R"(the key "name" is given twice in one object)"},
+        {"NUL after the document", "{}\0JUNK"sv, "line 1, column 3: a NUL byte, which a data file can't hold"},
+        {"whole number past the field's range", R"({"components": [{"type": "TestHolder", "fields": {"count": 18446744073709551615}}]})",
+         R"(object "Bad": component TestHolder: field "count": expected a whole number from -2147483648 to 2147483647, got the number 18446744073709551615)"},
+        {"whole number just past the field's range", R"({"components": [{"type": "TestHolder", "fields": {"count": 2147483648}}]})",
+         R"(object "Bad": component TestHolder: field "count": expected a whole number from -2147483648 to 2147483647, got the number 2147483648)"},
+        {"number too large for a float", R"({"components": [{"type": "TestHolder", "fields": {"point": [0, 1e39, 0]}}]})",
+         R"(object "Bad": component TestHolder: field "point": expected a number a float holds (up to 3.4e38 either way), got the number 1e+39)"},
+        {"NUL inside a name", R"({"children": [{"name": "A\u0000B", "components": [{"type": "Buton"}]}]})",
+         R"(object "Bad/A\u0000B": component 0: unknown component kind "Buton")"},
+        {"absolute template path", R"({"children": [{"template": "/elsewhere/evil"}]})",
+         R"(object "Bad/evil": "template": the resource path "/elsewhere/evil" is an absolute path; it must name a file inside the content folder)"},
+        {"template path leaving the folder", R"({"children": [{"template": "UI/../../../../elsewhere/evil"}]})",
+         R"(object "Bad/evil": "template": the resource path "UI/../../../../elsewhere/evil" has a ".." part; it must name a file inside the content folder)"},
+        {"NUL inside a template path", R"({"children": [{"template": "evil\u0000", "name": "Part"}]})",
+         R"(object "Bad/Part": "template": the resource path "evil\u0000" holds a NUL byte; it must name a file inside the content folder)"},
+        {"template field leaving the folder", R"({"components": [{"type": "TestHolder", "fields": {"spawn": "../evil"}}]})",
+         R"(object "Bad": component TestHolder: field "spawn": the resource path "../evil" has a ".." part; it must name a file inside the content folder)"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        WriteTemplate("Bad", c.text);
+        WriteTemplate("Bad", std::string(c.text));
         LogCapture log;
         EXPECT_EQ(library_->Load("Bad"), nullptr);
         EXPECT_EQ(library_->Load("Bad"), nullptr);
@@ -306,6 +328,99 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
         EXPECT_EQ(library_->LastError().substr(0, expected.size()), expected) << library_->LastError();
         // Logged once, however often it is asked for.
         EXPECT_EQ(log.Count("assets/resources/Bad.json"), 1);
+    }
+}
+
+// `levels` objects, each the only child of the one above, the root "Deep" first.
+std::string Nested(int levels, const std::string& leaf = "") {
+    std::string text = R"({"name": "Deep")";
+    for (int i = 1; i < levels; ++i) text += R"(, "children": [{"name": "c")";
+    text += leaf;
+    for (int i = 1; i < levels; ++i) text += "}]";
+    return text + "}";
+}
+
+TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheObject) {
+    std::string tooDeep = "Deep";
+    for (int i = 1; i < TemplateChecker::kMaxDepth + 1; ++i) tooDeep += "/c";
+    for (int levels : {3000, 20000}) {
+        SCOPED_TRACE(levels);
+        TearDown();
+        SetUp();
+        WriteTemplate("Deep", Nested(levels));
+        Write("scenes/Deep.json", R"({"objects": [)" + Nested(levels) + "]}");
+        LogCapture log;
+        EXPECT_EQ(library_->Load("Deep"), nullptr);
+        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here");
+        EXPECT_FALSE(library_->BuildScene(*world_, "Deep"));
+        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here"));
+    }
+
+    // The deepest allowed builds; a template instanced too far down is refused where it is placed.
+    WriteTemplate("Tall", Nested(TemplateChecker::kMaxDepth));
+    EXPECT_NE(Make("Tall"), nullptr);
+    WriteTemplate("Holder", Nested(2, R"(, "children": [{"template": "Tall"}])"));
+    EXPECT_EQ(library_->Load("Holder"), nullptr);
+    EXPECT_EQ(library_->LastError(), R"(assets/resources/Holder.json: object "Deep/c/Deep": with the template "Tall", objects nest deeper than 64 levels)");
+
+    // A chain of templates, each placing the next, counts the same.
+    for (int i = 0; i < 200; ++i)
+        WriteTemplate("Chain" + std::to_string(i), R"({"children": [{"template": "Chain)" + std::to_string(i + 1) + R"("}]})");
+    WriteTemplate("Chain200", "{}");
+    LogCapture log;
+    EXPECT_EQ(library_->Load("Chain0"), nullptr);
+    EXPECT_TRUE(log.Contains("nest deeper than 64 levels"));
+}
+
+TEST_F(TemplateTest, ResourceNamesCantReachOutsideTheContentFolder) {
+    // A valid template just outside the folder, where each bad name would lead.
+    fs::create_directories(folder_.parent_path() / "elsewhere");
+    std::ofstream(folder_.parent_path() / "elsewhere" / "evil.json") << R"({"name": "Evil"})";
+    std::ofstream(folder_.parent_path() / "elsewhere" / "evil") << R"({"name": "Evil"})";
+    std::ofstream(folder_.parent_path() / "elsewhere" / "evil.json.json") << R"({"name": "Evil"})";
+    std::string outside = (folder_.parent_path() / "elsewhere" / "evil").string();
+    for (std::string name : {outside, std::string("../../elsewhere/evil"), std::string("../elsewhere/evil"), outside + std::string(1, '\0') + ".json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(library_->Load(name), nullptr);
+        EXPECT_NE(library_->LastError().find("it must name a file inside the content folder"), std::string::npos)
+            << library_->LastError();
+        LogCapture log;
+        EXPECT_FALSE(library_->BuildScene(*world_, "../" + name));
+        EXPECT_EQ(world_->RootObjects().size(), 0u);
+    }
+}
+
+TEST_F(TemplateTest, ReferencesToTheTopOfTheSceneMustLeadToAnObjectSomeScenePlacesThere) {
+    WriteTemplate("Lamp", R"({"components": [{"type": "TestHolder"}], "children": [{"name": "Bulb"}]})");
+    Write("scenes/Room.json", R"({"objects": [{"name": "Floor", "components": [{"type": "TestHolder"}]},
+                                              {"template": "Lamp", "name": "Lamp"}]})");
+    auto button = [](const std::string& target, const std::string& kind) {
+        return R"({"components": [{"type": "Button", "onClick": [{"target": ")" + target + R"(", "component": ")" + kind +
+               R"(", "method": "OnPress"}]}]})";
+    };
+    struct Case {
+        std::string text;
+        std::string problem;  // empty: accepted
+    };
+    const Case cases[] = {
+        {button("/Floor", "TestHolder"), ""},
+        {button("/Lamp", "TestHolder"), ""},
+        {button("/Lamp/Bulb", "TestHolder"), R"(the object at path "/Lamp/Bulb" has no component TestHolder)"},
+        {button("/Nobody", "TestHolder"), R"(no object at path "/Nobody")"},
+        {button("/Floor/Missing", "TestHolder"), R"(no object at path "/Floor/Missing")"},
+        {R"({"components": [{"type": "TestHolder", "fields": {"other": {"ref": "/Lamp/Bulb"}}}]})", ""},
+        {R"({"components": [{"type": "TestHolder", "fields": {"other": {"ref": "/Lamp/Wick"}}}]})",
+         R"(no object at path "/Lamp/Wick")"},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string name = "Switch" + std::to_string(serial++);
+        WriteTemplate(name, c.text);
+        LogCapture log;
+        const Template* t = library_->Load(name);
+        if (c.problem.empty()) EXPECT_NE(t, nullptr) << library_->LastError();
+        else EXPECT_NE(library_->LastError().find(c.problem), std::string::npos) << library_->LastError();
     }
 }
 
