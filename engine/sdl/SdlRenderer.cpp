@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 constexpr Color kBars{0, 0, 0, 1};
-constexpr Color kRadarDisc{0, 0, 0, 0.55f};
+constexpr Color kRadarDisc{0.14f, 0.18f, 0.24f, 0.8f};
 constexpr Color kRadarCentre{1, 1, 1, 0.9f};
 constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
 constexpr float kUnusableShade = 0.45f;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/Text.h"
+#include "combat/EnemySpawner.h"
+#include "combat/Player.h"
+#include "core/GameSettings.h"
+#include "core/MainMode.h"
+#include "engine/RadarOverlay.h"
+#include "screens/BattleUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
@@ -126,6 +133,52 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     ASSERT_TRUE(velkaro::SettingsUI::IsOpen());
     Draw();
     ExpectButtonsDrawn("SettingsUI");
+}
+
+TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerForTheEnemy) {
+    ASSERT_TRUE(target.Ok());
+    velkaro::GameSettings::Current().ApplyLayerNames();
+    ASSERT_TRUE(LoadScene("MainScene"));
+    Step(2);
+    ASSERT_TRUE(velkaro::MainMode::Instance);
+    velkaro::MainMode::Instance->currentLevel = 1;
+    velkaro::MainMode::Instance->LoadLevel();
+    ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    velkaro::EnemySpawner& spawner = *velkaro::EnemySpawner::Instance;
+    for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
+    ASSERT_TRUE(spawner.currentEnemy);
+    Step();
+
+    velkaro::BattleUI& hud = *velkaro::BattleUI::Instance;
+    auto heartsShown = [&] {
+        int shown = 0;
+        for (auto& heart : hud.heartIcon) {
+            engine::Rect r = engine::ScreenLayout::RectOf(*heart);
+            Rgb colour = ToRgb(heart->GetComponent<engine::Image>()->color);
+            if (Near(At(r.Centre()), colour) && Near(At({r.x + 4, r.y + 4}), colour)) ++shown;
+        }
+        return shown;
+    };
+    Draw();
+    EXPECT_EQ(heartsShown(), 4);
+    velkaro::Player::Instance->health = 2;
+    hud.UpdateHealthCounter();
+    Draw();
+    EXPECT_EQ(heartsShown(), 2);
+
+    // The enemy walking in: a marker where the radar reckons it, and none on the opposite side.
+    engine::GameObject* radarObject = world.Find("Radar");
+    ASSERT_TRUE(radarObject);
+    auto& radar = *radarObject->GetComponent<engine::RadarOverlay>();
+    auto markers = radar.Markers();
+    ASSERT_EQ(markers.size(), 1u);
+    engine::Rect area = engine::SdlRenderer::RadarArea(radar);
+    float radius = area.width / 2 * 0.88f * markers[0].distance / radar.range;
+    float angle = markers[0].bearing * 3.14159265f / 180.0f;
+    engine::Vector2 centre = area.Centre();
+    auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    EXPECT_TRUE(isMarker(At({centre.x + std::sin(angle) * radius, centre.y - std::cos(angle) * radius})));
+    EXPECT_FALSE(isMarker(At({centre.x - std::sin(angle) * radius, centre.y + std::cos(angle) * radius})));
 }
 
 }  // namespace
