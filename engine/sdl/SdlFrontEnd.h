@@ -22,6 +22,7 @@ public:
 
     // A platform reading this window's input, for a world's services.
     std::unique_ptr<Platform> MakePlatform();
+    SdlRenderer& Renderer() { return renderer_; }
     // From now on, each of the world's frames is drawn and shown at its present step.
     void DrawEvery(World& world);
     // The wall-clock time since the last call (the first gives one sixtieth of a second), at most

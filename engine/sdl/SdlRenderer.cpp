@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RadarOverlay.h"
+#include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/sdl/ScreenFit.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/wearable/WearableDevice.h"
 
 namespace engine {
 namespace {
@@ -23,6 +25,10 @@ constexpr Color kBars{0, 0, 0, 1};
 constexpr Color kRadarDisc{0.14f, 0.18f, 0.24f, 0.8f};
 constexpr Color kRadarCentre{1, 1, 1, 0.9f};
 constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
+constexpr Color kPanelShade{0, 0, 0, 0.7f};
+constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
+constexpr Color kPanelText{1, 1, 1, 1};
+constexpr float kPanelLine = 56;
 constexpr float kUnusableShade = 0.45f;
 constexpr float kRadarSize = 420;
 constexpr float kRadarMargin = 40;
@@ -85,7 +91,19 @@ void SdlRenderer::DrawRadar(const RadarOverlay& radar, const ScreenFit& fit) {
     }
 }
 
-void SdlRenderer::Draw(const World& world) {
+void SdlRenderer::DrawPanel(const ScreenFit& fit) {
+    Fill(fit.Area(), kPanelShade);
+    float height = kPanelLine * 1.5f * static_cast<float>(panelText_.size()) + kPanelLine;
+    Rect box{80, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 160, height};
+    Fill(fit.ToOutput(box), kPanel);
+    for (std::size_t i = 0; i < panelText_.size(); ++i) {
+        Rect line{box.x + 40, box.y + kPanelLine / 2 + static_cast<float>(i) * kPanelLine * 1.5f, box.width - 80,
+                  kPanelLine * 1.5f};
+        text_.Draw(panelText_[i], kPanelLine * fit.Scale(), kPanelText, fit.ToOutput(line));
+    }
+}
+
+void SdlRenderer::Draw(World& world) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     ScreenFit fit(w, h);
@@ -115,6 +133,8 @@ void SdlRenderer::Draw(const World& world) {
     }
     for (RadarOverlay* radar : world.FindObjectsOfType<RadarOverlay>())
         if (radar->Enabled()) DrawRadar(*radar, fit);
+    if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown())
+        DrawPanel(fit);
 }
 
 }  // namespace engine

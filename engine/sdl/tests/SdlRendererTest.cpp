@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/RadarOverlay.h"
 #include "engine/World.h"
+#include "engine/headless/ScriptedWearable.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/tests/SoftwareTarget.h"
 #include "engine/ui/Button.h"
@@ -145,6 +146,25 @@ TEST_F(ScreenDrawing, ALabelIsDrawnInsideItsButton) {
     EXPECT_GT(white, 100) << "the label's letters";
     EXPECT_EQ(canvas.Differing(50, 100, 90, 200, kRed), 0) << "centred, clear of the button's left end";
     EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
+}
+
+TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto& wearable = *ScriptedWearable::Current();
+    wearable.ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanelText({"Waiting for the tracker"});
+    renderer.Draw(world);
+    Rgb panel = canvas.At(60, 480);  // the panel's box, left of its text
+    EXPECT_TRUE(Near(panel, {41, 48, 77})) << panel;
+    EXPECT_LT(canvas.At(150, 150).r, kRed.r) << "the screen is dimmed behind it";
+    int lettering = canvas.Differing(60, 440, 480, 520, panel, 60);
+    EXPECT_GT(lettering, 50);
+
+    wearable.ClosePanel(ConnectionResult::Cancelled);
+    renderer.Draw(world);
+    EXPECT_EQ(canvas.At(150, 150), kRed);
+    EXPECT_EQ(canvas.At(60, 480), kBackground);
 }
 
 TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
