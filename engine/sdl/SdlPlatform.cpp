@@ -36,7 +36,8 @@ void SdlPlatform::BeginFrame() {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_KEYDOWN:
-                if (KeyCode key; !e.key.repeat && KeyFor(e.key.keysym.sym, key)) keys_.insert(key);
+                if (KeyCode key; !e.key.repeat && KeyFor(e.key.keysym.sym, key))
+                    if (key != KeyCode::Escape || !backTaker_ || !backTaker_()) keys_.insert(key);
                 break;
             // Fingers come as their own events; SDL's mouse copies of them are left out.
             case SDL_MOUSEBUTTONDOWN:

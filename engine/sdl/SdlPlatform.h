@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -22,6 +23,10 @@ public:
 
     // Reads SDL's events for the frame; closing the window asks to quit.
     void BeginFrame() override;
+    // Asked when the back key goes down; when it returns true the key was taken (by an overlay
+    // such as the wearable's panel, as a phone's system overlay takes it) and the game does not
+    // see it.
+    void SetBackTaker(std::function<bool()> taker) { backTaker_ = std::move(taker); }
 
     int TouchCount() const override;
     std::vector<Pointer> PointersDown() const override { return down_; }
@@ -43,6 +48,7 @@ private:
     int FingerId(std::int64_t finger);
 
     SdlWindow& window_;
+    std::function<bool()> backTaker_;
     std::set<KeyCode> keys_;
     std::vector<Pointer> down_;
     std::map<int, bool> held_;  // pointers down, and whether a button claimed each

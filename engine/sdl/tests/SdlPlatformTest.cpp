@@ -141,6 +141,19 @@ TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
         world->Step(0.1);
         EXPECT_FALSE(platform->KeyDown(key)) << "the next frame";
     }
+    // An overlay that takes the back key: the game does not see it, the other keys it does.
+    int taken = 0;
+    platform->SetBackTaker([&taken] { return ++taken == 1; });
+    Key(SDLK_ESCAPE);
+    Key(SDLK_c);
+    world->Step(0.1);
+    EXPECT_FALSE(platform->KeyDown(KeyCode::Escape));
+    EXPECT_TRUE(platform->KeyDown(KeyCode::C));
+    Key(SDLK_BACKSPACE);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->KeyDown(KeyCode::Escape)) << "not taken the second time";
+    EXPECT_EQ(taken, 2);
+
     EXPECT_FALSE(platform->QuitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
