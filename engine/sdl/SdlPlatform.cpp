@@ -31,16 +31,19 @@ bool KeyFor(SDL_Keycode key, KeyCode& out) {
 void SdlPlatform::BeginFrame() {
     keys_.clear();
     down_.clear();
+    swing_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) swing_ = true;
                 if (KeyCode key; !e.key.repeat && KeyFor(e.key.keysym.sym, key))
                     if (key != KeyCode::Escape || !backTaker_ || !backTaker_()) keys_.insert(key);
                 break;
             // Fingers come as their own events; SDL's mouse copies of them are left out.
             case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID) swing_ = true;
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     Press(kMouse, window_.ToLayout({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 break;
@@ -57,6 +60,12 @@ void SdlPlatform::BeginFrame() {
             default: break;
         }
     }
+}
+
+Vector3 SdlPlatform::Acceleration() const {
+    constexpr Vector3 kRest{0, -1, 0};
+    constexpr Vector3 kCut{3, 0, 0};
+    return swing_ ? kRest + kCut : kRest;
 }
 
 void SdlPlatform::Press(int id, Vector2 layout) {

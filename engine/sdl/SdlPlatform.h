@@ -14,8 +14,10 @@ class SdlWindow;
 
 // The desktop as the phone: a click on a button clicks it, and a finger, or the left mouse button
 // held off a button, is a touch held (two fingers count as two). Escape and Backspace are the back
-// key; minus, equals and C are the developer keys. There is no motion sensor (the phone lies
-// still) and nothing to vibrate. URLs go to the system's opener through SDL.
+// key; minus, equals and C are the developer keys. There is no motion sensor: the phone lies
+// still, save that Space or the right mouse button is one cut (for that frame, 3 g along the
+// phone's x axis on top of gravity, as a script's swing). Nothing vibrates. URLs go to the
+// system's opener through SDL.
 class SdlPlatform : public Platform {
 public:
     // The window must outlive this.
@@ -32,7 +34,7 @@ public:
     std::vector<Pointer> PointersDown() const override { return down_; }
     void ClaimPointer(int id) override;
     bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
-    Vector3 Acceleration() const override { return {0, -1, 0}; }
+    Vector3 Acceleration() const override;
 
     void Vibrate() override {}
     void SetSleepTimeout(int timeout) override;
@@ -50,6 +52,7 @@ private:
     SdlWindow& window_;
     std::function<bool()> backTaker_;
     std::set<KeyCode> keys_;
+    bool swing_ = false;  // in this frame
     std::vector<Pointer> down_;
     std::map<int, bool> held_;  // pointers down, and whether a button claimed each
     std::map<std::int64_t, int> fingers_;

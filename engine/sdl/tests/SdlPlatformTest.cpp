@@ -162,6 +162,20 @@ TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
     EXPECT_TRUE(platform->QuitRequested());
 }
 
+TEST_F(SdlPlatformTest, SpaceOrTheRightButtonIsOneCut) {
+    const Vector3 rest{0, -1, 0}, cut{3, -1, 0};
+    EXPECT_EQ(platform->Acceleration(), rest);
+    Key(SDLK_SPACE);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), cut);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), rest);
+    Mouse(SDL_MOUSEBUTTONDOWN, {540, 1500}, SDL_BUTTON_RIGHT);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), cut);
+    EXPECT_EQ(platform->TouchCount(), 0) << "no touch held";
+}
+
 TEST_F(SdlPlatformTest, TheResolutionIsTheLayoutsAreaInTheWindow) {
     SDL_SetWindowSize(window->Window(), 800, 960);
     Resolution r = platform->CurrentResolution();
