@@ -15,7 +15,9 @@ constexpr std::size_t kMaxLines = 256;
 }  // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer, std::string fontFile) : renderer_(renderer), fontFile_(std::move(fontFile)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL2_ttf counts its users; each text drawer is one.
+    initialised_ = TTF_Init() == 0;
+    if (!initialised_) {
         Log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
         failed_ = true;
     }
@@ -24,6 +26,7 @@ SdlText::SdlText(SDL_Renderer* renderer, std::string fontFile) : renderer_(rende
 SdlText::~SdlText() {
     for (auto& [key, texture] : lines_) SDL_DestroyTexture(texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (initialised_) TTF_Quit();
 }
 
 TTF_Font* SdlText::Font(int size) {

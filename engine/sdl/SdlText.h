@@ -30,6 +30,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string fontFile_;
+    bool initialised_ = false;
     bool failed_ = false;
     std::map<int, _TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, SDL_Texture*> lines_;
