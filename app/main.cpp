@@ -15,6 +15,9 @@
 #ifdef VELKARO_WITH_OPENAL
 #include "engine/openal/OpenAlAudioDevice.h"
 #endif
+#ifdef VELKARO_WITH_TRACKER
+#include "engine/tracker/HeadTrackerWearable.h"
+#endif
 
 namespace {
 
@@ -50,12 +53,29 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             options.prefsFile = (folder / "prefs.json").string();
 
     velkaro::GameBackends backends;
-    backends.platform = window->MakePlatform();
+    auto platform = window->MakePlatform();
     backends.clock = std::make_unique<engine::SystemClock>();
 #ifdef VELKARO_WITH_OPENAL
     backends.audio = engine::OpenAlAudioDevice::Open();
 #endif
-    // The wearable stays the headless one until a desktop head tracker is given here.
+#ifdef VELKARO_WITH_TRACKER
+    auto tracker = std::make_unique<engine::HeadTrackerWearable>();
+    if (tracker->Listening())
+        window->Renderer().SetPanelText({"Waiting for the head tracker:", "UDP poses to 127.0.0.1 port " +
+                                         std::to_string(tracker->LocalPort()), "Escape: cancel"});
+    else
+        window->Renderer().SetPanelText({"The head tracker cannot listen:", tracker->ListenError(), "Escape: cancel"});
+    // The panel is the system's overlay: the back key cancels it, unseen by the game; R recentres.
+    platform->SetBackTaker([] {
+        auto* wearable = dynamic_cast<engine::HeadTrackerWearable*>(&engine::WearableDevice::Current());
+        if (!wearable || !wearable->PanelShown()) return false;
+        wearable->CancelPanel();
+        return true;
+    });
+    platform->SetRecentre([] { engine::WearableDevice::Current().RequestRecentre(); });
+    backends.wearable = std::move(tracker);
+#endif
+    backends.platform = std::move(platform);
     velkaro::GameHost host(options, probe, std::move(backends), std::cerr);
     host.EchoLogErrors();
     window->DrawEvery(host.World());

@@ -1,27 +1,11 @@
 #include "engine/headless/ScriptedWearable.h"
 
-#include <cmath>
-
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "engine/wearable/TurnRate.h"
 
 namespace engine {
-namespace {
-
-// The turn from `from` to `to` over `dt` seconds, in the head's own axes, in radians per second.
-Vector3 TurnRate(Quaternion from, Quaternion to, double dt) {
-    if (dt <= 0) return {};
-    Quaternion d = (Quaternion::Inverse(from) * to).Normalized();
-    if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};  // the short way round
-    Vector3 axis{d.x, d.y, d.z};
-    float s = axis.Magnitude();
-    if (s < 1e-7f) return {};
-    float angle = 2.0f * std::atan2(s, d.w);
-    return axis * (angle / s / static_cast<float>(dt));
-}
-
-}  // namespace
 
 ScriptedWearable* ScriptedWearable::Current() {
     if (!World::HasCurrent()) return nullptr;

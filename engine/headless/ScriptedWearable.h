@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 
 #include "engine/wearable/WearableDevice.h"
 
@@ -30,11 +29,6 @@ public:
 
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
     SensorFrame LastFrame() const override { return frame_; }
-    void SetUpdateInterval(int milliseconds) override { interval_ = milliseconds; }
-    int UpdateInterval() const override { return interval_; }
-    void EnableSensor(SensorId sensor) override { sensors_.insert(sensor); }
-    void DisableSensor(SensorId sensor) override { sensors_.erase(sensor); }
-    bool SensorEnabled(SensorId sensor) const override { return sensors_.count(sensor) > 0; }
     void ShowPanel() override;
     bool PanelShown() const override { return panelShown_; }
 
@@ -46,8 +40,6 @@ private:
     Quaternion previousHead_;  // at the end of the last frame
     std::optional<Vector3> gyro_;
     SensorFrame frame_;
-    std::set<SensorId> sensors_;
-    int interval_ = 0;
     bool panelShown_ = false;
 };
 

@@ -16,7 +16,7 @@ constexpr double kLongestFrame = 0.1;
 SdlFrontEnd::SdlFrontEnd(const std::string& title, std::string fontFile)
     : window_(SdlWindow::Open(title)), renderer_(window_->Renderer(), std::move(fontFile)) {}
 
-std::unique_ptr<Platform> SdlFrontEnd::MakePlatform() { return std::make_unique<SdlPlatform>(*window_); }
+std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() { return std::make_unique<SdlPlatform>(*window_); }
 
 void SdlFrontEnd::DrawEvery(World& world) {
     world.Present().Add([this, &world] {

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 
 namespace engine {
 
-class Platform;
 class World;
 
 // The game on a desktop: its window, the platform that reads the window's input, and the drawing
@@ -21,7 +21,7 @@ public:
     explicit SdlFrontEnd(const std::string& title, std::string fontFile = VELKARO_FONT);
 
     // A platform reading this window's input, for a world's services.
-    std::unique_ptr<Platform> MakePlatform();
+    std::unique_ptr<SdlPlatform> MakePlatform();
     SdlRenderer& Renderer() { return renderer_; }
     // From now on, each of the world's frames is drawn and shown at its present step.
     void DrawEvery(World& world);

@@ -38,6 +38,7 @@ void SdlPlatform::BeginFrame() {
             case SDL_QUIT: quit_ = true; break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) swing_ = true;
+                if (e.key.keysym.sym == SDLK_r && !e.key.repeat && recentre_) recentre_();
                 if (KeyCode key; !e.key.repeat && KeyFor(e.key.keysym.sym, key))
                     if (key != KeyCode::Escape || !backTaker_ || !backTaker_()) keys_.insert(key);
                 break;

@@ -14,7 +14,7 @@ class SdlWindow;
 
 // The desktop as the phone: a click on a button clicks it, and a finger, or the left mouse button
 // held off a button, is a touch held (two fingers count as two). Escape and Backspace are the back
-// key; minus, equals and C are the developer keys. There is no motion sensor: the phone lies
+// key; minus, equals and C are the developer keys; R asks to recentre the wearer's head. There is no motion sensor: the phone lies
 // still, save that Space or the right mouse button is one cut (for that frame, 3 g along the
 // phone's x axis on top of gravity, as a script's swing). Nothing vibrates. URLs go to the
 // system's opener through SDL.
@@ -29,6 +29,8 @@ public:
     // such as the wearable's panel, as a phone's system overlay takes it) and the game does not
     // see it.
     void SetBackTaker(std::function<bool()> taker) { backTaker_ = std::move(taker); }
+    // Called when R, the wearer's recentre key, goes down.
+    void SetRecentre(std::function<void()> recentre) { recentre_ = std::move(recentre); }
 
     int TouchCount() const override;
     std::vector<Pointer> PointersDown() const override { return down_; }
@@ -51,6 +53,7 @@ private:
 
     SdlWindow& window_;
     std::function<bool()> backTaker_;
+    std::function<void()> recentre_;
     std::set<KeyCode> keys_;
     bool swing_ = false;  // in this frame
     std::vector<Pointer> down_;

@@ -45,4 +45,6 @@ EventSink<WearableDeviceInfo>& WearableControl::DeviceConnected() { return Weara
 
 EventSink<int>& WearableControl::SensorServiceSuspended() { return WearableDevice::Current().SensorServiceSuspended(); }
 
+EventSink<>& WearableControl::RecentreRequested() { return WearableDevice::Current().RecentreRequested(); }
+
 }  // namespace engine

@@ -23,6 +23,8 @@ public:
     // Raised when a device connects, and when the sensor service is suspended (with its reason).
     static EventSink<WearableDeviceInfo>& DeviceConnected();
     static EventSink<int>& SensorServiceSuspended();
+    // Raised when the wearer asks to recentre (WearableDevice::RequestRecentre).
+    static EventSink<>& RecentreRequested();
 
     // The reason code of a suspension caused by the device being linked to more than one host.
     static constexpr int kMultipointSuspension = 8192;

@@ -20,11 +20,13 @@ public:
     virtual std::optional<WearableDeviceInfo> ConnectedDevice() const = 0;
     virtual SensorFrame LastFrame() const = 0;
 
-    virtual void SetUpdateInterval(int milliseconds) = 0;
-    virtual void EnableSensor(SensorId sensor) = 0;
-    virtual void DisableSensor(SensorId sensor) = 0;
-    virtual bool SensorEnabled(SensorId sensor) const = 0;
-    virtual int UpdateInterval() const = 0;
+    // What the game asked of the sensors. Kept here for a device that takes no such settings; one
+    // that does overrides these to pass them on.
+    virtual void SetUpdateInterval(int milliseconds) { interval_ = milliseconds; }
+    virtual void EnableSensor(SensorId sensor) { sensors_.insert(sensor); }
+    virtual void DisableSensor(SensorId sensor) { sensors_.erase(sensor); }
+    virtual bool SensorEnabled(SensorId sensor) const { return sensors_.count(sensor) > 0; }
+    virtual int UpdateInterval() const { return interval_; }
 
     virtual void ShowPanel() = 0;
     virtual bool PanelShown() const = 0;
@@ -32,10 +34,15 @@ public:
     EventSink<WearableDeviceInfo>& DeviceConnected() { return deviceConnected_; }
     EventSink<int>& SensorServiceSuspended() { return sensorServiceSuspended_; }
     EventSink<ConnectionResult>& PanelClosed() { return panelClosed_; }
+    EventSink<>& RecentreRequested() { return recentreRequested_; }
 
     // The connection step when a device is connected already: it closes with success without the
     // player seeing a panel.
     void ClosePanelAlreadyConnected();
+
+    // The wearer asks for the head's present direction to be straight ahead again (a front end's
+    // recentre key, at any time): the game takes it as a new start of the calibration.
+    void RequestRecentre() { recentreRequested_.Raise(); }
 
     // The current world's device.
     static WearableDevice& Current();
@@ -51,6 +58,9 @@ private:
     Event<WearableDevice, WearableDeviceInfo> deviceConnected_;
     Event<WearableDevice, int> sensorServiceSuspended_;
     Event<WearableDevice, ConnectionResult> panelClosed_;
+    Event<WearableDevice> recentreRequested_;
+    std::set<SensorId> sensors_;
+    int interval_ = 0;
 };
 
 }  // namespace engine

@@ -154,6 +154,12 @@ TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
     EXPECT_TRUE(platform->KeyDown(KeyCode::Escape)) << "not taken the second time";
     EXPECT_EQ(taken, 2);
 
+    int recentred = 0;
+    platform->SetRecentre([&recentred] { ++recentred; });
+    Key(SDLK_r);
+    world->Step(0.1);
+    EXPECT_EQ(recentred, 1);
+
     EXPECT_FALSE(platform->QuitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
