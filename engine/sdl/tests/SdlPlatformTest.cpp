@@ -31,11 +31,12 @@ public:
     std::vector<bool> back;
 };
 
-// A window on SDL's dummy video driver (the tests' environment names it), a world on its platform,
+// A window on SDL's dummy video driver, a world on its platform,
 // and one button at (100, 100) 400 × 200 in the layout.
 class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         try {
             window = SdlWindow::Open("test");
         } catch (const SdlError& e) {
