@@ -51,6 +51,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
 void SdlRenderer::Fill(const Rect& area, Color color) {
     if (color.a <= 0 || area.width <= 0 || area.height <= 0) return;
     SDL_Color c = ToSdl(color);
+    // An opaque rectangle is copied, not blended: much the cheaper on a software renderer.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r{area.x, area.y, area.width, area.height};
     SDL_RenderFillRectF(renderer_, &r);
@@ -59,6 +61,7 @@ void SdlRenderer::Fill(const Rect& area, Color color) {
 void SdlRenderer::Disc(Vector2 centre, float radius, Color color) {
     constexpr int kSegments = 40;
     SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(kSegments * 3);
     for (int i = 0; i < kSegments; ++i) {
@@ -107,7 +110,6 @@ void SdlRenderer::Draw(World& world) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     ScreenFit fit(w, h);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Color bars = ToSdl(kBars);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
     SDL_RenderClear(renderer_);
