@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/GameBoot.h"
 #include "combat/CombatContentCheck.h"
@@ -32,7 +33,8 @@ protected:
     std::vector<std::string> CheckWith(const std::string& file, const std::function<void(json&)>& edit,
                                        std::vector<std::string> (*check)(engine::ResourceLibrary&) = CheckCombatContent) {
         scratch = fs::temp_directory_path() /
-                  ("velkaro-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("velkaro-content-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(scratch);
         fs::create_directories(scratch);
         fs::copy(AssetsFolder() / "resources", scratch / "resources", fs::copy_options::recursive);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/GameBoot.h"
 #include "app/RequiredContent.h"
@@ -26,7 +27,8 @@ protected:
     // An assets folder of the given files (path relative to the folder, then text).
     fs::path MakeAssets(std::initializer_list<std::pair<std::string, std::string>> files) {
         scratch = fs::temp_directory_path() /
-                  ("velkaro-boot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("velkaro-boot-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(scratch);
         for (auto& [path, text] : files) {
             fs::create_directories((scratch / path).parent_path());
@@ -100,13 +102,13 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
     ASSERT_FALSE(content.Required().empty());
     for (const auto& entry : content.Required()) {
         SCOPED_TRACE(entry.name);
-        scratch = fs::temp_directory_path() / "velkaro-boot-required";
+        scratch = fs::temp_directory_path() / ("velkaro-boot-required-" + std::to_string(::getpid()));
         fs::remove_all(scratch);
         fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
         std::string relative = (entry.scene ? "scenes/" : "resources/") + entry.name + ".json";
         ASSERT_TRUE(fs::remove(scratch / relative));
         std::string message = BootProblems(scratch);
-        std::string line = "velkaro-boot-required/" + relative + ": missing; it holds the " +
+        std::string line = scratch.filename().string() + "/" + relative + ": missing; it holds the " +
                            (entry.scene ? "scene \"" : "template \"") + entry.name + "\" that " + entry.neededBy +
                            " opens";
         EXPECT_NE(message.find(line), std::string::npos) << message;

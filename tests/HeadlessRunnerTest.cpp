@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/GameProbe.h"
 #include "app/HeadlessRunner.h"
@@ -333,7 +334,7 @@ public:
     TempFolder() {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::temp_directory_path() /
-                (std::string("velkaro-") + info->test_suite_name() + "-" + info->name());
+                (std::string("velkaro-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -124,7 +124,7 @@ const std::vector<Case>& Cases() {
 
 TEST(ScriptRun, AssetsRunsTheContentOfAnotherFolder) {
     namespace fs = std::filesystem;
-    fs::path copy = fs::temp_directory_path() / "velkaro-script-run-assets";
+    fs::path copy = fs::temp_directory_path() / ("velkaro-script-run-assets-" + std::to_string(::getpid()));
     fs::remove_all(copy);
     fs::copy(velkaro::GameBoot::DefaultAssetsFolder(), copy, fs::copy_options::recursive);
     HeadlessOptions o;

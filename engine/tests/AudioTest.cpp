@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "engine/AudioClipLibrary.h"
 #include "engine/AudioListener.h"
@@ -262,7 +263,8 @@ class AudioClipLibraryTest : public ::testing::Test {
 protected:
     AudioClipLibraryTest() {
         folder = std::filesystem::temp_directory_path() /
-                 ("velkaro-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("velkaro-clips-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "enemies");
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/FileStore.h"
 #include "engine/Log.h"
@@ -41,7 +42,7 @@ class StoreTest : public ::testing::Test {
 protected:
     StoreTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("velkaro-store-" + std::string(info->name()));
+        dir = fs::temp_directory_path() / ("velkaro-store-" + std::to_string(::getpid()) + "-" + std::string(info->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "progress.json";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/EngineTypes.h"
 #include "engine/Fields.h"
@@ -78,7 +79,7 @@ protected:
         TypeRegistry::Global().Register<TestOther>("TestOther");
         static std::atomic<int> serial{0};
         folder_ = fs::temp_directory_path() /
-                  ("velkaro-template-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("velkaro-template-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(serial++)) /
                   "assets";
         fs::remove_all(folder_.parent_path());
