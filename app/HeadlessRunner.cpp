@@ -1,19 +1,13 @@
 #include "app/HeadlessRunner.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
 
+#include "app/GameHost.h"
 #include "app/TraceWriter.h"
-#include "engine/FileStore.h"
-#include "engine/Log.h"
-#include "engine/MemoryStore.h"
 #include "engine/SceneManager.h"
-#include "engine/Services.h"
-#include "engine/StreamLogSink.h"
-#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"
@@ -46,11 +40,6 @@ public:
     bool Failed() const { return failed_; }
     bool Stopped() const { return stopped_; }
     bool Finished() const { return !script_ || next_ >= script_->Commands().size(); }
-    bool EverLoaded(const std::string& scene) const {
-        for (auto& s : sceneLoads_)
-            if (s == scene) return true;
-        return false;
-    }
 
     void OnInput() {
         if (!script_) return;
@@ -173,23 +162,6 @@ private:
     std::size_t sceneMark_ = 0;  // the first load completed after the last input command
 };
 
-// Takes the trace sink and the log listener away again however the run ends, before the world goes.
-class Hooks {
-public:
-    Hooks(engine::TraceSink* sink, engine::Log::Listener listener) : token_(engine::Log::AddListener(std::move(listener))) {
-        engine::Trace::SetSink(sink);
-    }
-    ~Hooks() {
-        engine::Log::RemoveListener(token_);
-        engine::Trace::SetSink(nullptr);
-    }
-    Hooks(const Hooks&) = delete;
-    Hooks& operator=(const Hooks&) = delete;
-
-private:
-    int token_;
-};
-
 }  // namespace
 
 int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe) {
@@ -219,71 +191,30 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe) {
 
 int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
                         std::ostream& errors) {
-    engine::World world;
-    engine::Services& services = world.GetServices();
     auto platform = std::make_unique<engine::HeadlessPlatform>();
     auto wearable = std::make_unique<engine::ScriptedWearable>();
     auto clock = std::make_unique<engine::HeadlessClock>();
-    Session session(script, probe, world, *platform, *wearable, *clock, errors);
-    services.platform = std::move(platform);
-    services.wearable = std::move(wearable);
-    services.clock = std::move(clock);
-    services.random.Seed(options.seed);
-
-    std::unique_ptr<TraceWriter> writer;
-    if (trace)
-        writer = std::make_unique<TraceWriter>(*trace, [&world] {
-            return TraceWriter::Stamp{world.UnscaledTime(), world.FrameCount()};
-        });
-    Hooks hooks(writer.get(), [&session](const engine::LogEntry& e) {
-        session.OnLog(e.message);
-        std::vector<engine::TraceField> fields{{"level", e.level == engine::LogLevel::Error ? "error" : "info"},
-                                               {"msg", e.message}};
-        if (e.hasContext) fields.emplace_back("context", e.context);
-        engine::Trace::Emit("log", fields);
-    });
-
-    // The store comes after the hooks, so that a damaged prefs file's error reaches the trace.
-    if (options.prefsFile.empty()) services.store = std::make_unique<engine::MemoryStore>();
-    else  // a player is told of damaged or unsaved progress, trace or no trace
-        services.store = std::make_unique<engine::FileStore>(options.prefsFile,
-                                                             std::make_shared<engine::StreamLogSink>(errors, "velkaro"));
-    for (const auto& [key, value] : options.prefs) services.store->SetInt(key, value);
-
+    engine::HeadlessPlatform& input = *platform;
+    engine::ScriptedWearable& head = *wearable;
+    engine::HeadlessClock& time = *clock;
+    GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), nullptr}, errors);
+    engine::World& world = host.World();
+    Session session(script, probe, world, input, head, time, errors);
+    if (trace) host.TraceTo(*trace);
+    host.Logged().Add([&session](engine::LogEntry e) { session.OnLog(e.message); });
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
     world.InputRead().Add([&session] { session.OnInput(); });
 
-    if (std::error_code ec; !options.assetsFolder.empty() && !std::filesystem::is_directory(options.assetsFolder, ec)) {
-        errors << "--assets: '" << options.assetsFolder << "' is not a folder\n";
-        return 2;
-    }
-    try {
-        probe.Boot(world, options);
-    } catch (const std::exception& e) {
-        errors << "velkaro: the game could not start:\n" << e.what() << '\n';
-        return 1;
-    }
-    try {
-        if (!session.EverLoaded(options.startScene)) {
-            errors << "--start-scene: no scene named '" << options.startScene << "'\n";
-            return 2;
-        }
-        // A phone reports a return to the front as the app comes up.
-        world.NotifyApplicationPause(false);
-
-        double limit = options.maxTime ? *options.maxTime : script ? std::numeric_limits<double>::infinity() : 600.0;
-        for (;;) {
-            world.Step(options.dt);
-            if (session.Failed()) return 1;
-            if (session.Stopped() || world.GetServices().platform->QuitRequested()) break;
-            if (!options.maxTime && script && session.Finished()) break;
-            if (world.UnscaledTime() + options.dt > limit + kEpsilon) break;
-        }
-    } catch (const std::exception& e) {
-        errors << "velkaro: the run stopped on an unexpected error: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    if (int status = host.Start()) return status;
+    double limit = options.maxTime ? *options.maxTime : script ? std::numeric_limits<double>::infinity() : 600.0;
+    return host.Run([&options] { return options.dt; },
+                    [&]() -> std::optional<int> {
+                        if (session.Failed()) return 1;
+                        if (session.Stopped()) return 0;
+                        if (!options.maxTime && script && session.Finished()) return 0;
+                        if (world.UnscaledTime() + options.dt > limit + kEpsilon) return 0;
+                        return std::nullopt;
+                    });
 }
 
 }  // namespace velkaro

@@ -8,8 +8,8 @@
 
 namespace velkaro {
 
-// Runs the game without a window: builds a world on the headless backends, boots the game through
-// the probe, then steps frames of options.dt, running the script's commands at each frame's input
+// Runs the game without a window: a game host on the headless backends boots the game through the
+// probe, then steps frames of options.dt, running the script's commands at each frame's input
 // stage, until the script ends, it quits, the game quits or the time runs out.
 //
 // The runner's clock is frames times dt: the time of the trace, of @T and +T, of `within` and of

@@ -1,24 +1,110 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "app/HeadlessOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
+
+#ifdef VELKARO_WITH_SDL
+#include "engine/SystemClock.h"
+#include "engine/sdl/SdlFrontEnd.h"
+#endif
+#ifdef VELKARO_WITH_OPENAL
+#include "engine/openal/OpenAlAudioDevice.h"
+#endif
+#ifdef VELKARO_WITH_TRACKER
+#include "engine/tracker/HeadTrackerWearable.h"
+#endif
+
+namespace {
+
+// The window's exit status when it cannot open, so that a launcher can fall back to --headless.
+constexpr int kNoWindow = 3;
+
+const char* kWindowUsage =
+    "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
+    "               [--start-scene NAME] [--assets DIR]\n"
+    "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
+    "  names a file. Exit status 3 when no window can open.\n"
+    "\n";
+
+// Options that only a headless run can honour.
+std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
+    for (const char* name : {"--script", "--trace", "--dt"})
+        for (const auto& a : args)
+            if (a == name || a.starts_with(std::string(name) + "=")) return name;
+    return std::nullopt;
+}
+
+int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
+#ifdef VELKARO_WITH_SDL
+    std::unique_ptr<engine::SdlFrontEnd> window;
+    try {
+        window = std::make_unique<engine::SdlFrontEnd>("Velkaro");
+    } catch (const engine::SdlError& e) {
+        std::cerr << "velkaro: no window can open: " << e.what() << "; the game runs with --headless\n";
+        return kNoWindow;
+    }
+    if (options.prefsFile.empty())
+        if (auto folder = engine::SdlFrontEnd::PrefsFolder(); !folder.empty())
+            options.prefsFile = (folder / "prefs.json").string();
+
+    velkaro::GameBackends backends;
+    auto platform = window->MakePlatform();
+    backends.clock = std::make_unique<engine::SystemClock>();
+#ifdef VELKARO_WITH_OPENAL
+    backends.audio = engine::OpenAlAudioDevice::Open();
+#endif
+#ifdef VELKARO_WITH_TRACKER
+    auto tracker = std::make_unique<engine::HeadTrackerWearable>();
+    if (tracker->Listening())
+        window->Renderer().SetPanelText({"Waiting for the head tracker:", "UDP poses to 127.0.0.1 port " +
+                                         std::to_string(tracker->LocalPort()), "Escape: cancel"});
+    else
+        window->Renderer().SetPanelText({"The head tracker cannot listen:", tracker->ListenError(), "Escape: cancel"});
+    // The panel is the system's overlay: the back key cancels it, unseen by the game; R recentres.
+    platform->SetBackTaker([] {
+        auto* wearable = dynamic_cast<engine::HeadTrackerWearable*>(&engine::WearableDevice::Current());
+        if (!wearable || !wearable->PanelShown()) return false;
+        wearable->CancelPanel();
+        return true;
+    });
+    platform->SetRecentre([] { engine::WearableDevice::Current().RequestRecentre(); });
+    backends.wearable = std::move(tracker);
+#endif
+    backends.platform = std::move(platform);
+    velkaro::GameHost host(options, probe, std::move(backends), std::cerr);
+    host.EchoLogErrors();
+    window->DrawEvery(host.World());
+    if (int status = host.Start()) return status;
+    return host.Run([&window] { return window->NextFrameTime(); },
+                    [&]() -> std::optional<int> {
+                        if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
+                        return std::nullopt;
+                    });
+#else
+    (void)options;
+    (void)probe;
+    std::cerr << "velkaro: this build has no window (SDL2 and SDL2_ttf were not found); the game runs with "
+                 "--headless\n";
+    return kNoWindow;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            std::cout << velkaro::HeadlessOptions::Usage();
+            std::cout << kWindowUsage << velkaro::HeadlessOptions::Usage();
             return 0;
         }
         headless = headless || a == "--headless";
-    }
-    if (!headless) {
-        std::cerr << "velkaro: the windowed front end is not built in; run the game with --headless (see --help)\n";
-        return 2;
     }
     velkaro::HeadlessOptions options;
     try {
@@ -28,5 +114,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     velkaro::VelkaroProbe probe;
-    return velkaro::HeadlessRunner::Run(options, probe);
+    if (headless) return velkaro::HeadlessRunner::Run(options, probe);
+    if (auto name = HeadlessOnly(args)) {
+        std::cerr << "velkaro: " << *name << " needs --headless\n";
+        return 2;
+    }
+    return PlayInWindow(options, probe);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "engine/wearable/RotationMatcher.h"
@@ -32,6 +33,7 @@ void RegisterEngineTypes() {
     TypeRegistry::Global().Register<CanvasGroup>("CanvasGroup");
     TypeRegistry::Global().Register<Image>("Image");
     TypeRegistry::Global().Register<LayoutGroup>("LayoutGroup");
+    TypeRegistry::Global().Register<LayoutRect>("LayoutRect");
     TypeRegistry::Global().Register<Text>("Text");
     TypeRegistry::Global().Register<WearableControl>("WearableControl");
     TypeRegistry::Global().Register<WearableRequirement>("WearableRequirement");

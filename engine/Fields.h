@@ -7,7 +7,7 @@
 //         f.Method("OnPlay_Pressed", &StartUI::OnPlay_Pressed);
 //     }
 //
-// Values in data: true/false, numbers, "text", [x, y, z] for vectors, [r, g, b, a] for colours,
+// Values in data: true/false, numbers, "text", [x, y] and [x, y, z] for vectors, [r, g, b, a] for colours,
 // a clip's name for a clip, a resource path for a template, {"ref": "Child/Path"} for an object or
 // a component on it ("" is the template's root; "/Name" a root object of the scene), null for none,
 // and arrays of any of these.
@@ -79,6 +79,16 @@ struct FieldTraits<std::string> {
         return v.is_string() ? "" : "expected text, got " + Describe(v);
     }
     static void Apply(std::string& m, const nlohmann::json& v, const FieldContext&) { m = v.get<std::string>(); }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+    static constexpr bool kReference = false;
+    static std::string Check(const nlohmann::json& v, const FieldContext&) {
+        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) return "";
+        return "expected [x, y], got " + Describe(v);
+    }
+    static void Apply(Vector2& m, const nlohmann::json& v, const FieldContext&) { m = {v[0].get<float>(), v[1].get<float>()}; }
 };
 
 template <>

@@ -38,6 +38,19 @@ struct Vector3 {
     static constexpr Vector3 Up() { return {0, 1, 0}; }
 };
 
+// A point or a size on screen.
+struct Vector2 {
+    float x = 0, y = 0;
+
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr bool operator==(const Vector2&) const = default;
+};
+
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -12,6 +13,13 @@ enum class KeyCode { Escape, Minus, Equals, C };
 struct Resolution {
     int width = 1080;
     int height = 1920;
+};
+
+// A finger, or the mouse's button, that went down at a point of the 1080 × 1920 reference layout
+// (x right, y down from the top-left corner).
+struct Pointer {
+    int id = 0;
+    Vector2 position;
 };
 
 // The phone as the game sees it: touches, keys, motion, vibration, screen, quitting and URLs.
@@ -25,7 +33,12 @@ public:
 
     virtual void BeginFrame() {}
 
+    // Fingers held on the screen, those that went down on a button not counted.
     virtual int TouchCount() const = 0;
+    // The pointers that went down in this frame, in the order they did.
+    virtual std::vector<Pointer> PointersDown() const { return {}; }
+    // The pointer went down on a button: while it stays down it is no touch.
+    virtual void ClaimPointer(int /*id*/) {}
     // The key went down in this frame.
     virtual bool KeyDown(KeyCode key) const = 0;
     // Device acceleration in g, gravity included, in the phone's axes.

@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "engine/wearable/WearableDevice.h"
 #include "engine/detail/Scheduler.h"
+#include "engine/ui/PointerDispatcher.h"
 
 namespace engine {
 namespace {
@@ -127,7 +128,8 @@ void World::NotifyApplicationPause(bool paused) {
 
 // One frame, in this order:
 //   1. Time advances by one frame (the first frame starts at time 0).
-//   2. Input for the frame has been read; InputRead is raised (the headless script runs here).
+//   2. Input for the frame has been read; pointers that went down press the buttons under them
+//      (PointerDispatcher); InputRead is raised (the headless script runs here).
 //   3. First-frame calls: Start for every enabled, active component that has not started yet.
 //   4. Physics steps: FixedUpdate, once per whole fixed step of game time that has accrued (up to
 //      a cap a frame; time past it is dropped).
@@ -139,6 +141,7 @@ void World::NotifyApplicationPause(bool paused) {
 //      woken, and the scene-loaded handlers run, so that they have run before the next frame's
 //      steps 3 and 5.
 //  10. Audio sync: voices and the listener are placed where their objects now are.
+//  11. Present: a renderer draws the screen as the frame left it.
 // So an object made during a frame takes its first step in the next one, a routine resumed in
 // step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
 // whose time is at least N later.
@@ -155,6 +158,7 @@ void World::Step(double dt) {
 
     services_->platform->BeginFrame();
     services_->wearable->BeginFrame();
+    PointerDispatcher::Dispatch(*this);
     inputRead_.Raise();
 
     auto runnable = [](Component* c, const std::shared_ptr<detail::Life>& life) {
@@ -195,6 +199,7 @@ void World::Step(double dt) {
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
     services_->audio->Sync();
+    present_.Raise();
 }
 
 void World::DestroyMarked() {

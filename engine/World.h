@@ -76,6 +76,8 @@ public:
     // Raised in every frame once input has been read, before the first-frame calls; the headless
     // script runs its commands here.
     EventSink<>& InputRead() { return inputRead_; }
+    // Raised last in every frame: a renderer draws and presents here.
+    EventSink<>& Present() { return present_; }
     // The app goes to the background (true) or returns (false): every awake component hears it.
     void NotifyApplicationPause(bool paused);
 
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
     Event<World> inputRead_;
+    Event<World> present_;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;
     double scaledBase_ = 0, unscaledBase_ = 0;  // time at the last change of scale

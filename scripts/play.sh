@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the game. Until the windowed front end lands, the game
-# runs headless through a short demo script and prints its trace.
+# Installs what is missing, builds, and plays the game in a window. On a machine with no display it
+# says so and runs the game headless through a short demo script instead, printing its trace.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" build
 cd "$root"
-exec ./build/velkaro --headless --script scripts/demo.vks --trace - "$@"
+
+headless_demo() {
+  exec ./build/velkaro --headless --script scripts/demo.vks --trace - "$@"
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "play.sh: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo instead" >&2
+  headless_demo "$@"
+fi
+status=0
+./build/velkaro "$@" || status=$?
+# 3: the window could not open (velkaro has said why).
+if [ "$status" -eq 3 ]; then
+  echo "play.sh: no window could open; running the headless demo instead" >&2
+  headless_demo "$@"
+fi
+exit "$status"

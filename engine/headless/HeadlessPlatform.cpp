@@ -16,10 +16,38 @@ HeadlessPlatform* HeadlessPlatform::Current() {
 }
 
 void HeadlessPlatform::BeginFrame() {
+    down_ = std::move(nextDown_);
+    nextDown_.clear();
+    // A tap lifted before its frame still presses, but is no touch held.
+    for (auto& p : down_)
+        if (!liftedUnseen_.count(p.id)) held_[p.id] = false;
+    liftedUnseen_.clear();
     keys_ = std::move(nextKeys_);
     nextKeys_.clear();
     oneFrameAcceleration_ = nextFrameAcceleration_;
     nextFrameAcceleration_ = false;
+}
+
+void HeadlessPlatform::PointerDown(int id, Vector2 position) {
+    nextDown_.push_back({id, position});
+    liftedUnseen_.erase(id);
+}
+
+void HeadlessPlatform::PointerUp(int id) {
+    held_.erase(id);
+    for (auto& p : nextDown_)
+        if (p.id == id) liftedUnseen_.insert(id);
+}
+
+void HeadlessPlatform::ClaimPointer(int id) {
+    if (auto it = held_.find(id); it != held_.end()) it->second = true;
+}
+
+int HeadlessPlatform::TouchCount() const {
+    int n = touches_;
+    for (auto& [id, claimed] : held_)
+        if (!claimed) ++n;
+    return n;
 }
 
 void HeadlessPlatform::PressKey(KeyCode key) { (BetweenFrames() ? nextKeys_ : keys_).insert(key); }

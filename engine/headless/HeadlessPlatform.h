@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ public:
     void BeginFrame() override;  // keys pressed for the last frame are released
 
     void SetTouchCount(int n) { touches_ = n; }
+    // A pointer goes down at a point of the reference layout, seen at the next frame's input, and
+    // stays down until PointerUp; while down it is a touch, unless it went down on a button.
+    void PointerDown(int id, Vector2 position);
+    void PointerUp(int id);
     // The key goes down in the current frame; pressed between frames, in the next one.
     void PressKey(KeyCode key);
     void SetAcceleration(Vector3 a) { acceleration_ = a; }
@@ -25,7 +30,9 @@ public:
     void SetAccelerationForFrame(Vector3 a);
     void SetResolution(Resolution r) { resolution_ = r; }
 
-    int TouchCount() const override { return touches_; }
+    int TouchCount() const override;
+    std::vector<Pointer> PointersDown() const override { return down_; }
+    void ClaimPointer(int id) override;
     bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
     Vector3 Acceleration() const override;
 
@@ -42,6 +49,10 @@ public:
 
 private:
     int touches_ = 0;
+    std::vector<Pointer> down_;
+    std::vector<Pointer> nextDown_;
+    std::map<int, bool> held_;  // pointers down, and whether a button claimed each
+    std::set<int> liftedUnseen_;  // pointers up again before their frame came
     std::set<KeyCode> keys_;
     std::set<KeyCode> nextKeys_;  // pressed between frames
     Vector3 acceleration_{0, -1, 0};

@@ -50,6 +50,7 @@ Routine NextFrameThenEnd() {
 
 TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     world.InputRead().Add([] { Note("InputRead"); });
+    world.Present().Add([] { Note("Present"); });
     GameObject* o = world.CreateObject("Recorder");
     auto* r = o->AddComponent<Recorder>();
     EXPECT_EQ(notes, (std::vector<std::string>{"Awake", "OnEnable"}));
@@ -64,7 +65,7 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     world.MarkSurvivesSceneLoad(o);
     world.Step(0.02);  // exactly one physics step
     EXPECT_EQ(notes, (std::vector<std::string>{"InputRead", "Start", "FixedUpdate", "Update",
-                                               "routine after next frame", "routine at end of frame"}));
+                                               "routine after next frame", "routine at end of frame", "Present"}));
     notes.clear();
 
     // A destruction and a scene load asked for during a frame both wait for the frame's end, and the
@@ -82,7 +83,7 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     world.Step(0.02);
     EXPECT_EQ(notes, (std::vector<std::string>{"InputRead", "requested", "Start", "FixedUpdate", "FixedUpdate",
                                                "Update", "Update", "OnDisable", "OnDestroy", "scene built",
-                                               "scene loaded"}));
+                                               "scene loaded", "Present"}));
 }
 
 TEST_F(FrameOrderTest, AnObjectMadeDuringAFrameTakesItsFirstStepInTheNextFrame) {

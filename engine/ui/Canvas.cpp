@@ -4,6 +4,9 @@
 
 namespace engine {
 
-void Canvas::Describe(Fields<Canvas>& f) { f.Property<bool>("enabled", &Component::SetEnabled); }
+void Canvas::Describe(Fields<Canvas>& f) {
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Property<bool>("enabled", &Component::SetEnabled);
+}
 
 }  // namespace engine

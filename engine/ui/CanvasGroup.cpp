@@ -4,6 +4,9 @@
 
 namespace engine {
 
-void CanvasGroup::Describe(Fields<CanvasGroup>& f) { f.Field("alpha", &CanvasGroup::alpha); }
+void CanvasGroup::Describe(Fields<CanvasGroup>& f) {
+    f.Field("alpha", &CanvasGroup::alpha);
+    f.Field("interactable", &CanvasGroup::interactable);
+}
 
 }  // namespace engine

@@ -10,11 +10,12 @@ namespace engine {
 template <class T>
 class Fields;
 
-// A text label.
+// A text label, drawn centred in its element's rectangle.
 class Text : public Component {
 public:
     std::string text;
     Color color{0, 0, 0, 1};
+    float fontSize = 48;  // line height in pixels of the reference layout
 
     static void Describe(Fields<Text>& f);
 };

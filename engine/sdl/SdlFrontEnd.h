@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine {
+
+class World;
+
+// The game on a desktop: its window, the platform that reads the window's input, and the drawing
+// of every frame at the frame's present step. It must outlive the world it draws.
+class SdlFrontEnd {
+public:
+    // Throws SdlError when there is no display.
+    explicit SdlFrontEnd(const std::string& title, std::string fontFile = VELKARO_FONT);
+
+    // A platform reading this window's input, for a world's services.
+    std::unique_ptr<SdlPlatform> MakePlatform();
+    SdlRenderer& Renderer() { return renderer_; }
+    // From now on, each of the world's frames is drawn and shown at its present step.
+    void DrawEvery(World& world);
+    // The wall-clock time since the last call (the first gives one sixtieth of a second), at most
+    // a tenth of a second so that a stall does not jump the game ahead. Without the display's
+    // pacing, waits so that frames come at most sixty a second.
+    double NextFrameTime();
+
+    // This user's folder for the game's saved files, made when missing; empty when SDL has none.
+    static std::filesystem::path PrefsFolder();
+
+private:
+    std::unique_ptr<SdlWindow> window_;
+    SdlRenderer renderer_;
+    std::uint64_t lastFrame_ = 0;
+};
+
+}  // namespace engine

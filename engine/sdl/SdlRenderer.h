@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/sdl/SdlText.h"
+#include "engine/ui/Rect.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class RadarOverlay;
+class ScreenFit;
+class World;
+
+// Draws the screen's elements through an SDL renderer, the reference layout scaled to fit its
+// output: images as rectangles of their colour up to their fill amount, darker on a button that
+// is not usable, texts in one font, each at its groups' opacity; then every shown radar overlay
+// as a disc with a marker for each tracked object around the centre; over it all, while the
+// wearable's connection panel is shown, the panel's notice.
+class SdlRenderer {
+public:
+    // The renderer stays the caller's and must outlive this.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+
+    // Clears the output and draws the frame; presenting it is the caller's.
+    void Draw(World& world);
+    // What the connection panel says while it is shown, one line per entry.
+    void SetPanelText(std::vector<std::string> lines) { panelText_ = std::move(lines); }
+
+    // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
+    // the top-right corner.
+    static Rect RadarArea(const RadarOverlay& radar);
+
+private:
+    void Fill(const Rect& area, Color color);
+    void Disc(Vector2 centre, float radius, Color color);
+    void DrawRadar(const RadarOverlay& radar, const ScreenFit& fit);
+    void DrawPanel(const ScreenFit& fit);
+
+    SDL_Renderer* renderer_;
+    SdlText text_;
+    std::vector<std::string> panelText_{"Connect your head tracker"};
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/Math.h"
+#include "engine/ui/Rect.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine {
+
+// Text through SDL2_ttf in one font, its lines kept as textures while they are drawn.
+class SdlText {
+public:
+    // Without a font that opens, no text is drawn; the log says so once.
+    SdlText(SDL_Renderer* renderer, std::string fontFile);
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    // One line centred in `area` (output pixels), `size` pixels tall, shrunk to fit its width.
+    void Draw(const std::string& text, float size, Color color, const Rect& area);
+
+private:
+    _TTF_Font* Font(int size);
+
+    SDL_Renderer* renderer_;
+    std::string fontFile_;
+    bool initialised_ = false;
+    bool failed_ = false;
+    std::map<int, _TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, SDL_Texture*> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+
+using namespace engine;
+
+namespace {
+
+// What the per-frame steps saw.
+class InputProbe : public Component {
+public:
+    void Update() override {
+        touches.push_back(Input::TouchCount());
+        back.push_back(Input::GetKeyDown(KeyCode::Escape));
+    }
+    std::vector<int> touches;
+    std::vector<bool> back;
+};
+
+// A window on SDL's dummy video driver, a world on its platform,
+// and one button at (100, 100) 400 × 200 in the layout.
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        try {
+            window = SdlWindow::Open("test");
+        } catch (const SdlError& e) {
+            GTEST_SKIP() << e.what();
+        }
+        SDL_SetWindowSize(window->Window(), 540, 960);
+        world = std::make_unique<World>();
+        auto owned = std::make_unique<SdlPlatform>(*window);
+        platform = owned.get();
+        world->GetServices().platform = std::move(owned);
+        world->Step(0.1);
+        auto* screen = world->CreateObject("Screen");
+        screen->AddComponent<Canvas>();
+        auto* o = world->CreateObject("Play", screen);
+        auto* rect = o->AddComponent<LayoutRect>();
+        rect->anchorMax = {0, 0};
+        rect->offsetMin = {100, 100};
+        rect->offsetMax = {500, 300};
+        o->AddComponent<Image>();
+        o->AddComponent<Button>()->OnClick().Add([this] { ++clicks; });
+        probe = world->CreateObject("Probe")->AddComponent<InputProbe>();
+    }
+    void TearDown() override {
+        world.reset();
+        window.reset();
+    }
+
+    Vector2 WindowPoint(Vector2 layout) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->Window(), &ww, &wh);
+        return {layout.x * static_cast<float>(ww) / 1080, layout.y * static_cast<float>(wh) / 1920};
+    }
+    void Mouse(Uint32 type, Vector2 layout, Uint8 button = SDL_BUTTON_LEFT) {
+        Vector2 at = WindowPoint(layout);
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.which = 0;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        e.button.windowID = SDL_GetWindowID(window->Window());
+        SDL_PushEvent(&e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, Vector2 layout) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = layout.x / 1080;
+        e.tfinger.y = layout.y / 1920;
+        SDL_PushEvent(&e);
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<World> world;
+    SdlPlatform* platform = nullptr;
+    InputProbe* probe = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(SdlPlatformTest, AClickOnAButtonClicksItAndTheMouseHeldElsewhereIsATouch) {
+    Mouse(SDL_MOUSEBUTTONDOWN, {300, 200});
+    world->Step(0.1);
+    EXPECT_EQ(clicks, 1);
+    Mouse(SDL_MOUSEBUTTONDOWN, {300, 200}, SDL_BUTTON_RIGHT);  // only the left button counts
+    Mouse(SDL_MOUSEBUTTONUP, {300, 200});
+    world->Step(0.1);
+    Mouse(SDL_MOUSEBUTTONDOWN, {540, 1500});
+    world->Step(0.1);
+    world->Step(0.1);
+    Mouse(SDL_MOUSEBUTTONUP, {540, 1500});
+    world->Step(0.1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(probe->touches, (std::vector<int>{0, 0, 1, 1, 0}));
+}
+
+TEST_F(SdlPlatformTest, FingersCountOneEachAndOneOnAButtonClicksIt) {
+    Finger(SDL_FINGERDOWN, 7, {540, 1500});
+    Finger(SDL_FINGERDOWN, 9, {540, 1700});
+    world->Step(0.1);
+    Finger(SDL_FINGERDOWN, 11, {200, 150});
+    world->Step(0.1);
+    Finger(SDL_FINGERUP, 7, {540, 1500});
+    Finger(SDL_FINGERUP, 11, {200, 150});
+    world->Step(0.1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(probe->touches, (std::vector<int>{2, 2, 1}));
+}
+
+TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
+    const std::vector<std::pair<SDL_Keycode, KeyCode>> keys = {
+        {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_BACKSPACE, KeyCode::Escape}, {SDLK_MINUS, KeyCode::Minus},
+        {SDLK_EQUALS, KeyCode::Equals}, {SDLK_c, KeyCode::C}};
+    for (auto [sdl, key] : keys) {
+        Key(sdl);
+        world->Step(0.1);
+        EXPECT_TRUE(platform->KeyDown(key)) << SDL_GetKeyName(sdl);
+        world->Step(0.1);
+        EXPECT_FALSE(platform->KeyDown(key)) << "the next frame";
+    }
+    // An overlay that takes the back key: the game does not see it, the other keys it does.
+    int taken = 0;
+    platform->SetBackTaker([&taken] { return ++taken == 1; });
+    Key(SDLK_ESCAPE);
+    Key(SDLK_c);
+    world->Step(0.1);
+    EXPECT_FALSE(platform->KeyDown(KeyCode::Escape));
+    EXPECT_TRUE(platform->KeyDown(KeyCode::C));
+    Key(SDLK_BACKSPACE);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->KeyDown(KeyCode::Escape)) << "not taken the second time";
+    EXPECT_EQ(taken, 2);
+
+    int recentred = 0;
+    platform->SetRecentre([&recentred] { ++recentred; });
+    Key(SDLK_r);
+    world->Step(0.1);
+    EXPECT_EQ(recentred, 1);
+
+    EXPECT_FALSE(platform->QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->QuitRequested());
+}
+
+TEST_F(SdlPlatformTest, SpaceOrTheRightButtonIsOneCut) {
+    const Vector3 rest{0, -1, 0}, cut{3, -1, 0};
+    EXPECT_EQ(platform->Acceleration(), rest);
+    Key(SDLK_SPACE);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), cut);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), rest);
+    Mouse(SDL_MOUSEBUTTONDOWN, {540, 1500}, SDL_BUTTON_RIGHT);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), cut);
+    EXPECT_EQ(platform->TouchCount(), 0) << "no touch held";
+}
+
+TEST_F(SdlPlatformTest, TheResolutionIsTheLayoutsAreaInTheWindow) {
+    SDL_SetWindowSize(window->Window(), 800, 960);
+    Resolution r = platform->CurrentResolution();
+    EXPECT_EQ(r.width, 540);
+    EXPECT_EQ(r.height, 960);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/RadarOverlay.h"
+#include "engine/World.h"
+#include "engine/headless/ScriptedWearable.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/tests/SoftwareTarget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+using test::Near;
+using test::Rgb;
+using test::SoftwareTarget;
+
+constexpr Rgb kBackground{20, 20, 40};
+constexpr Rgb kRed{200, 50, 40};
+
+GameObject* Box(World& world, const char* name, GameObject* parent, float x, float y, float w, float h, Color colour) {
+    auto* o = world.CreateObject(name, parent);
+    auto* rect = o->AddComponent<LayoutRect>();
+    rect->anchorMax = {0, 0};
+    rect->offsetMin = {x, y};
+    rect->offsetMax = {x + w, y + h};
+    o->AddComponent<Image>()->color = colour;
+    return o;
+}
+
+Color ToColour(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
+
+// A screen with a background and one button at (100, 200) 400 × 200 in the layout; drawn at half
+// size, the button covers (50, 100) to (250, 200).
+class ScreenDrawing : public ::testing::Test {
+public:
+    ScreenDrawing() : canvas(540, 960) {
+        screen = world.CreateObject("Screen");
+        screen->AddComponent<engine::Canvas>();
+        world.CreateObject("Background", screen)->AddComponent<Image>()->color = ToColour(kBackground);
+        buttonObject = Box(world, "Button", screen, 100, 200, 400, 200, ToColour(kRed));
+        button = buttonObject->AddComponent<Button>();
+    }
+
+    void Draw() {
+        SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+        renderer.Draw(world);
+    }
+
+    World world;
+    SoftwareTarget canvas;
+    GameObject* screen = nullptr;
+    GameObject* buttonObject = nullptr;
+    Button* button = nullptr;
+};
+
+TEST_F(ScreenDrawing, AButtonIsDrawnWhereItsLayoutPutsItScaledToTheOutput) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    Draw();
+    EXPECT_EQ(canvas.At(60, 110), kRed);
+    EXPECT_EQ(canvas.At(249, 199), kRed);
+    EXPECT_EQ(canvas.At(250, 150), kBackground);
+    EXPECT_EQ(canvas.At(49, 150), kBackground);
+    EXPECT_EQ(canvas.At(150, 201), kBackground);
+    EXPECT_EQ(canvas.At(5, 900), kBackground);
+}
+
+TEST_F(ScreenDrawing, ItsStateShowsInItsColour) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    struct Case {
+        const char* what;
+        void (*arrange)(ScreenDrawing&);
+        bool red;  // drawn in its own colour
+    };
+    const std::vector<Case> cases = {
+        {"usable", [](ScreenDrawing&) {}, true},
+        {"not interactable", [](ScreenDrawing& t) { t.button->interactable = false; }, false},
+        {"disabled", [](ScreenDrawing& t) { t.button->SetEnabled(false); }, false},
+        {"under a group that is not interactable",
+         [](ScreenDrawing& t) { t.screen->AddComponent<CanvasGroup>()->interactable = false; }, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        button->interactable = true;
+        button->SetEnabled(true);
+        if (auto* group = screen->GetComponent<CanvasGroup>()) world.Destroy(group);
+        world.Step(0.1);
+        c.arrange(*this);
+        Draw();
+        Rgb drawn = canvas.At(150, 150);
+        EXPECT_EQ(drawn == kRed, c.red) << drawn;
+        if (!c.red) {
+            EXPECT_LT(drawn.r, kRed.r);
+        }
+    }
+}
+
+TEST_F(ScreenDrawing, FillAmountOpacityAndHiddenCanvasesAreHonoured) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    buttonObject->GetComponent<Image>()->SetFillAmount(0.5f);
+    Draw();
+    EXPECT_EQ(canvas.At(140, 150), kRed);
+    EXPECT_EQ(canvas.At(160, 150), kBackground);
+
+    buttonObject->GetComponent<Image>()->SetFillAmount(1);
+    buttonObject->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Draw();
+    EXPECT_TRUE(Near(canvas.At(150, 150), {110, 35, 40})) << canvas.At(150, 150);
+
+    screen->GetComponent<engine::Canvas>()->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(canvas.At(150, 150), (Rgb{0, 0, 0}));
+}
+
+TEST_F(ScreenDrawing, AWindowOfAnotherShapeGetsBarsAndTheLayoutCentred) {
+    SoftwareTarget wide(800, 960);  // 130 px bars either side of a 540 × 960 layout
+    ASSERT_TRUE(wide.Ok()) << SDL_GetError();
+    SdlRenderer renderer(wide.Renderer(), VELKARO_FONT);
+    renderer.Draw(world);
+    EXPECT_EQ(wide.At(100, 150), (Rgb{0, 0, 0}));
+    EXPECT_EQ(wide.At(135, 150), kBackground);
+    EXPECT_EQ(wide.At(190, 150), kRed);
+    EXPECT_EQ(wide.At(700, 150), (Rgb{0, 0, 0}));
+}
+
+TEST_F(ScreenDrawing, ALabelIsDrawnInsideItsButton) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto* label = world.CreateObject("Label", buttonObject)->AddComponent<Text>();
+    label->text = "Play";
+    label->color = {1, 1, 1, 1};
+    label->fontSize = 80;
+    Draw();
+    int white = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 50; x < 250; ++x)
+            if (Near(canvas.At(x, y), {255, 255, 255}, 30)) ++white;
+    EXPECT_GT(white, 100) << "the label's letters";
+    EXPECT_EQ(canvas.Differing(50, 100, 90, 200, kRed), 0) << "centred, clear of the button's left end";
+    EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
+}
+
+TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto& wearable = *ScriptedWearable::Current();
+    wearable.ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanelText({"Waiting for the tracker"});
+    renderer.Draw(world);
+    Rgb panel = canvas.At(60, 480);  // the panel's box, left of its text
+    EXPECT_TRUE(Near(panel, {41, 48, 77})) << panel;
+    EXPECT_LT(canvas.At(150, 150).r, kRed.r) << "the screen is dimmed behind it";
+    int lettering = canvas.Differing(60, 440, 480, 520, panel, 60);
+    EXPECT_GT(lettering, 50);
+
+    wearable.ClosePanel(ConnectionResult::Cancelled);
+    renderer.Draw(world);
+    EXPECT_EQ(canvas.At(150, 150), kRed);
+    EXPECT_EQ(canvas.At(60, 480), kBackground);
+}
+
+TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
+    World world;
+    world.Step(0.1);
+    auto* player = world.CreateObject("Player");
+    player->SetTag("Player");
+    player->GetTransform().SetEulerAngles({0, 90, 0});  // facing +x
+    auto* radar = world.CreateObject("Radar")->AddComponent<RadarOverlay>();
+    radar->range = 20;
+    auto enemy = [&](const char* name, Vector3 at) {
+        auto* o = world.CreateObject(name);
+        o->SetTag("Enemy");
+        o->GetTransform().SetPosition(at);
+    };
+    enemy("Ahead", {10, 0, 0});
+    enemy("Right", {0, 0, -10});   // facing +x, -z is to the right
+    enemy("Far", {-30, 0, 0});
+    world.Step(0.1);
+
+    SoftwareTarget canvas(540, 960);
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    SdlRenderer(canvas.Renderer(), VELKARO_FONT).Draw(world);
+
+    // The radar's disc in output pixels: the layout's top-right corner, at half size.
+    Rect area = SdlRenderer::RadarArea(*radar);
+    float cx = (area.x + area.width / 2) / 2, cy = (area.y + area.height / 2) / 2, r = area.width / 4;
+    auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    float half = 0.5f * 0.88f * r;  // 10 of 20 metres out
+    EXPECT_TRUE(isMarker(canvas.At(static_cast<int>(cx), static_cast<int>(cy - half)))) << "ahead: above the centre";
+    EXPECT_TRUE(isMarker(canvas.At(static_cast<int>(cx + half), static_cast<int>(cy)))) << "right: right of the centre";
+    EXPECT_FALSE(isMarker(canvas.At(static_cast<int>(cx - half), static_cast<int>(cy)))) << "nothing to the left";
+    EXPECT_FALSE(isMarker(canvas.At(static_cast<int>(cx), static_cast<int>(cy + half)))) << "nothing behind";
+    int markers = 0;
+    for (int y = static_cast<int>(cy - r); y < cy + r; ++y)
+        for (int x = static_cast<int>(cx - r); x < cx + r; ++x)
+            if (isMarker(canvas.At(x, y))) ++markers;
+    float markerArea = 3.14159f * (0.08f * r) * (0.08f * r);
+    EXPECT_NEAR(markers, 2 * markerArea, 0.3 * markerArea) << "two markers, the far one left out";
+
+    radar->SetShown(false);
+    SdlRenderer(canvas.Renderer(), VELKARO_FONT).Draw(world);
+    EXPECT_FALSE(isMarker(canvas.At(static_cast<int>(cx), static_cast<int>(cy - half))));
+}
+
+}  // namespace

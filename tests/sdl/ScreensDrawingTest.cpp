@@ -1,0 +1,188 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/ScriptedWearable.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/ScreenFit.h"
+#include "engine/sdl/tests/SoftwareTarget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/Text.h"
+#include "combat/EnemySpawner.h"
+#include "combat/Player.h"
+#include "core/GameSettings.h"
+#include "core/MainMode.h"
+#include "menus/MenuManager.h"
+#include "engine/RadarOverlay.h"
+#include "screens/BattleUI.h"
+#include "screens/ModeSelectUI.h"
+#include "screens/SettingsUI.h"
+#include "screens/StartUI.h"
+#include "tests/GameFixture.h"
+
+using engine::test::Near;
+using engine::test::Rgb;
+using engine::test::SoftwareTarget;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;  // the layout at half size
+
+Rgb ToRgb(engine::Color c) {
+    auto channel = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+// The game's own screens, drawn by SDL's software renderer.
+class ScreensDrawingTest : public GameFixture {
+protected:
+    ScreensDrawingTest() : target(kWidth, kHeight), fit(kWidth, kHeight) {}
+
+    void Draw() {
+        engine::SdlRenderer renderer(target.Renderer(), VELKARO_FONT);
+        renderer.Draw(world);
+    }
+
+    void OpenStart() {
+        ASSERT_TRUE(world.Scenes().LoadNow("Splash"));
+        for (int i = 0; i < 60 * 10 && !velkaro::StartUI::IsOpen(); ++i) Step();
+        ASSERT_TRUE(velkaro::StartUI::IsOpen());
+        Step();
+    }
+
+    // A point of the layout in the drawing's pixels.
+    Rgb At(engine::Vector2 layout) {
+        engine::Vector2 p = fit.ToOutput(layout);
+        return target.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    // Every button's picture that lies on top at its corner shows there in its colour, darker when
+    // it is not usable: each screen draws its buttons where its layout puts them.
+    void ExpectButtonsDrawn(const char* screen) {
+        SCOPED_TRACE(screen);
+        int checked = 0;
+        for (auto& e : engine::ScreenLayout::Elements(world)) {
+            auto* button = e.object->GetComponent<engine::Button>();
+            auto* image = e.object->GetComponent<engine::Image>();
+            if (!button || !image || e.opacity < 1 || image->color.a < 1) continue;
+            engine::Vector2 corner{e.rect.x + 6, e.rect.y + 6};
+            if (engine::PointerDispatcher::ButtonAt(world, corner) != button) continue;
+            SCOPED_TRACE(e.object->Name());
+            Rgb expected = ToRgb(image->color);
+            if (button->Usable()) EXPECT_TRUE(Near(At(corner), expected)) << At(corner) << " not " << expected;
+            else EXPECT_LT(At(corner).r + At(corner).g + At(corner).b, expected.r + expected.g + expected.b);
+            ++checked;
+        }
+        EXPECT_GT(checked, 0);
+    }
+
+    SoftwareTarget target;
+    engine::ScreenFit fit;
+};
+
+TEST_F(ScreensDrawingTest, TheStartScreensPlayButtonIsDrawnWithItsLabelAndAClickThereIsAPress) {
+    ASSERT_TRUE(target.Ok());
+    OpenStart();
+    Draw();
+    engine::GameObject* play = velkaro::StartUI::Instance->playButtonGO.Get();
+    ASSERT_TRUE(play);
+    engine::Rect rect = engine::ScreenLayout::RectOf(*play);
+    Rgb colour = ToRgb(play->GetComponent<engine::Image>()->color);
+    Rgb background = At({rect.x - 20, rect.y + rect.height / 2});
+    EXPECT_FALSE(Near(background, colour));
+    EXPECT_TRUE(Near(At({rect.x + 8, rect.y + rect.height / 2}), colour));
+    EXPECT_TRUE(Near(At({rect.x + rect.width - 8, rect.y + 8}), colour));
+    EXPECT_TRUE(Near(At({rect.x + rect.width + 8, rect.y + rect.height / 2}), background));
+
+    // "Play" in white in the middle of it.
+    engine::Rect out = fit.ToOutput(rect);
+    int x0 = static_cast<int>(out.x), y0 = static_cast<int>(out.y);
+    int x1 = static_cast<int>(out.x + out.width), y1 = static_cast<int>(out.y + out.height);
+    int letters = (x1 - x0) * (y1 - y0) - target.Differing(x0, y0, x1, y1, {255, 255, 255}, 60);
+    EXPECT_GT(letters, 150);
+    EXPECT_EQ(target.Differing(x0, y0, x0 + (x1 - x0) / 4, y1, colour), 0) << "the label is centred";
+
+    ExpectButtonsDrawn("StartUI");
+
+    // A click on its picture is the same press a script makes: the loading notice takes its place.
+    EXPECT_TRUE(engine::PointerDispatcher::Press(world, {rect.x + 8, rect.y + 8}));
+    EXPECT_FALSE(play->ActiveSelf());
+    EXPECT_TRUE(velkaro::StartUI::Instance->loadingTextGO->ActiveSelf());
+}
+
+TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
+    ASSERT_TRUE(target.Ok());
+    OpenStart();
+    ASSERT_TRUE(Press("StartUI", "OnPlay_Pressed"));
+    for (int i = 0; i < 120 && !engine::ScriptedWearable::Current()->PanelShown(); ++i) Step();
+    ASSERT_TRUE(engine::ScriptedWearable::Current()->ClosePanel(engine::ConnectionResult::Success));
+    for (int i = 0; i < 120 && !velkaro::ModeSelectUI::IsOpen(); ++i) Step();
+    ASSERT_TRUE(velkaro::ModeSelectUI::IsOpen());
+    Step();
+    Draw();
+    ExpectButtonsDrawn("ModeSelectUI");
+
+    ASSERT_TRUE(Press("ModeSelectUI", "OnSettings_Pressed"));
+    Step(2);
+    ASSERT_TRUE(velkaro::SettingsUI::IsOpen());
+    Draw();
+    ExpectButtonsDrawn("SettingsUI");
+}
+
+TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerForTheEnemy) {
+    ASSERT_TRUE(target.Ok());
+    velkaro::GameSettings::Current().ApplyLayerNames();
+    ASSERT_TRUE(LoadScene("MainScene"));
+    Step(2);
+    ASSERT_TRUE(velkaro::MainMode::Instance);
+    // Play begins once the rules and calibration screens, which the main mode opens first, are left.
+    velkaro::MenuManager::Instance->CloseAll();
+    Step();
+    velkaro::MainMode::Instance->currentLevel = 1;
+    velkaro::MainMode::Instance->LoadLevel();
+    ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    velkaro::EnemySpawner& spawner = *velkaro::EnemySpawner::Instance;
+    for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
+    ASSERT_TRUE(spawner.currentEnemy);
+    Step();
+
+    velkaro::BattleUI& hud = *velkaro::BattleUI::Instance;
+    auto heartsShown = [&] {
+        int shown = 0;
+        for (auto& heart : hud.heartIcon) {
+            engine::Rect r = engine::ScreenLayout::RectOf(*heart);
+            Rgb colour = ToRgb(heart->GetComponent<engine::Image>()->color);
+            if (Near(At(r.Centre()), colour) && Near(At({r.x + 4, r.y + 4}), colour)) ++shown;
+        }
+        return shown;
+    };
+    Draw();
+    EXPECT_EQ(heartsShown(), 4);
+    velkaro::Player::Instance->health = 2;
+    hud.UpdateHealthCounter();
+    Draw();
+    EXPECT_EQ(heartsShown(), 2);
+
+    // The enemy walking in: a marker where the radar reckons it, and none on the opposite side.
+    engine::GameObject* radarObject = world.Find("Radar");
+    ASSERT_TRUE(radarObject);
+    auto& radar = *radarObject->GetComponent<engine::RadarOverlay>();
+    auto markers = radar.Markers();
+    ASSERT_EQ(markers.size(), 1u);
+    engine::Rect area = engine::SdlRenderer::RadarArea(radar);
+    float radius = area.width / 2 * 0.88f * markers[0].distance / radar.range;
+    float angle = markers[0].bearing * 3.14159265f / 180.0f;
+    engine::Vector2 centre = area.Centre();
+    auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    EXPECT_TRUE(isMarker(At({centre.x + std::sin(angle) * radius, centre.y - std::cos(angle) * radius})));
+    EXPECT_FALSE(isMarker(At({centre.x - std::sin(angle) * radius, centre.y + std::cos(angle) * radius})));
+}
+
+}  // namespace
