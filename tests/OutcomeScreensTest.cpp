@@ -190,6 +190,9 @@ TEST_F(OutcomeScreensTest, TheWinnerScreenShowsTheUnlockNoticeOnlyBeforeTheFirst
 
 TEST_F(OutcomeScreensTest, TheEnemiesScreenListsEveryKindInOrderInItsColour) {
     ASSERT_TRUE(LoadScene(std::string(GameConstants::SCENE_MODESELECT)));
+    // Started in this scene the game enters play; the front end's mode takes over, as it would.
+    ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
+    Step(3);
     EnemiesUI::Open();
     Step();
     EnemiesUI& screen = *EnemiesUI::Instance;
