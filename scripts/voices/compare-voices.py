@@ -6,6 +6,7 @@
 - pitch spread: the interquartile range of the voice's pitch in semitones over voiced frames
   (robust to the tracker's octave slips);
   a flat, buzzy monotone is what players call robotic;
+- bandwidth: the frequency below which 99% of the energy lies; a dull, muffled voice tires;
 - rate: words per minute, and seconds per word (the lessons wait for a line's length).
 
     python3 scripts/voices/compare-voices.py TEXTS.json WORK_FOLDER
@@ -100,7 +101,13 @@ def render(voice, name, text, work):
                    capture_output=True)
     heard = recognise(wav, work)
     rate, x = read(wav)
-    return voice, name, heard, len(x) / rate, pitch_track(rate, x)
+    return voice, name, heard, len(x) / rate, pitch_track(rate, x), bandwidth(rate, x)
+
+
+def bandwidth(rate, x):
+    power = np.abs(np.fft.rfft(x)) ** 2
+    share = np.cumsum(power) / np.sum(power)
+    return np.fft.rfftfreq(len(x), 1.0 / rate)[np.searchsorted(share, 0.99)]
 
 
 def main():
@@ -112,16 +119,17 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         futures = [pool.submit(render, v, n, t, work) for v in VOICES for n, t in texts.items()]
         for fut in concurrent.futures.as_completed(futures):
-            voice, name, heard, seconds, f0 = fut.result()
-            results.setdefault(voice, []).append((name, heard, seconds, f0))
-    print("| voice | WER | pitch IQR (semitones) | median pitch (Hz) | words/min |")
-    print("|---|---|---|---|---|")
+            voice, name, heard, seconds, f0, band = fut.result()
+            results.setdefault(voice, []).append((name, heard, seconds, f0, band))
+    print("| voice | WER | pitch IQR (semitones) | median pitch (Hz) | bandwidth (kHz) | words/min |")
+    print("|---|---|---|---|---|---|")
     rows = []
     for voice in VOICES:
         errors = total = 0
         seconds = 0.0
-        spreads, medians = [], []
-        for name, heard, secs, f0 in results[voice]:
+        spreads, medians, bands = [], [], []
+        for name, heard, secs, f0, band in results[voice]:
+            bands.append(band)
             ref = words(texts[name])
             errors += edit_distance(ref, words(heard))
             total += len(ref)
@@ -130,12 +138,13 @@ def main():
                 semis = 12 * np.log2(f0 / np.median(f0))
                 spreads.append(np.subtract(*np.percentile(semis, [75, 25])))
                 medians.append(np.median(f0))
-        rows.append((errors / total, voice, np.mean(spreads), np.median(medians), total / seconds * 60))
+        rows.append((errors / total, voice, np.mean(spreads), np.median(medians), np.median(bands) / 1000,
+                     total / seconds * 60))
         with open(os.path.join(work, re.sub(r"\W+", "_", voice) + ".heard.txt"), "w") as f:
-            for name, heard, _, _ in sorted(results[voice]):
+            for name, heard, *_ in sorted(results[voice], key=lambda r: r[0]):
                 f.write("%s\n  said:  %s\n  heard: %s\n" % (name, texts[name], heard))
-    for wer, voice, spread, median, wpm in rows:
-        print("| %s | %.1f%% | %.2f | %.0f | %.0f |" % (voice, 100 * wer, spread, median, wpm))
+    for wer, voice, spread, median, band, wpm in rows:
+        print("| %s | %.1f%% | %.2f | %.0f | %.1f | %.0f |" % (voice, 100 * wer, spread, median, band, wpm))
 
 
 if __name__ == "__main__":
