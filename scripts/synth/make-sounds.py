@@ -199,7 +199,7 @@ def whoosh(seconds, lo, hi, seed, peak_at=0.5, q=0.25, flutter=0.0, thin=0.0):
         air += thin * resonator(noise(n, seed + 3), centre * 2.5, centre * 0.1)
     env = swell(n, peak_at, 2.0, 1.2)
     if flutter:
-        env *= 0.6 + 0.4 * np.sin(2 * np.pi * flutter * timeline(n)) ** 2
+        env *= 0.15 + 0.85 * np.sin(2 * np.pi * flutter * timeline(n)) ** 2
     return air * env
 
 
@@ -264,11 +264,15 @@ def swings():
     out = {}
     # The blade's whoosh that warns of each attack: a thin fast one for the sword, a slow deep one
     # for the club, wingbeats for the talons, a wet heavy arm, a sweeping fan.
-    out["Ninja"] = whoosh(0.40, 700, 3400, 61, 0.55, 0.2, thin=0.4)
-    out["Kappa"] = whoosh(0.40, 250, 1100, 62, 0.5, 0.35) + 0.2 * whoosh(0.40, 900, 2500, 63, 0.6, 0.6)
-    out["Harpy"] = whoosh(0.40, 500, 2200, 64, 0.45, 0.4, flutter=14)
+    out["Ninja"] = whoosh(0.40, 1400, 6000, 61, 0.55, 0.15, thin=0.6)
+    n = frames(0.40)
+    rng = np.random.default_rng(63)
+    drops = sum(place(n, sweep(contour(frames(0.02), [(0, hz), (1, hz * 1.6)]), frames(0.02)) * swell(frames(0.02), 0.1),
+                      at) * rng.uniform(0.3, 1) for at, hz in zip(rng.uniform(0.18, 0.36, 14), rng.uniform(1500, 3500, 14)))
+    out["Kappa"] = whoosh(0.40, 180, 800, 62, 0.5, 0.35) + 0.35 * drops
+    out["Harpy"] = whoosh(0.40, 700, 2600, 64, 0.45, 0.4, flutter=14)
     out["Oni"] = whoosh(0.40, 120, 520, 65, 0.6, 0.3)
-    out["Tengu"] = whoosh(0.40, 400, 1800, 66, 0.35, 0.3) + 0.6 * place(frames(0.4), whoosh(0.2, 500, 2200, 67, 0.5, 0.3), 0.2)
+    out["Tengu"] = whoosh(0.40, 300, 1300, 66, 0.3, 0.3) + 0.7 * place(frames(0.4), whoosh(0.2, 350, 1500, 67, 0.5, 0.3), 0.2)
     return {k + "Swing": v for k, v in out.items()}
 
 
@@ -298,7 +302,7 @@ def vulnerables():
 # Each kind's voice: pitch, formant shift (body size), vowel, roughness.
 VOICES = {
     "Ninja": dict(f0=150, shift=1.0, vowel="a", jitter=0.01, growl=0.0, breath=0.08),
-    "Kappa": dict(f0=110, shift=0.95, vowel="u", jitter=0.08, growl=0.5, breath=0.15),
+    "Kappa": dict(f0=175, shift=1.05, vowel="u", jitter=0.08, growl=0.5, breath=0.15, warble=(0.08, 11.0)),
     "Harpy": dict(f0=620, shift=1.35, vowel="i", jitter=0.02, growl=0.0, breath=0.05),
     "Oni": dict(f0=62, shift=0.72, vowel="o", jitter=0.03, growl=0.9, breath=0.2),
     "Tengu": dict(f0=420, shift=1.2, vowel="ae", jitter=0.03, growl=0.3, breath=0.05),
@@ -307,6 +311,7 @@ VOICES = {
 
 def voice_clip(kind, seconds, pitch_points, shape, seed, peak_at, vibrato=(0.0, 6.0)):
     v = VOICES[kind]
+    vibrato = v.get("warble", vibrato)  # the Kappa croaks like a frog, in every call
     n = frames(seconds)
     f0 = contour(n, [(p, v["f0"] * m) for p, m in pitch_points])
     return cry(seconds, f0, shape, seed, v["shift"], v["jitter"], v["breath"], v["growl"], peak_at,
