@@ -37,8 +37,9 @@ def speak(text, work):
     with open(txt, "w", encoding="utf-8") as f:
         f.write(spoken(text) + "\n")
     subprocess.run(["text2wave", "-eval", VOICE, txt, "-o", raw], check=True, capture_output=True)
-    # Trim the voice's own silence at both ends, resample, and bring the peak to -1 dBFS.
-    subprocess.run(["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", trimmed,
+    # Trim the voice's own silence at both ends, resample, and bring the peak to -1 dBFS; no
+    # dither, so the same text gives the same file.
+    subprocess.run(["sox", raw, "-D", "-r", str(RATE), "-c", "1", "-b", "16", trimmed,
                     "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
                     "gain", "-n", "-1"], check=True, capture_output=True)
     with wave.open(trimmed) as w:
