@@ -28,6 +28,7 @@ public:
     // The rows of the panel, one for each device of the world's SwitchableWearable.
     SdlDevicePanel& Panel() { return panel_; }
     SdlRenderer& Renderer() { return renderer_; }
+    const SdlWindow& Window() const { return *window_; }
     // From now on, each of the world's frames is drawn and shown at its present step.
     void DrawEvery(World& world);
     // The wall-clock time since the last call (the first gives one sixtieth of a second), at most

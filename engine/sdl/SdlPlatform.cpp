@@ -66,8 +66,7 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
             if (e.key.keysym.sym == SDLK_SPACE) swing_ = true;
             if (e.key.keysym.sym == SDLK_r && recentre_) recentre_();
             if (e.key.keysym.sym == SDLK_TAB && head) HoldMouse(!mouseHeld_);
-            if (KeyCode key; KeyFor(e.key.keysym.sym, key))
-                if (key != KeyCode::Escape || !backTaker_ || !backTaker_()) keys_.insert(key);
+            if (KeyCode key; KeyFor(e.key.keysym.sym, key)) keys_.insert(key);
             break;
         // Fingers come as their own events; SDL's mouse copies of them are left out.
         case SDL_MOUSEMOTION:
@@ -109,8 +108,10 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
 
 void SdlPlatform::HoldMouse(bool held) {
     if (held == mouseHeld_) return;
-    // Where the system cannot hold the pointer, the head does not turn.
-    mouseHeld_ = SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) == 0 && held;
+    mouseHeld_ = held;
+    // Where the system cannot hold the pointer, the head still turns with it, up to the window's edge.
+    if (SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) != 0 && held)
+        Log::Info(std::string("The mouse cannot be held for the head: ") + SDL_GetError());
 }
 
 void SdlPlatform::OpenController(int deviceIndex) {

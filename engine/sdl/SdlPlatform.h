@@ -39,10 +39,6 @@ public:
 
     // Reads SDL's events for the frame; closing the window asks to quit.
     void BeginFrame() override;
-    // Asked when the back key goes down; when it returns true the key was taken (by an overlay
-    // such as the wearable's panel, as a phone's system overlay takes it) and the game does not
-    // see it.
-    void SetBackTaker(std::function<bool()> taker) { backTaker_ = std::move(taker); }
     // Called when R, the wearer's recentre key, goes down.
     void SetRecentre(std::function<void()> recentre) { recentre_ = std::move(recentre); }
     // Asked first of every event; when it returns true the event was taken (by an overlay such as
@@ -80,7 +76,6 @@ private:
     int FingerId(std::int64_t finger);
 
     SdlWindow& window_;
-    std::function<bool()> backTaker_;
     std::function<void()> recentre_;
     std::function<bool(const SDL_Event&)> eventTaker_;
     std::function<VirtualHeadWearable*()> look_;
