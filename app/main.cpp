@@ -11,6 +11,8 @@
 #ifdef VELKARO_WITH_SDL
 #include "engine/SystemClock.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "engine/wearable/SwitchableWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
 #endif
 #ifdef VELKARO_WITH_OPENAL
 #include "engine/openal/OpenAlAudioDevice.h"
@@ -58,23 +60,25 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_OPENAL
     backends.audio = engine::OpenAlAudioDevice::Open();
 #endif
+    // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
+    auto wearable = std::make_unique<engine::SwitchableWearable>();
+    wearable->Add(std::make_unique<engine::VirtualHeadWearable>());
+    window->Panel().Add("Virtual head (mouse)");
 #ifdef VELKARO_WITH_TRACKER
     auto tracker = std::make_unique<engine::HeadTrackerWearable>();
-    if (tracker->Listening())
-        window->Renderer().SetPanelText({"Waiting for the head tracker:", "UDP poses to 127.0.0.1 port " +
-                                         std::to_string(tracker->LocalPort()), "Escape: cancel"});
-    else
-        window->Renderer().SetPanelText({"The head tracker cannot listen:", tracker->ListenError(), "Escape: cancel"});
-    // The panel is the system's overlay: the back key cancels it, unseen by the game; R recentres.
-    platform->SetBackTaker([] {
-        auto* wearable = dynamic_cast<engine::HeadTrackerWearable*>(&engine::WearableDevice::Current());
-        if (!wearable || !wearable->PanelShown()) return false;
-        wearable->CancelPanel();
-        return true;
+    std::string where = std::string(engine::HeadTrackerWearable::kDefaultAddress) + ":" +
+                        std::to_string(tracker->Listening() ? tracker->LocalPort() : engine::HeadTrackerWearable::kDefaultPort);
+    std::size_t trackerIndex = wearable->Add(std::move(tracker));
+    window->Panel().Add("Head tracker (UDP " + where + ")", [trackerIndex] {
+        auto* switchable = engine::SdlDevicePanel::Wearable();
+        auto* t = switchable ? dynamic_cast<engine::HeadTrackerWearable*>(&switchable->Device(trackerIndex)) : nullptr;
+        if (!t) return std::string();
+        if (!t->Listening()) return "cannot listen: " + t->ListenError();
+        return std::string(t->ConnectedDevice() ? "receiving" : "waiting for datagrams");
     });
-    platform->SetRecentre([] { engine::WearableDevice::Current().RequestRecentre(); });
-    backends.wearable = std::move(tracker);
 #endif
+    backends.wearable = std::move(wearable);
+    platform->SetRecentre([] { engine::WearableDevice::Current().RequestRecentre(); });
     backends.platform = std::move(platform);
     velkaro::GameHost host(options, probe, std::move(backends), std::cerr);
     host.EchoLogErrors();

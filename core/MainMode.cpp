@@ -54,6 +54,7 @@ void MainMode::Initialize() {
     if (duplicate_) return;
     _wearableControl = &engine::WearableControl::Instance();
     engine::WearableControl::DeviceConnected().Add(this, &MainMode::OnDeviceConnected);
+    engine::WearableControl::RecentreRequested().Add(this, &MainMode::OnRecentreRequested);
     // The warning on this template is the run's one overlay unless an earlier one refused it (a
     // refused overlay destroys its own object). It must outlive the scene, and this mode must not:
     // standing at the root, it alone survives.
@@ -65,8 +66,9 @@ void MainMode::Initialize() {
 }
 
 void MainMode::Remove() {
-    if (engine::WearableControl::Exists())
-        engine::WearableControl::DeviceConnected().Remove(this, &MainMode::OnDeviceConnected);
+    if (!engine::WearableControl::Exists()) return;
+    engine::WearableControl::DeviceConnected().Remove(this, &MainMode::OnDeviceConnected);
+    engine::WearableControl::RecentreRequested().Remove(this, &MainMode::OnRecentreRequested);
 }
 
 void MainMode::Start() {
@@ -108,6 +110,7 @@ void MainMode::OnDisable() {
 void MainMode::OnDestroy() {
     if (duplicate_ || !engine::WearableControl::Exists()) return;
     engine::WearableControl::DeviceConnected().Remove(this, &MainMode::OnDeviceConnected);
+    engine::WearableControl::RecentreRequested().Remove(this, &MainMode::OnRecentreRequested);
 }
 
 void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {
@@ -122,6 +125,13 @@ void MainMode::StartCalibration() {
     _calibrating = true;
     _calibrationStartTime = engine::Time::UnscaledTime();
     MenuDirectory::Open(kCalibrationUI);
+}
+
+// The head held still from now on is straight ahead; play goes on, with no screen in the way.
+void MainMode::OnRecentreRequested() {
+    Log::Info("Recentre");
+    _calibrating = true;
+    _calibrationStartTime = engine::Time::UnscaledTime();
 }
 
 void MainMode::Update() {

@@ -71,6 +71,7 @@ public:
     void ReplayLevel();
     void LoadSpecificLevel(int levelToLoad);
     void OnDeviceConnected(engine::WearableDeviceInfo device);
+    void OnRecentreRequested();
 
     void Awake() override;
     void Start() override;

@@ -320,5 +320,22 @@ TEST_F(MainModeTest, TheMultipointWarningOutlivesTheSceneAndTheModeDoesNot) {
     EXPECT_EQ(MainMode::Instance->Object().Parent(), nullptr);
 }
 
+TEST_F(MainModeTest, TheRecentreKeyCalibratesAgainInPlayWithoutTheCalibrationScreen) {
+    Enter();
+    PlayFromRules();
+    Wearable().SetHead(40, 0);
+    Step(2);
+    ClearRecords();
+    engine::WearableDevice::Current().RequestRecentre();
+    EXPECT_TRUE(Mode()._calibrating);
+    EXPECT_FLOAT_EQ(Mode()._calibrationStartTime, engine::Time::UnscaledTime());
+    EXPECT_FALSE(CalibrationUI::Instance);
+    StepUntilCalibrated();
+    Step();
+    EXPECT_NEAR(Player::Instance->Object().GetTransform().Forward().z, 1.0f, 1e-4f);
+    EXPECT_FALSE(CalibrationUI::Instance);
+    EXPECT_TRUE(BattleUI::IsOpen());
+}
+
 }  // namespace
 }  // namespace velkaro

@@ -14,12 +14,18 @@ constexpr double kLongestFrame = 0.1;
 }  // namespace
 
 SdlFrontEnd::SdlFrontEnd(const std::string& title, std::string fontFile)
-    : window_(SdlWindow::Open(title)), renderer_(window_->Renderer(), std::move(fontFile)) {}
+    : window_(SdlWindow::Open(title)), renderer_(window_->Renderer(), std::move(fontFile)), panel_(*window_) {}
 
-std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() { return std::make_unique<SdlPlatform>(*window_); }
+std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() {
+    auto platform = std::make_unique<SdlPlatform>(*window_);
+    platform->SetEventTaker([this](const SDL_Event& e) { return panel_.Take(e); });
+    platform->SetMouseLook(&SdlDevicePanel::ChosenHead);
+    return platform;
+}
 
 void SdlFrontEnd::DrawEvery(World& world) {
     world.Present().Add([this, &world] {
+        if (SdlDevicePanel::Wearable()) renderer_.SetPanelText(panel_.Lines());
         renderer_.Draw(world);
         SDL_RenderPresent(window_->Renderer());
     });

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdl/SdlDevicePanel.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
@@ -13,16 +14,21 @@ namespace engine {
 
 class World;
 
-// The game on a desktop: its window, the platform that reads the window's input, and the drawing
-// of every frame at the frame's present step. It must outlive the world it draws.
+// The game on a desktop: its window, the platform that reads the window's input, the wearable's
+// panel over it, and the drawing of every frame at the frame's present step. It must outlive the
+// world it draws.
 class SdlFrontEnd {
 public:
     // Throws SdlError when there is no display.
     explicit SdlFrontEnd(const std::string& title, std::string fontFile = VELKARO_FONT);
 
-    // A platform reading this window's input, for a world's services.
+    // A platform reading this window's input, for a world's services: the panel has the first look
+    // at it, and the mouse turns the virtual head while that is the chosen device.
     std::unique_ptr<SdlPlatform> MakePlatform();
+    // The rows of the panel, one for each device of the world's SwitchableWearable.
+    SdlDevicePanel& Panel() { return panel_; }
     SdlRenderer& Renderer() { return renderer_; }
+    const SdlWindow& Window() const { return *window_; }
     // From now on, each of the world's frames is drawn and shown at its present step.
     void DrawEvery(World& world);
     // The wall-clock time since the last call (the first gives one sixtieth of a second), at most
@@ -36,6 +42,7 @@ public:
 private:
     std::unique_ptr<SdlWindow> window_;
     SdlRenderer renderer_;
+    SdlDevicePanel panel_;
     std::uint64_t lastFrame_ = 0;
 };
 

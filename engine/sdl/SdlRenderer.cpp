@@ -94,16 +94,24 @@ void SdlRenderer::DrawRadar(const RadarOverlay& radar, const ScreenFit& fit) {
     }
 }
 
+namespace {
+Rect PanelBox(std::size_t lines) {
+    float height = kPanelLine * 1.5f * static_cast<float>(lines) + kPanelLine;
+    return {80, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 160, height};
+}
+}  // namespace
+
+Rect SdlRenderer::PanelLineArea(std::size_t line, std::size_t lines) {
+    Rect box = PanelBox(lines);
+    return {box.x + 40, box.y + kPanelLine / 2 + static_cast<float>(line) * kPanelLine * 1.5f, box.width - 80,
+            kPanelLine * 1.5f};
+}
+
 void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     Fill(fit.Area(), kPanelShade);
-    float height = kPanelLine * 1.5f * static_cast<float>(panelText_.size()) + kPanelLine;
-    Rect box{80, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 160, height};
-    Fill(fit.ToOutput(box), kPanel);
-    for (std::size_t i = 0; i < panelText_.size(); ++i) {
-        Rect line{box.x + 40, box.y + kPanelLine / 2 + static_cast<float>(i) * kPanelLine * 1.5f, box.width - 80,
-                  kPanelLine * 1.5f};
-        text_.Draw(panelText_[i], kPanelLine * fit.Scale(), kPanelText, fit.ToOutput(line));
-    }
+    Fill(fit.ToOutput(PanelBox(panelText_.size())), kPanel);
+    for (std::size_t i = 0; i < panelText_.size(); ++i)
+        text_.Draw(panelText_[i], kPanelLine * fit.Scale(), kPanelText, fit.ToOutput(PanelLineArea(i, panelText_.size())));
 }
 
 void SdlRenderer::Draw(World& world) {

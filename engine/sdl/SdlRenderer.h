@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
     // the top-right corner.
     static Rect RadarArea(const RadarOverlay& radar);
+    // Where the panel's line `line` of `lines` is drawn in the layout.
+    static Rect PanelLineArea(std::size_t line, std::size_t lines);
 
 private:
     void Fill(const Rect& area, Color color);

@@ -142,9 +142,11 @@ TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
         world->Step(0.1);
         EXPECT_FALSE(platform->KeyDown(key)) << "the next frame";
     }
-    // An overlay that takes the back key: the game does not see it, the other keys it does.
+    // An overlay that takes the back key once: the game does not see it, the other keys it does.
     int taken = 0;
-    platform->SetBackTaker([&taken] { return ++taken == 1; });
+    platform->SetEventTaker([&taken](const SDL_Event& e) {
+        return e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_c && ++taken == 1;
+    });
     Key(SDLK_ESCAPE);
     Key(SDLK_c);
     world->Step(0.1);

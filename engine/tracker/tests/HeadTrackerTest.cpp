@@ -25,6 +25,8 @@
 #include "engine/tracker/HeadTrackerWearable.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "engine/wearable/RotationMatcher.h"
+#include "engine/wearable/SwitchableWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
 #include "engine/wearable/WearableControl.h"
 
 using namespace engine;
@@ -324,6 +326,38 @@ TEST(HeadTrackerListenTest, AnAddressItCannotListenOnIsReportedAndTheDeviceStays
         EXPECT_TRUE(device.PanelShown());
         EXPECT_FALSE(device.WaitForDatagram(0));
     }
+}
+
+// Chosen on the desktop's panel among others: the panel waits while the tracker is silent, even
+// with the other devices' frames read, and its first pose connects it.
+TEST(HeadTrackerChoiceTest, ChosenButSilentThePanelWaitsForTheFirstDatagram) {
+    World world;
+    auto switchable = std::make_unique<SwitchableWearable>();
+    auto* device = switchable.get();
+    device->Add(std::make_unique<VirtualHeadWearable>());
+    auto owned = std::make_unique<HeadTrackerWearable>(HeadTrackerWearable::kDefaultAddress, 0);
+    auto& headTracker = *owned;
+    std::size_t index = device->Add(std::move(owned));
+    world.GetServices().wearable = std::move(switchable);
+    std::vector<ConnectionResult> results;
+    ConnectionPanel::Closed().Add([&results](ConnectionResult r) { results.push_back(r); });
+    int connected = 0;
+    WearableControl::DeviceConnected().Add([&connected](WearableDeviceInfo) { ++connected; });
+
+    ConnectionPanel::Show();
+    device->Choose(index);
+    for (int i = 0; i < 3; ++i) world.Step(kDt);
+    EXPECT_TRUE(ConnectionPanel::Shown());
+    EXPECT_FALSE(WearableControl::Instance().ConnectedDevice());
+
+    Tracker sender(headTracker.LocalPort());
+    sender.Send(Pose(30));
+    ASSERT_TRUE(headTracker.WaitForDatagram(5000));
+    world.Step(kDt);
+    EXPECT_FALSE(ConnectionPanel::Shown());
+    EXPECT_EQ(results, std::vector{ConnectionResult::Success});
+    EXPECT_EQ(connected, 1);
+    EXPECT_TRUE(SameRotation(WearableControl::Instance().LastSensorFrame().rotationSixDof.value, Rotation(Pose(30))));
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// The desktop's wearable panel, the mouse's head and the controller's motion, on SDL's dummy video
+// driver.
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "engine/headless/ScriptedWearable.h"
+#include "engine/sdl/PhoneAcceleration.h"
+#include "engine/sdl/SdlFrontEnd.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/wearable/ConnectionPanel.h"
+#include "engine/wearable/SwitchableWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
+
+using namespace engine;
+
+namespace {
+
+class SdlDevicePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        try {
+            frontEnd = std::make_unique<SdlFrontEnd>("test");
+        } catch (const SdlError& e) {
+            GTEST_SKIP() << e.what();
+        }
+        world = std::make_unique<World>();
+        auto owned = frontEnd->MakePlatform();
+        platform = owned.get();
+        world->GetServices().platform = std::move(owned);
+        auto wearable = std::make_unique<SwitchableWearable>();
+        switchable = wearable.get();
+        auto headOwned = std::make_unique<VirtualHeadWearable>();
+        head = headOwned.get();
+        auto silentOwned = std::make_unique<ScriptedWearable>();
+        silent = silentOwned.get();
+        switchable->Add(std::move(headOwned));
+        switchable->Add(std::move(silentOwned));
+        world->GetServices().wearable = std::move(wearable);
+        frontEnd->Panel().Add("Virtual head (mouse)");
+        frontEnd->Panel().Add("Silent", [this] { return silent->ConnectedDevice() ? "receiving" : "waiting"; });
+        ConnectionPanel::Closed().Add([this](ConnectionResult r) { results.push_back(r); });
+        world->Step(0.1);
+    }
+    void TearDown() override {
+        world.reset();
+        frontEnd.reset();
+    }
+
+    void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    // A left click at a point of the layout; the window is the layout's size.
+    void Click(Vector2 layout) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(frontEnd->Window().Window(), &ww, &wh);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(layout.x * static_cast<float>(ww) / 1080);
+        e.button.y = static_cast<Sint32>(layout.y * static_cast<float>(wh) / 1920);
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+    }
+    void Motion(int dx, int dy, Uint32 buttons = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        e.motion.state = buttons;
+        SDL_PushEvent(&e);
+    }
+    Vector2 RowCentre(std::size_t row) const { return SdlRenderer::PanelLineArea(row + 1, 4).Centre(); }
+
+    std::unique_ptr<SdlFrontEnd> frontEnd;
+    std::unique_ptr<World> world;
+    SdlPlatform* platform = nullptr;
+    SwitchableWearable* switchable = nullptr;
+    VirtualHeadWearable* head = nullptr;
+    ScriptedWearable* silent = nullptr;
+    std::vector<ConnectionResult> results;
+};
+
+TEST_F(SdlDevicePanelTest, TheRowsListTheDevicesWithTheirState) {
+    const std::vector<std::string> waiting{"Choose your head tracking:", "1  Virtual head (mouse)", "2  Silent: waiting",
+                                           "Escape: cancel"};
+    EXPECT_EQ(frontEnd->Panel().Lines(), waiting);
+    silent->Connect();
+    EXPECT_EQ(frontEnd->Panel().Lines()[2], "2  Silent: receiving");
+}
+
+TEST_F(SdlDevicePanelTest, ANumberKeyOrAClickOnARowChoosesAndTheGameSeesNeither) {
+    ConnectionPanel::Show();
+    Key(SDLK_2);
+    world->Step(0.1);
+    EXPECT_EQ(switchable->Chosen(), 1u);
+    EXPECT_TRUE(ConnectionPanel::Shown()) << "the silent one is not connected";
+    Click({540, 100});  // off the rows: nothing chosen, and no touch for the game
+    world->Step(0.1);
+    EXPECT_EQ(switchable->Chosen(), 1u);
+    EXPECT_EQ(platform->TouchCount(), 0);
+
+    Click(RowCentre(0));
+    world->Step(0.1);
+    EXPECT_EQ(switchable->Chosen(), 0u);
+    EXPECT_FALSE(ConnectionPanel::Shown());
+    EXPECT_EQ(results, std::vector{ConnectionResult::Success});
+    EXPECT_TRUE(platform->PointersDown().empty());
+
+    // Once it is closed, the keys are the game's again.
+    Key(SDLK_ESCAPE);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->KeyDown(KeyCode::Escape));
+}
+
+TEST_F(SdlDevicePanelTest, EscapeCancelsUnseenByTheGame) {
+    ConnectionPanel::Show();
+    Key(SDLK_ESCAPE);
+    world->Step(0.1);
+    EXPECT_FALSE(ConnectionPanel::Shown());
+    EXPECT_EQ(results, std::vector{ConnectionResult::Cancelled});
+    EXPECT_FALSE(platform->KeyDown(KeyCode::Escape));
+    EXPECT_FALSE(switchable->Chosen());
+}
+
+TEST_F(SdlDevicePanelTest, TheChosenHeadTakesTheMouseAndTabLetsItGo) {
+    Motion(50, 0);
+    world->Step(0.1);
+    EXPECT_EQ(head->Yaw(), 0) << "not chosen yet";
+    ConnectionPanel::Show();
+    Key(SDLK_1);
+    world->Step(0.1);
+    world->Step(0.1);  // taking the mouse drops the motion queued before
+    Motion(50, -25);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->MouseHeld());
+    EXPECT_FLOAT_EQ(head->Yaw(), 50 * VirtualHeadWearable::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(head->Pitch(), -25 * VirtualHeadWearable::kDegreesPerPixel);
+
+    Key(SDLK_TAB);
+    Motion(50, 0);
+    world->Step(0.1);
+    EXPECT_FALSE(platform->MouseHeld());
+    EXPECT_FLOAT_EQ(head->Yaw(), 50 * VirtualHeadWearable::kDegreesPerPixel);
+    Key(SDLK_TAB);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->MouseHeld());
+
+    // A flick with the middle button is a cut, and does not turn the head.
+    const Vector3 rest{0, -1, 0}, cut{3, -1, 0};
+    Motion(static_cast<int>(SdlPlatform::kFlickPixels / 2), 0, SDL_BUTTON_MMASK);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), rest);
+    Motion(static_cast<int>(SdlPlatform::kFlickPixels), 0, SDL_BUTTON_MMASK);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), cut);
+    EXPECT_FLOAT_EQ(head->Yaw(), 50 * VirtualHeadWearable::kDegreesPerPixel);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), rest);
+
+    // While held, the left button is a touch on no button.
+    Click(RowCentre(0));
+    world->Step(0.1);
+    ASSERT_EQ(platform->PointersDown().size(), 1u);
+    EXPECT_LT(platform->PointersDown()[0].position.x, 0);
+}
+
+TEST(PhoneAccelerationTest, AControllersReadingInMetresPerSecondSquaredIsThePhonesInG) {
+    struct Case {
+        float sdl[3];
+        Vector3 phone;
+    };
+    const Case cases[] = {
+        {{0, SDL_STANDARD_GRAVITY, 0}, {0, -1, 0}},                           // at rest, upright
+        {{3 * SDL_STANDARD_GRAVITY, SDL_STANDARD_GRAVITY, 0}, {-3, -1, 0}},  // a cut along x
+        {{0, 0, -2 * SDL_STANDARD_GRAVITY}, {0, 0, 2}},
+        {{0, std::numeric_limits<float>::quiet_NaN(), 0}, {0, -1, 0}},        // a broken reading is rest
+    };
+    for (const auto& c : cases) {
+        Vector3 g = PhoneAcceleration(c.sdl);
+        EXPECT_NEAR(g.x, c.phone.x, 1e-5f);
+        EXPECT_NEAR(g.y, c.phone.y, 1e-5f);
+        EXPECT_NEAR(g.z, c.phone.z, 1e-5f);
+    }
+}
+
+}  // namespace

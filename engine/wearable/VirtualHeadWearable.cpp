@@ -1,0 +1,34 @@
+#include "engine/wearable/VirtualHeadWearable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/World.h"
+#include "engine/wearable/TurnRate.h"
+
+namespace engine {
+
+void VirtualHeadWearable::Turn(float dx, float dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    yaw_ = std::remainder(yaw_ + dx * kDegreesPerPixel, 360.0f);
+    pitch_ = std::clamp(pitch_ + dy * kDegreesPerPixel, -kMaxPitch, kMaxPitch);
+}
+
+void VirtualHeadWearable::BeginFrame() {
+    double dt = 0;
+    if (World::HasCurrent()) {
+        frame_.timestamp = static_cast<float>(World::Current().UnscaledTime());
+        dt = World::Current().UnscaledDeltaTime();
+        frame_.deltaTime = static_cast<float>(dt);
+    }
+    Quaternion head = Quaternion::Euler(pitch_, yaw_, 0);
+    frame_.angularVelocity = TurnRate(frame_.rotationSixDof.value, head, dt);
+    frame_.rotationSixDof.value = head;
+    frame_.rotationNineDof.value = head;
+}
+
+std::optional<WearableDeviceInfo> VirtualHeadWearable::ConnectedDevice() const {
+    return WearableDeviceInfo{"Virtual Head", "mouse"};
+}
+
+}  // namespace engine

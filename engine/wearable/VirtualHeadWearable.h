@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/wearable/WearableDevice.h"
+
+namespace engine {
+
+// A head turned by hand, for a desktop without a head tracker: the mouse's relative motion turns
+// its yaw (right turns right) and its pitch (down looks down), kDegreesPerPixel each, the pitch held
+// within kMaxPitch either way so that looking down reaches the duck. Connected from the start; the
+// angular velocity is the turn between the last two frames' rotations.
+class VirtualHeadWearable : public WearableDevice {
+public:
+    static constexpr float kDegreesPerPixel = 0.2f;
+    static constexpr float kMaxPitch = 88.0f;
+
+    void Turn(float dx, float dy);
+    float Yaw() const { return yaw_; }
+    float Pitch() const { return pitch_; }
+
+    void BeginFrame() override;
+    std::optional<WearableDeviceInfo> ConnectedDevice() const override;
+    SensorFrame LastFrame() const override { return frame_; }
+    // Nothing to connect: the panel closes with success at once.
+    void ShowPanel() override { ClosePanelAlreadyConnected(); }
+    bool PanelShown() const override { return false; }
+
+private:
+    float yaw_ = 0, pitch_ = 0;  // degrees
+    SensorFrame frame_;
+};
+
+}  // namespace engine
