@@ -22,7 +22,9 @@
 #include "menus/MenuManager.h"
 #include "engine/RadarOverlay.h"
 #include "screens/BattleUI.h"
+#include "screens/CalibrationUI.h"
 #include "screens/ModeSelectUI.h"
+#include "screens/RulesUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
 #include "tests/GameFixture.h"
@@ -64,7 +66,7 @@ protected:
     }
 
     // Every button's picture that lies on top at its corner shows there in its colour, darker when
-    // it is not usable: each screen draws its buttons where its layout puts them.
+    // it is not usable: each screen draws its buttons where its layout puts them, none filling it.
     void ExpectButtonsDrawn(const char* screen) {
         SCOPED_TRACE(screen);
         int checked = 0;
@@ -75,6 +77,8 @@ protected:
             engine::Vector2 corner{e.rect.x + 6, e.rect.y + 6};
             if (engine::PointerDispatcher::ButtonAt(world, corner) != button) continue;
             SCOPED_TRACE(e.object->Name());
+            EXPECT_LT(e.rect.width * e.rect.height, engine::ScreenLayout::kWidth * engine::ScreenLayout::kHeight / 4)
+                << "a button of its own size, not the whole screen";
             Rgb expected = ToRgb(image->color);
             if (button->Usable()) EXPECT_TRUE(Near(At(corner), expected)) << At(corner) << " not " << expected;
             else EXPECT_LT(At(corner).r + At(corner).g + At(corner).b, expected.r + expected.g + expected.b);
@@ -134,6 +138,22 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     ASSERT_TRUE(velkaro::SettingsUI::IsOpen());
     Draw();
     ExpectButtonsDrawn("SettingsUI");
+}
+
+TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
+    ASSERT_TRUE(target.Ok());
+    velkaro::GameSettings::Current().ApplyLayerNames();
+    ASSERT_TRUE(LoadScene("MainScene"));
+    Step(2);
+    ASSERT_TRUE(velkaro::RulesUI::IsOpen());
+    Draw();
+    ExpectButtonsDrawn("RulesUI");
+
+    ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
+    Step(2);
+    ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
+    Draw();
+    ExpectButtonsDrawn("CalibrationUI");
 }
 
 TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerForTheEnemy) {

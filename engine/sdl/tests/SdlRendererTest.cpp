@@ -189,7 +189,7 @@ TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     SdlRenderer(canvas.Renderer(), VELKARO_FONT).Draw(world);
 
-    // The radar's disc in output pixels: the layout's top-right corner, at half size.
+    // The radar's disc in output pixels, at half size.
     Rect area = SdlRenderer::RadarArea(*radar);
     float cx = (area.x + area.width / 2) / 2, cy = (area.y + area.height / 2) / 2, r = area.width / 4;
     auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
