@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "tutorial/TutorialContentCheck.h"
 
 namespace velkaro {
 
@@ -50,6 +51,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : library->CheckAll()) problems.push_back(p);
     // What play needs of the fighters' data, refused here rather than failing mid-round.
     for (auto& p : CheckCombatContent(*library)) problems.push_back(p);
+    for (auto& p : CheckTutorialContent(*library)) problems.push_back(p);
     for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
 
     if (!problems.empty()) {

@@ -7,6 +7,7 @@
 #include "menus/MenuRegistration.h"
 #include "screens/ScreenRegistration.h"
 #include "screens/WidgetRegistration.h"
+#include "tutorial/TutorialRegistration.h"
 
 namespace velkaro {
 
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
         RegisterCombatTypes();
         RegisterScreenTypes();
         RegisterWidgetTypes();
+        RegisterTutorialTypes();
         return true;
     }();
     (void)done;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "audio/AudioType.h"
+#include "combat/EnemySpawner.h"
 #include "core/GameConstants.h"
 #include "core/ModeManager.h"
 #include "engine/ResourceLibrary.h"
@@ -44,10 +45,10 @@ const RequiredContent& RequiredContent::Game() {
             std::string name(ModeManager::ModeName(mode));
             c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode");
         }
-        for (const char* screen : {"SplashUI", "StartUI", "BlankLoadingUI", "ModeSelectUI", "SettingsUI"})
+        for (const char* screen : {"SplashUI", "StartUI", "BlankLoadingUI", "ModeSelectUI", "SettingsUI", "EnemiesUI",
+                                   "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI"})
             c.Template(std::string("UI/") + screen, std::string("the screen ") + screen);
-        for (const char* screen : {"EnemiesUI", "WinnerUI"})
-            c.NotYetMade(std::string("UI/") + screen, std::string("the screen ") + screen);
+        c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons");
         for (auto type : {AudioType::Audio2D, AudioType::Audio3D})
             c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller");
         return c;

@@ -1,12 +1,16 @@
 # Fails when a folder includes from a folder that depends on it: the engine knows nothing of the
 # game; screens use the modes, the modes open screens only by name through the menu framework, and
-# the menu framework and the audio controllers know nothing of the game above them.
+# the menu framework and the audio controllers know nothing of the game above them. The tutorial
+# drives the fighters, the modes and the screens; they reach it only as a LessonScript.
 #
 #   cmake -DROOT=<source folder> [-DSTAMP=<file to touch when all is well>] -P CheckLayering.cmake
 
 set(rules
   "engine: core combat tutorial audio menus screens app tests"
-  "core: screens app"
+  "core: screens tutorial app"
+  "combat: tutorial app"
+  "screens: tutorial app"
+  "tutorial: app"
   "menus: core screens app"
   "audio: core screens menus app")
 

@@ -5,6 +5,7 @@
 #include "combat/CombatTrace.h"
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
+#include "combat/LessonScript.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/Device.h"
@@ -73,8 +74,14 @@ void EnemySpawner::ActivateEnemySpawner() {
     }
     if (BattleUI* hud = Hud()) hud->UpdateUI();
     if (currentSpawnMode == SpawnMode::Manual) {
-        // The lessons come with the tutorial; until its template exists, the lesson cannot start.
-        if (!_ftue)
+        // A lesson asks for each enemy by name: the kind made last before it (a Harpy that ended
+        // the round the player died in, say) must not turn its first request into another kind,
+        // which would leave it waiting for what that kind never does.
+        prevEnemyName.clear();
+        LessonScript* lessons = _ftue ? _ftue->GetComponent<LessonScript>() : nullptr;
+        if (lessons)
+            lessons->AutoLoadTutorial();
+        else
             engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
         return;
     }

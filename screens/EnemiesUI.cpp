@@ -1,7 +1,32 @@
 #include "screens/EnemiesUI.h"
 
+#include "screens/EnemyInfoDisplay.h"
+#include "screens/ListRow.h"
+
 namespace velkaro {
 
-void EnemiesUI::Describe(engine::Fields<EnemiesUI>& f) { f.Inherit<MenuBase>(); }
+void EnemiesUI::Describe(engine::Fields<EnemiesUI>& f) {
+    f.Inherit<MenuBase>();
+    f.Field("enemies", &EnemiesUI::enemies);
+    f.Field("enemyDisplayTemplate", &EnemiesUI::enemyDisplayTemplate);
+    f.Field("enemyDisplayContainer", &EnemiesUI::enemyDisplayContainer);
+}
+
+void EnemiesUI::Start() { SetEnemiesKilled(enemies); }
+
+void EnemiesUI::SetEnemiesKilled(const std::vector<const engine::Template*>& enemyList) {
+    for (const engine::Template* enemy : enemyList) {
+        engine::GameObject* row = AddListRow(enemyDisplayTemplate, enemyDisplayContainer);
+        EnemyInfoDisplay* info = row ? row->GetComponent<EnemyInfoDisplay>() : nullptr;
+        if (info && enemy) info->SetEnemy(*enemy);
+    }
+    StartRoutine(WaitAndRebuildLayouts());
+}
+
+// Rows added in this frame are placed at once rather than before the next draw.
+engine::Routine EnemiesUI::WaitAndRebuildLayouts() {
+    co_await engine::NextFrame();
+    if (engine::LayoutGroup* container = enemyDisplayContainer.Get()) container->ForceRebuild();
+}
 
 }  // namespace velkaro

@@ -1,16 +1,35 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/ui/LayoutGroup.h"
 #include "menus/Menu.h"
 
 namespace velkaro {
 
-// The list of the enemies the player has met, opened from the mode-select screen.
-// Only the screen's identity for now: until its template is made, opening it logs the menu
-// framework's missing-template error and opens nothing.
+// Every kind of enemy with its description, opened from the mode-select screen. The back key
+// closes it.
 class EnemiesUI : public Menu<EnemiesUI> {
 public:
+    // Enemy templates, listed in this order.
+    std::vector<const engine::Template*> enemies;
+    // One row; carries an EnemyInfoDisplay.
+    const engine::Template* enemyDisplayTemplate = nullptr;
+    engine::Handle<engine::LayoutGroup> enemyDisplayContainer;
+
+    // One row per enemy, then the layout is rebuilt a frame later.
+    void SetEnemiesKilled(const std::vector<const engine::Template*>& enemyList);
+
+    void Start() override;
+
     static void Describe(engine::Fields<EnemiesUI>& f);
+
+private:
+    engine::Routine WaitAndRebuildLayouts();
 };
 
 }  // namespace velkaro

@@ -1,15 +1,30 @@
 #pragma once
 
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/SceneManager.h"
 #include "menus/Menu.h"
+#include "screens/EnemiesKilledDisplay.h"
 
 namespace velkaro {
 
-// The screen that closes a level below the last, with the kills counted.
-// Only the screen's identity for now: until its template is made, opening it logs the menu
-// framework's missing-template error and opens nothing.
+// The screen that closes a level below the last: the kills counted, the next level, or the way
+// back to the mode-select screen. The back key goes on to the next level.
 class LevelEndUI : public Menu<LevelEndUI> {
 public:
+    engine::Handle<engine::GameObject> loadingText;
+    engine::Handle<engine::GameObject> closeButton1;
+    engine::Handle<engine::GameObject> closeButton2;
+    engine::Handle<EnemiesKilledDisplay> killsDisplay;
+
+    void OnPressNextLevel();
+    void OnPressClose();
+    void OnBackPressed() override { OnPressNextLevel(); }
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+
+    void Start() override;
+
     static void Describe(engine::Fields<LevelEndUI>& f);
 };
 

@@ -1,7 +1,39 @@
 #include "screens/PlayerDiedUI.h"
 
+#include "core/MainMode.h"
+#include "screens/ObjectToggle.h"
+#include "screens/SceneModeSwitch.h"
+
 namespace velkaro {
 
-void PlayerDiedUI::Describe(engine::Fields<PlayerDiedUI>& f) { f.Inherit<MenuBase>(); }
+void PlayerDiedUI::Describe(engine::Fields<PlayerDiedUI>& f) {
+    f.Inherit<MenuBase>();
+    f.Field("retryButton", &PlayerDiedUI::retryButton);
+    f.Field("quitButton", &PlayerDiedUI::quitButton);
+    f.Field("exitButton", &PlayerDiedUI::exitButton);
+    f.Field("LoadingText", &PlayerDiedUI::LoadingText);
+    f.Method("OnPressedRetry", &PlayerDiedUI::OnPressedRetry);
+    f.Method("OnPressClose", &PlayerDiedUI::OnPressClose);
+}
+
+void PlayerDiedUI::ShowLoading() {
+    SetActiveIfSet(LoadingText, true);
+    for (const engine::Handle<engine::Button>* button : {&quitButton, &retryButton, &exitButton})
+        if (engine::Button* b = button->Get()) b->Object().SetActive(false);
+}
+
+void PlayerDiedUI::OnPressedRetry() {
+    ShowLoading();
+    if (MainMode* mode = MainMode::Instance.Get()) mode->ReplayLevel();
+}
+
+void PlayerDiedUI::OnPressClose() {
+    ShowLoading();
+    SceneModeSwitch::LeavePlay(this, &PlayerDiedUI::OnSceneLoaded);
+}
+
+void PlayerDiedUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
+    SceneModeSwitch::FinishLeavingPlay(this, &PlayerDiedUI::OnSceneLoaded);
+}
 
 }  // namespace velkaro

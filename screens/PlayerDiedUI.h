@@ -1,16 +1,33 @@
 #pragma once
 
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "menus/Menu.h"
 
 namespace velkaro {
 
-// The screen shown when the player's health runs out.
-// Only the screen's identity for now: until its template is made, opening it logs the menu
-// framework's missing-template error and opens nothing.
+// The screen shown when the player's health runs out: retry the level through calibration, or
+// leave for the mode-select screen (as the back key does).
 class PlayerDiedUI : public Menu<PlayerDiedUI> {
 public:
+    engine::Handle<engine::Button> retryButton;
+    engine::Handle<engine::Button> quitButton;
+    engine::Handle<engine::Button> exitButton;
+    engine::Handle<engine::GameObject> LoadingText;
+
+    void OnPressedRetry();
+    void OnPressClose();
+    void OnBackPressed() override { OnPressClose(); }
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+
     static void Describe(engine::Fields<PlayerDiedUI>& f);
+
+private:
+    // The loading notice in place of the three buttons.
+    void ShowLoading();
 };
 
 }  // namespace velkaro

@@ -2,9 +2,12 @@
 
 #include <string_view>
 
+#include "core/GameConstants.h"
+#include "core/MainMode.h"
 #include "core/ModeManager.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 
 namespace velkaro {
 
@@ -30,6 +33,22 @@ public:
         T::Close();
         ModeManager::LoadMode(mode, 0);
         engine::Log::Info("Loading mode");
+    }
+
+    // A result screen's way out of play: the main mode goes before the scene is replaced by the
+    // mode-select scene. Its callback calls FinishLeavingPlay, which loads the mode-select mode
+    // before closing the screen.
+    template <class T>
+    static void LeavePlay(T* screen, Callback<T> onLoaded) {
+        if (MainMode* mode = MainMode::Instance.Get()) screen->GetWorld().Destroy(mode);
+        Begin(screen, GameConstants::SCENE_MODESELECT, onLoaded);
+    }
+
+    template <class T>
+    static void FinishLeavingPlay(T* screen, Callback<T> onLoaded) {
+        engine::SceneManager::SceneLoaded().Remove(screen, onLoaded);
+        ModeManager::LoadMode(ModeManager::Mode::ModeSelect, 0);
+        T::Close();
     }
 };
 

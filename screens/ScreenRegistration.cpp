@@ -6,8 +6,11 @@
 #include "screens/BlankLoadingUI.h"
 #include "screens/BlockIndicatorUI.h"
 #include "screens/CalibrationUI.h"
+#include "screens/ContinueUI.h"
 #include "screens/DuckIndicatorUI.h"
+#include "screens/EnemiesKilledDisplay.h"
 #include "screens/EnemiesUI.h"
+#include "screens/EnemyInfoDisplay.h"
 #include "screens/EnemyNameUI.h"
 #include "screens/GameTipUI.h"
 #include "screens/LevelEndUI.h"
@@ -37,6 +40,7 @@ void RegisterScreenTypes() {
     MenuDirectory::Register<DuckIndicatorUI>();
     MenuDirectory::Register<PlayerDiedUI>();
     MenuDirectory::Register<LevelEndUI>();
+    MenuDirectory::Register<ContinueUI>();
     MenuDirectory::Register<RulesUI>();
     MenuDirectory::Register<CalibrationUI>();
     MenuDirectory::Register<GameTipUI>();
@@ -45,6 +49,8 @@ void RegisterScreenTypes() {
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
+    types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");
+    types.Register<EnemyInfoDisplay>("EnemyInfoDisplay");
     types.Register<EnemyNameUI>("EnemyNameUI");
 }
 

@@ -1,15 +1,28 @@
 #pragma once
 
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/SceneManager.h"
 #include "menus/Menu.h"
 
 namespace velkaro {
 
-// The screen that closes the last level; the second mode unlocks behind it.
-// Only the screen's identity for now: until its template is made, opening it logs the menu
-// framework's missing-template error and opens nothing.
+// The screen that closes the last level; the second mode unlocks behind it, and the unlock
+// notice shows the first time. Its one way out (and the back key) leads to the mode-select screen.
 class WinnerUI : public Menu<WinnerUI> {
 public:
+    engine::Handle<engine::GameObject> loadingText;
+    engine::Handle<engine::GameObject> closeButton1;
+    engine::Handle<engine::GameObject> closeButton2;
+    engine::Handle<engine::GameObject> roninUnlockedGO;
+
+    void OnPressClose();
+    void OnBackPressed() override { OnPressClose(); }
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+
+    void Start() override;
+
     static void Describe(engine::Fields<WinnerUI>& f);
 };
 

@@ -10,9 +10,14 @@ congruential generator, so the files are byte-identical on every run. Mono, 16-b
   across its seven clips, so kinds can be told apart by ear. Lengths matter, because the game's
   timings follow them: footsteps are short, death cries are long enough to pace a death.
 
+- Voice lines, 8000 Hz, in the voice folder beside VoiceLines.json (clip name -> what the line
+  says): a murmur of one syllable-like blip per word, 0.4 s a word, so that each clip lasts as
+  long as its text takes to say. The lessons wait for a line's length, so the texts set the pace.
+
     python3 scripts/make-placeholder-clips.py [OUTPUT_FOLDER]
 """
 
+import json
 import math
 import os
 import struct
@@ -113,6 +118,52 @@ def combat_clips():
     return clips
 
 
+VOICE_RATE = 8000
+VOICE_PEAK = 0.5
+SECONDS_PER_WORD = 0.4
+VOICE_TEXTS = "VoiceLines.json"
+
+
+def voice_length(text):
+    return round(len(text.split()) * SECONDS_PER_WORD, 1)
+
+
+def voice(text, seed):
+    """One blip per word: a voiced tone with two partials whose pitch wanders from word to word
+    and falls on a word that ends a phrase, then a short gap."""
+    words = text.split()
+    gen = lcg(seed)
+    slot = int(round(VOICE_RATE * SECONDS_PER_WORD))
+    total = int(round(VOICE_RATE * voice_length(text)))
+    phase = 0.0
+    out = []
+    for w, word in enumerate(words):
+        pitch = 150.0 + 25.0 * math.sin(1.7 * w + seed) + 10.0 * next(gen)
+        falls = word[-1] in ".,:;!?"
+        voiced = int(slot * (0.8 if len(word) > 3 else 0.6))
+        for i in range(slot):
+            if i >= voiced:
+                out.append(0.0)
+                continue
+            frac = i / voiced
+            hz = pitch * (1.0 - 0.25 * frac if falls else 1.0 + 0.05 * math.sin(math.pi * frac))
+            phase += 2 * math.pi * hz / VOICE_RATE
+            env = math.sin(math.pi * frac) ** 0.5
+            value = 0.7 * math.sin(phase) + 0.3 * math.sin(3 * phase) + 0.05 * next(gen)
+            out.append(max(-1.0, min(1.0, value * env)) * VOICE_PEAK)
+    out = out[:total] + [0.0] * max(0, total - len(out))
+    return out
+
+
+def voice_clips(folder):
+    with open(os.path.join(folder, VOICE_TEXTS), encoding="utf-8") as f:
+        texts = json.load(f)
+    for name, text in texts.items():
+        if not isinstance(text, str) or not text.split():
+            raise SystemExit("%s: \"%s\" needs the text its line says" % (VOICE_TEXTS, name))
+    return {name: voice(text, 300 + n) for n, (name, text) in enumerate(sorted(texts.items()))}
+
+
 def write(folder, name, rate, samples):
     path = os.path.join(folder, name + ".wav")
     frames = b"".join(struct.pack("<h", int(round(s * 32767))) for s in samples)
@@ -132,6 +183,11 @@ def main():
         print(write(folder, name, AMBIENT_RATE, ambient(*spec, seed)))
     for name, samples in sorted(combat_clips().items()):
         print(write(folder, name, EFFECT_RATE, samples))
+    voice_folder = os.path.join(root, "assets", "audio", "voice")
+    out_voice = os.path.join(folder, "voice")
+    os.makedirs(out_voice, exist_ok=True)
+    for name, samples in sorted(voice_clips(voice_folder).items()):
+        print(write(out_voice, name, VOICE_RATE, samples))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "core/GameSettings.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/Services.h"
+#include "tutorial/TutorialContentCheck.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {
@@ -112,6 +113,28 @@ TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         auto problems = CheckWith(c.file, c.edit);
+        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
+}
+
+TEST_F(CombatContentCheckTest, TheLessonsNeedTheirLinesHeldByTheTutorialsController) {
+    EXPECT_EQ(CheckWith("", {}, CheckTutorialContent), std::vector<std::string>{});
+    struct Case {
+        std::function<void(json&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](json& t) { Fields(t, "FTUE")["LevelThreeLines"].erase(2); },
+         R"(resources/FTUE/FTUE.json: object "FTUE": "LevelThreeLines": the lesson speaks 3 lines, but the list holds 2)"},
+        {[](json& t) { Fields(t, "FTUE")["LevelFourLines"] = json::array(); },
+         R"("LevelFourLines": the lesson speaks 1 line, but the list holds 0)"},
+        {[](json& t) { Fields(t, "FTUE")["LevelTwoLines"][3] = "OniDeath"; },
+         R"("LevelTwoLines": the clip "OniDeath" is not held by the object's MultiAudioSourceController)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto problems = CheckWith("FTUE/FTUE.json", c.edit, CheckTutorialContent);
         ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
     }

@@ -9,6 +9,7 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "screens/BattleUI.h"
 #include "screens/BlockIndicatorUI.h"
+#include "screens/LevelEndUI.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {
@@ -124,7 +125,7 @@ TEST_F(MainSceneCombatTest, ARoundBelowTheLastClosesWithTheAmbienceStoppedAndThe
     spawner.currentEnemy->Die();
     RunFor(3.0);
     EXPECT_FALSE(spawner.gameStarted);
-    EXPECT_TRUE(Logged("Could not open the screen LevelEndUI"));
+    EXPECT_TRUE(LevelEndUI::IsOpen());
     bool ambienceStopped = false;
     for (auto& r : TraceRecords("audio"))
         ambienceStopped |= r.Text("object") == "GameManager" && r.Text("op") == "stop" && r.Text("clip") == "AmbientLevel1";

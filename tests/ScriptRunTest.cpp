@@ -107,14 +107,12 @@ const std::vector<Case>& Cases() {
         {"tests/scripts/reload_splash.vks",
          Then(ToModeSelect(), {"scene Splash", "menu close ModeSelectUI", "mode Splash", "menu open SplashUI",
                                "log Loading mode", "menu open StartUI", "menu close SplashUI"})},
-        // The keys act on the start screen and, after the scene change, on the mode-select screen;
-        // the winner screen has no template yet.
+        // The keys act on the start screen and, after the scene change, on the mode-select screen.
         {"tests/scripts/unlock_keys.vks",
          [] {
              Lines l = ToModeSelect();
              l.insert(l.begin() + static_cast<std::ptrdiff_t>(kLaunch.size()), "prefs RoninUnlocked 1");
-             return Then(l, {"prefs RoninUnlocked 0",
-                             "log Could not open the screen WinnerUI: there is no template at UI/WinnerUI."});
+             return Then(l, {"prefs RoninUnlocked 0", "menu open WinnerUI"});
          }()},
         {"scripts/demo.vks", ToModeSelect()},
     };

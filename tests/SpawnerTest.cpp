@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "screens/BattleUI.h"
+#include "screens/WinnerUI.h"
 #include "tests/CombatFixture.h"
 
 namespace {
@@ -103,12 +104,17 @@ TEST_F(SpawnerTest, ActivationSetsTheRoundAndTheSpeedByLevel) {
 
 TEST_F(SpawnerTest, ManualActivationRunsNoCountdownAndSpawnsOnlyWhatIsAskedFor) {
     EnemySpawner& s = Playing(2, Mode::Manual);
-    EXPECT_TRUE(Logged("Could not make the tutorial: there is no template at FTUE/FTUE."));
+    ASSERT_TRUE(s._ftue);
+    EXPECT_EQ(s._ftue->Name(), "FTUE(Clone)");
     Activate(s);
     EXPECT_EQ(s.roundTimer, 60);
     RunFor(3.0);
     EXPECT_EQ(s.roundTimer, 60);
     EXPECT_TRUE(Spawned().empty());
+    // The lesson of the level has begun in its place.
+    bool lessonSpoke = false;
+    for (auto& r : TraceRecords("audio")) lessonSpoke |= r.Text("object") == "FTUE(Clone)" && r.Text("op") == "play";
+    EXPECT_TRUE(lessonSpoke);
 
     s.SpawnSpecificEnemy("Kappa", "Front");
     EXPECT_FALSE(s.currentEnemy);
@@ -264,7 +270,7 @@ TEST_F(SpawnerTest, TheLastLevelsTimeOutOpensTheWinnerScreenAndRecordsTheUnlockA
     ClearRecords();
     KillCurrent(*s);
     Step();
-    EXPECT_TRUE(Logged("Could not open the screen WinnerUI"));
+    EXPECT_TRUE(velkaro::WinnerUI::IsOpen());
     auto unlocks = [this] {
         int n = 0;
         for (auto& r : TraceRecords("prefs")) n += r.Text("key") == "RoninUnlocked";
@@ -274,6 +280,8 @@ TEST_F(SpawnerTest, TheLastLevelsTimeOutOpensTheWinnerScreenAndRecordsTheUnlockA
     Step();
     EXPECT_EQ(unlocks(), 1);
     EXPECT_FALSE(s->gameStarted);
+    // The screen read the store before the unlock: the first win shows the notice.
+    EXPECT_TRUE(velkaro::WinnerUI::Instance->roninUnlockedGO->ActiveSelf());
 }
 
 TEST_F(SpawnerTest, ThePlayersDeathMidRoundRetiresTheCurrentEnemyOverTwoFrameEnds) {

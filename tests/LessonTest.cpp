@@ -1,0 +1,325 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "combat/Enemy.h"
+#include "combat/EnemySpawner.h"
+#include "combat/Player.h"
+#include "core/GameSettings.h"
+#include "core/MainMode.h"
+#include "engine/AudioSource.h"
+#include "engine/Input.h"
+#include "screens/ContinueUI.h"
+#include "screens/GameTipUI.h"
+#include "tests/GameFixture.h"
+#include "tutorial/FTUE.h"
+
+namespace velkaro {
+namespace {
+
+using Mode = EnemySpawner::SpawnMode;
+
+// The gameplay scene with the game's own tutorial, its lesson started as play would start it.
+class LessonTest : public GameFixture {
+protected:
+    LessonTest() { GameSettings::Current().ApplyLayerNames(); }
+
+    void Start(int level) {
+        ASSERT_TRUE(LoadScene("MainScene"));
+        Step(2);
+        ASSERT_TRUE(MainMode::Instance);
+        ASSERT_TRUE(Player::Instance);
+        spawner = EnemySpawner::Instance.Get();
+        ASSERT_NE(spawner, nullptr);
+        engine::GameObject* object = world.Find("FTUE(Clone)");
+        ASSERT_NE(object, nullptr);
+        ftue = object->GetComponent<FTUE>();
+        ASSERT_NE(ftue, nullptr);
+        player = Player::Instance.Get();
+        MainMode::Instance->currentLevel = level;
+        ClearRecords();
+        spawner->gameStarted = true;
+        spawner->currentSpawnMode = Mode::Manual;
+        spawner->ActivateEnemySpawner();
+    }
+
+    const std::vector<std::string>& Lines(int level) const {
+        switch (level) {
+            case 1: return ftue->LevelOneLines;
+            case 2: return ftue->LevelTwoLines;
+            case 3: return ftue->LevelThreeLines;
+            default: return ftue->LevelFourLines;
+        }
+    }
+    std::string Line(int level, int k) const { return Lines(level)[static_cast<std::size_t>(k)]; }
+    float Length(const std::string& clip) const { return ftue->sourceController->ReturnAudioSource(clip)->Clip()->length; }
+
+    bool Said(const std::string& clip) const {
+        for (auto& r : TraceRecords("audio"))
+            if (r.Text("op") == "play" && r.Text("clip") == clip && r.Text("object") == "FTUE(Clone)") return true;
+        return false;
+    }
+    bool MenuEvent(const std::string& event) const {
+        for (auto& e : MenuEvents())
+            if (e == event) return true;
+        return false;
+    }
+
+    // Steps until `done` holds, at most `seconds` of game time; whether it came.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 120.0) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    bool StepUntilSaid(const std::string& clip) {
+        return StepUntil([&] { return Said(clip); });
+    }
+    // The enemy the lesson asked for, once the lesson has taken it in hand (the frame after it came).
+    Enemy* StepUntilEnemy() {
+        StepUntil([&] { return static_cast<bool>(spawner->currentEnemy); });
+        Step();
+        return spawner->currentEnemy.Get();
+    }
+    // Kills the enemy in play and steps until the spawner has counted it.
+    void Kill(Enemy* e) {
+        e->Die();
+        ASSERT_TRUE(StepUntil([&] { return !spawner->currentEnemy; }));
+    }
+    void Swing() { player->Attack(); }
+    // The head bent forward to look at the floor, or raised again.
+    void LookDown(bool down) { player->Object().GetTransform().SetEulerAngles({down ? 80.0f : 0.0f, 0.0f, 0.0f}); }
+
+    EnemySpawner* spawner = nullptr;
+    FTUE* ftue = nullptr;
+    Player* player = nullptr;
+};
+
+TEST_F(LessonTest, LessonOneTeachesTheCutFromTheContinuePromptToRegularPlay) {
+    Start(1);
+    // The first line follows the start delay; the continue prompt follows the line's length.
+    RunFor(ftue->delayTutorialStart - kFrame);
+    EXPECT_FALSE(Said(Line(1, 0)));
+    ASSERT_TRUE(StepUntilSaid(Line(1, 0)));
+    const double lineStart = world.Time();
+    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+    EXPECT_NEAR(world.Time() - lineStart, Length(Line(1, 0)), 2 * kFrame);
+
+    // Continue: the prompt closes and the lesson asks for a swing. A swing while the line still
+    // plays is held by the latch, so the tip opens and closes in the same frame.
+    Step();
+    ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
+    ASSERT_TRUE(StepUntilSaid(Line(1, 1)));
+    RunFor(1.0);
+    Swing();
+    ASSERT_TRUE(StepUntil([&] { return MenuEvent("open GameTipUI"); }));
+    EXPECT_TRUE(MenuEvent("close GameTipUI"));
+    Step();
+    EXPECT_FALSE(GameTipUI::Instance);
+
+    // A Harpy from the left at the lesson's own pace, then the line that turns the head to it.
+    Enemy* harpy = StepUntilEnemy();
+    ASSERT_NE(harpy, nullptr);
+    EXPECT_EQ(harpy->Object().Name(), "Harpy(Clone)");
+    EXPECT_NEAR(harpy->Object().GetTransform().Position().x, -24.0f, 0.5f);
+    EXPECT_FLOAT_EQ(harpy->moveSpeed, 2.0f);
+    ASSERT_TRUE(StepUntilSaid(Line(1, 3)));
+    Kill(harpy);
+    ASSERT_TRUE(StepUntilSaid(Line(1, 4)));
+
+    // An Oni from the right. After its first wound, swings are refused for 3.5 s in all, with the
+    // line that says to strike again 2.0 s in.
+    Enemy* oni = StepUntilEnemy();
+    ASSERT_NE(oni, nullptr);
+    EXPECT_EQ(oni->Object().Name(), "Oni(Clone)");
+    EXPECT_NEAR(oni->Object().GetTransform().Position().x, 24.0f, 0.5f);
+    ClearRecords();
+    player->DealDamage(*oni, 1);
+    ASSERT_TRUE(StepUntil([&] { return player->preventAttacks; }, 1.0));
+    const double refused = world.Time();
+    RunFor(2.0 - kFrame);
+    EXPECT_FALSE(Said(Line(1, 5)));
+    ASSERT_TRUE(StepUntilSaid(Line(1, 5)));
+    EXPECT_NEAR(world.Time() - refused, 2.0, 2 * kFrame);
+    EXPECT_TRUE(player->preventAttacks);
+    ASSERT_TRUE(StepUntil([&] { return !player->preventAttacks; }, 2.0));
+    EXPECT_NEAR(world.Time() - refused, 3.5, 2 * kFrame);
+
+    // The Oni must still be killed before the last line.
+    RunFor(10.0);
+    EXPECT_FALSE(Said(Line(1, 6)));
+    Kill(oni);
+    ASSERT_TRUE(StepUntilSaid(Line(1, 6)));
+
+    // The closing swing starts regular play of the same level.
+    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    RunFor(2.0);
+    EXPECT_TRUE(GameTipUI::IsOpen());
+    EXPECT_EQ(spawner->currentSpawnMode, Mode::Manual);
+    Swing();
+    Step(2);
+    EXPECT_FALSE(GameTipUI::IsOpen());
+    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_TRUE(spawner->gameStarted);
+    RunFor(1.0);
+    EXPECT_EQ(spawner->roundTimer, 59);
+}
+
+TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensThenWaitsForTheKappasDuckedLunge) {
+    Start(2);
+    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+    Step();
+    ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
+    ASSERT_TRUE(StepUntilSaid(Line(2, 1)));
+
+    // A duck while line 1 plays comes before the lesson listens: the tip waits for another.
+    LookDown(true);
+    RunFor(0.5);
+    ASSERT_TRUE(player->isDucking);
+    LookDown(false);
+    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    EXPECT_EQ(GameTipUI::Instance->onScreenTip->text, "Bend at waist\nand look down!");
+    RunFor(3.0);
+    EXPECT_TRUE(GameTipUI::IsOpen());
+    LookDown(true);
+    RunFor(0.5);
+    LookDown(false);
+    EXPECT_FALSE(GameTipUI::IsOpen());
+
+    // The Ninja keeps its own speed.
+    ASSERT_TRUE(StepUntilSaid(Line(2, 2)));
+    Enemy* ninja = StepUntilEnemy();
+    ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->Object().Name(), "Ninja(Clone)");
+    EXPECT_FLOAT_EQ(ninja->moveSpeed, spawner->level2Enemies[0]->Peek<Enemy>()->moveSpeed);
+    Kill(ninja);
+
+    // The Kappa from the front: its death is awaited only once one of its lunges has been ducked.
+    ASSERT_TRUE(StepUntilSaid(Line(2, 4)));
+    Enemy* kappa = StepUntilEnemy();
+    ASSERT_NE(kappa, nullptr);
+    EXPECT_EQ(kappa->Object().Name(), "Kappa(Clone)");
+    ASSERT_TRUE(StepUntil([&] { return kappa->hasSwung; }));
+    RunFor(3.0);  // the lunge lands unducked, and harmlessly
+    EXPECT_EQ(player->health, 4);
+    EXPECT_FALSE(Said(Line(2, 5)));
+    ASSERT_TRUE(StepUntil([&] { return kappa->hasSwung; }));
+    LookDown(true);
+    ASSERT_TRUE(StepUntil([&] { return !kappa->hasSwung; }, 3.0));
+    LookDown(false);
+    const double ducked = world.Time();
+    ASSERT_TRUE(StepUntilSaid(Line(2, 5)));
+    EXPECT_NEAR(world.Time() - ducked, 1.0, 3 * kFrame);
+    Kill(kappa);
+    const double killed = world.Time();
+    ASSERT_TRUE(StepUntilSaid(Line(2, 6)));
+    EXPECT_NEAR(world.Time() - killed, 1.0, 3 * kFrame);
+}
+
+TEST_F(LessonTest, LessonThreeWaitsForABlockThenTheTengusDeathAtTheLessonsPace) {
+    Start(3);
+    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    EXPECT_EQ(GameTipUI::Instance->onScreenTip->text, "Tap and hold\nscreen to block!");
+    player->StartRoutine(player->BlockCR());
+    Step(2);
+    EXPECT_FALSE(GameTipUI::IsOpen());
+
+    Enemy* tengu = StepUntilEnemy();
+    ASSERT_NE(tengu, nullptr);
+    EXPECT_EQ(tengu->Object().Name(), "Tengu(Clone)");
+    EXPECT_NEAR(tengu->Object().GetTransform().Position().z, 24.0f, 0.5f);
+    EXPECT_FLOAT_EQ(tengu->moveSpeed, 2.0f);
+    ASSERT_TRUE(StepUntilSaid(Line(3, 1)));
+    RunFor(Length(Line(3, 1)) + 1.0);
+    EXPECT_FALSE(Said(Line(3, 2)));
+    Kill(tengu);
+    ASSERT_TRUE(StepUntilSaid(Line(3, 2)));
+    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    Step();
+    while (player->isBlocking || player->hasSwung) Step();
+    Swing();
+    Step(2);
+    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+}
+
+TEST_F(LessonTest, LessonFourIsOneLineAndOneSwing) {
+    Start(4);
+    ASSERT_TRUE(StepUntilSaid(Line(4, 0)));
+    const double lineStart = world.Time();
+    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    EXPECT_NEAR(world.Time() - lineStart, Length(Line(4, 0)), 2 * kFrame);
+    EXPECT_EQ(spawner->currentSpawnMode, Mode::Manual);
+    Swing();
+    Step(2);
+    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_EQ(spawner->roundTimer, 90);
+    int lines = 0;
+    for (auto& r : TraceRecords("audio")) lines += r.Text("object") == "FTUE(Clone)" && r.Text("op") == "play";
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LessonTest, ALevelWithoutALessonStartsRegularPlayAtOnce) {
+    Start(5);
+    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_TRUE(spawner->gameStarted);
+    EXPECT_EQ(spawner->roundTimer, 90);
+}
+
+TEST_F(LessonTest, ANewStartEndsTheLessonInProgressAndClearsTheLatch) {
+    Start(1);
+    ASSERT_TRUE(StepUntilSaid(Line(1, 0)));
+    ftue->TriggerAdvance();
+    ClearRecords();
+    spawner->ActivateEnemySpawner();
+    EXPECT_FALSE(ftue->Triggered());
+    // The new lesson starts from its delay: no prompt at the old line's end.
+    RunFor(Length(Line(1, 0)));
+    EXPECT_FALSE(ContinueUI::IsOpen());
+    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+    EXPECT_EQ(MenuEvents(), std::vector<std::string>{"open ContinueUI"});
+}
+
+TEST_F(LessonTest, ALessonStartedAgainAfterAHarpyStillBeginsWithTheHarpyItAsksFor) {
+    Start(1);
+    // The round before ended with a Harpy, the last enemy made.
+    spawner->SpawnSpecificEnemy("Harpy", "Front");
+    Enemy* before = StepUntilEnemy();
+    ASSERT_NE(before, nullptr);
+    Kill(before);
+    spawner->ActivateEnemySpawner();
+    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+    Step();
+    ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
+    ASSERT_TRUE(StepUntilSaid(Line(1, 1)));
+    Swing();
+    ClearRecords();
+    Enemy* harpy = StepUntilEnemy();
+    ASSERT_NE(harpy, nullptr);
+    EXPECT_EQ(harpy->Object().Name(), "Harpy(Clone)");
+    EXPECT_FALSE(Logged("No enemy of type Harpy exists"));
+}
+
+TEST_F(LessonTest, TheContinuePromptAdvancesOnceOnItsButtonAndNotOnTheBackKey) {
+    Start(1);
+    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+    // Backed out of: closed, and the lesson still waits.
+    StepWithKey(engine::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(ContinueUI::IsOpen());
+    EXPECT_FALSE(ftue->Triggered());
+    RunFor(2.0);
+    EXPECT_FALSE(Said(Line(1, 1)));
+
+    // Pressed in the frame after it opened, before its own first frame: the press still counts.
+    ContinueUI::Open();
+    ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
+    EXPECT_TRUE(ftue->Triggered());
+    Step();
+    EXPECT_FALSE(ContinueUI::IsOpen());
+    EXPECT_TRUE(Said(Line(1, 1)));
+}
+
+}  // namespace
+}  // namespace velkaro

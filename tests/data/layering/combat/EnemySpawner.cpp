@@ -1,0 +1,3 @@
+#include "combat/EnemySpawner.h"
+
+#include "tutorial/FTUE.h"

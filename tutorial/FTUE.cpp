@@ -1,0 +1,289 @@
+#include "tutorial/FTUE.h"
+
+#include "combat/CurrentLevel.h"
+#include "combat/Enemy.h"
+#include "combat/EnemySpawner.h"
+#include "combat/Player.h"
+#include "core/MainMode.h"
+#include "engine/AudioSource.h"
+#include "screens/ContinueUI.h"
+#include "screens/GameTipUI.h"
+
+namespace velkaro {
+
+namespace {
+
+EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
+Player* ThePlayer() { return Player::Instance.Get(); }
+
+// The line at `index`, or the empty name when the list is short (the boot refuses such a
+// tutorial; a test's may still be).
+const std::string& Line(const std::vector<std::string>& lines, std::size_t index) {
+    static const std::string none;
+    return index < lines.size() ? lines[index] : none;
+}
+
+engine::Handle<Enemy> CurrentEnemy() {
+    EnemySpawner* spawner = Spawner();
+    return spawner ? spawner->currentEnemy : engine::Handle<Enemy>();
+}
+
+void ListenForSwing(FTUE* self, bool listen) {
+    if (Player* p = ThePlayer()) {
+        if (listen)
+            p->PlayerWeaponSwing.Add(self, &FTUE::TriggerAdvance);
+        else
+            p->PlayerWeaponSwing.Remove(self, &FTUE::TriggerAdvance);
+    }
+}
+
+void SetPreventAttacks(bool prevent) {
+    if (Player* p = ThePlayer()) p->preventAttacks = prevent;
+}
+
+void AskFor(const char* type, const char* direction) {
+    if (EnemySpawner* spawner = Spawner()) spawner->SpawnSpecificEnemy(type, direction);
+}
+
+}  // namespace
+
+void FTUE::Describe(engine::Fields<FTUE>& f) {
+    f.Field("LevelOneLines", &FTUE::LevelOneLines);
+    f.Field("LevelTwoLines", &FTUE::LevelTwoLines);
+    f.Field("LevelThreeLines", &FTUE::LevelThreeLines);
+    f.Field("LevelFourLines", &FTUE::LevelFourLines);
+    f.Field("delayTutorialStart", &FTUE::delayTutorialStart);
+}
+
+void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceController>(); }
+
+void FTUE::AutoLoadTutorial() {
+    StopAllRoutines();
+    trigger = false;
+    switch (CurrentLevel()) {
+        case 1: StartRoutine(LevelOne()); break;
+        case 2: StartRoutine(LevelTwo()); break;
+        case 3: StartRoutine(LevelThree()); break;
+        case 4: StartRoutine(LevelFour()); break;
+        default: SwitchToRegularPlay(); break;
+    }
+}
+
+void FTUE::SwitchToRegularPlay() {
+    if (EnemySpawner* spawner = Spawner()) spawner->currentSpawnMode = EnemySpawner::SpawnMode::Random;
+    if (MainMode* mode = MainMode::Instance.Get()) mode->LoadLevel();
+}
+
+void FTUE::TriggerAdvance() { trigger = true; }
+
+void FTUE::TriggerAdvanceOnEnemyDeath(Enemy* e) {
+    if (e) e->EnemyDied.Remove(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    trigger = true;
+}
+
+void FTUE::ResetTrigger() { trigger = false; }
+
+void FTUE::Say(const std::string& clip) {
+    if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
+}
+
+float FTUE::LengthOf(const std::string& clip) {
+    MultiAudioSourceController* c = sourceController.Get();
+    engine::AudioSource* source = c ? c->ReturnAudioSource(clip) : nullptr;
+    return source && source->Clip() ? source->Clip()->length : 0.0f;
+}
+
+// The wait follows the clip's length, not the source's playback.
+engine::Seconds FTUE::LengthWait(const std::string& clip) { return engine::Seconds(LengthOf(clip)); }
+
+engine::Until FTUE::TriggerSet() {
+    return engine::Until([this] { return trigger; });
+}
+
+engine::Until FTUE::EnemyInPlay() {
+    return engine::Until([] { return static_cast<bool>(CurrentEnemy()); });
+}
+
+engine::Until FTUE::NoEnemyInPlay() {
+    return engine::Until([] { return !CurrentEnemy(); });
+}
+
+void FTUE::OpenTip() { GameTipUI::Open(); }
+
+engine::Routine FTUE::SayAndWait(std::string clip) {
+    Say(clip);
+    co_await LengthWait(clip);
+}
+
+// The swing the lesson listens for already (one made while it spoke counts), under the tip panel
+// with the text it holds; then the lesson stops listening.
+engine::Routine FTUE::SwingUnderTheTip() {
+    OpenTip();
+    co_await TriggerSet();
+    ListenForSwing(this, false);
+    CloseTip();
+    trigger = false;
+}
+
+void FTUE::ShowTip(const char* tip) {
+    GameTipUI::Open();
+    if (GameTipUI* panel = GameTipUI::Instance.Get()) panel->SetGameTip(tip);
+}
+
+void FTUE::CloseTip() { GameTipUI::Close(); }
+
+// Striking: a swing in the air, a Harpy from the left, an Oni from the right that takes two cuts.
+engine::Routine FTUE::LevelOne() {
+    const std::vector<std::string>& lines = LevelOneLines;
+    co_await engine::Seconds(delayTutorialStart);
+    co_await SayAndWait(Line(lines, 0));
+
+    trigger = false;
+    ContinueUI::Open();
+    co_await TriggerSet();
+
+    trigger = false;
+    Say(Line(lines, 1));
+    ListenForSwing(this, true);
+    co_await LengthWait(Line(lines, 1));
+    co_await SwingUnderTheTip();
+    co_await engine::Seconds(1.0f);
+
+    AskFor("Harpy", "Left");
+    co_await EnemyInPlay();
+    engine::Handle<Enemy> harpy = CurrentEnemy();
+    if (Enemy* e = harpy.Get()) {
+        e->moveSpeed = 2.0f;
+        e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    }
+    co_await engine::Seconds(1.5f);
+    co_await SayAndWait(Line(lines, 2));
+    co_await engine::Seconds(0.5f);
+    Say(Line(lines, 3));
+    co_await TriggerSet();
+
+    trigger = false;
+    co_await SayAndWait(Line(lines, 4));
+    AskFor("Oni", "Right");
+    co_await EnemyInPlay();
+    engine::Handle<Enemy> oni = CurrentEnemy();
+    if (Enemy* e = oni.Get()) e->EnemyInjured.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    co_await TriggerSet();
+
+    // Swings are refused for 3.5 s: the Oni is heard recovering before it can be cut again.
+    SetPreventAttacks(true);
+    if (Enemy* e = oni.Get()) e->EnemyInjured.Remove(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    trigger = false;
+    co_await engine::Seconds(2.0f);
+    Say(Line(lines, 5));
+    co_await engine::Seconds(1.5f);
+    SetPreventAttacks(false);
+    co_await NoEnemyInPlay();
+
+    trigger = false;
+    Say(Line(lines, 6));
+    ListenForSwing(this, true);
+    co_await LengthWait(Line(lines, 6));
+    co_await SwingUnderTheTip();
+    SwitchToRegularPlay();
+}
+
+// Ducking: a duck in place, a Ninja's star, a Kappa's lunge that must be ducked before the cut.
+engine::Routine FTUE::LevelTwo() {
+    const std::vector<std::string>& lines = LevelTwoLines;
+    co_await engine::Seconds(delayTutorialStart);
+    co_await SayAndWait(Line(lines, 0));
+
+    ContinueUI::Open();
+    co_await TriggerSet();
+
+    trigger = false;
+    co_await SayAndWait(Line(lines, 1));
+    if (Player* p = ThePlayer()) p->PlayerDuck.Add(this, &FTUE::TriggerAdvance);
+    ShowTip("Bend at waist\nand look down!");
+    co_await TriggerSet();
+
+    if (Player* p = ThePlayer()) p->PlayerDuck.Remove(this, &FTUE::TriggerAdvance);
+    CloseTip();
+    trigger = false;
+    co_await engine::Seconds(1.0f);
+
+    co_await SayAndWait(Line(lines, 2));
+    AskFor("Ninja", "Left");
+    co_await EnemyInPlay();
+    engine::Handle<Enemy> ninja = CurrentEnemy();
+    if (Enemy* e = ninja.Get()) e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    co_await engine::Seconds(3.0f);
+    Say(Line(lines, 3));
+    co_await TriggerSet();
+
+    trigger = false;
+    co_await SayAndWait(Line(lines, 4));
+    AskFor("Kappa", "Front");
+    co_await EnemyInPlay();
+    engine::Handle<Enemy> kappa = CurrentEnemy();
+    if (Enemy* e = kappa.Get()) e->PlayerDuckedAttack.Add(this, &FTUE::TriggerAdvance);
+    co_await TriggerSet();
+
+    engine::Handle<Enemy> current = CurrentEnemy();
+    if (Enemy* e = current.Get()) e->PlayerDuckedAttack.Remove(this, &FTUE::TriggerAdvance);
+    trigger = false;
+    if (Enemy* e = current.Get()) e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    co_await engine::Seconds(1.0f);
+    Say(Line(lines, 5));
+    co_await TriggerSet();
+
+    trigger = false;
+    co_await engine::Seconds(1.0f);
+    Say(Line(lines, 6));
+    ListenForSwing(this, true);
+    co_await LengthWait(Line(lines, 6));
+    co_await SwingUnderTheTip();
+    SwitchToRegularPlay();
+}
+
+// Blocking: a held touch, then a Tengu from the front whose blow must be blocked before the cut.
+engine::Routine FTUE::LevelThree() {
+    const std::vector<std::string>& lines = LevelThreeLines;
+    co_await engine::Seconds(delayTutorialStart);
+    co_await SayAndWait(Line(lines, 0));
+
+    if (Player* p = ThePlayer()) p->PlayerBlock.Add(this, &FTUE::TriggerAdvance);
+    ShowTip("Tap and hold\nscreen to block!");
+    co_await TriggerSet();
+
+    if (Player* p = ThePlayer()) p->PlayerBlock.Remove(this, &FTUE::TriggerAdvance);
+    CloseTip();
+    trigger = false;
+    co_await engine::Seconds(2.0f);
+
+    AskFor("Tengu", "Front");
+    co_await EnemyInPlay();
+    engine::Handle<Enemy> tengu = CurrentEnemy();
+    if (Enemy* e = tengu.Get()) {
+        e->moveSpeed = 2.0f;
+        e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
+    }
+    co_await engine::Seconds(0.5f);
+    co_await SayAndWait(Line(lines, 1));
+    co_await TriggerSet();
+
+    trigger = false;
+    co_await SayAndWait(Line(lines, 2));
+    ListenForSwing(this, true);
+    co_await SwingUnderTheTip();
+    SwitchToRegularPlay();
+}
+
+// The last level: one line, then the swing that starts the fight.
+engine::Routine FTUE::LevelFour() {
+    const std::vector<std::string>& lines = LevelFourLines;
+    co_await engine::Seconds(delayTutorialStart);
+    co_await SayAndWait(Line(lines, 0));
+
+    ListenForSwing(this, true);
+    co_await SwingUnderTheTip();
+    SwitchToRegularPlay();
+}
+
+}  // namespace velkaro
