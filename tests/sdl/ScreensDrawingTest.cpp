@@ -19,6 +19,7 @@
 #include "combat/Player.h"
 #include "core/GameSettings.h"
 #include "core/MainMode.h"
+#include "menus/MenuDirectory.h"
 #include "menus/MenuManager.h"
 #include "engine/RadarOverlay.h"
 #include "screens/BattleUI.h"
@@ -154,6 +155,27 @@ TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
     ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
     Draw();
     ExpectButtonsDrawn("CalibrationUI");
+}
+
+TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
+    ASSERT_TRUE(target.Ok());
+    velkaro::GameSettings::Current().ApplyLayerNames();
+    ASSERT_TRUE(LoadScene("MainScene"));
+    Step(2);
+    velkaro::MenuManager::Instance->CloseAll();
+    Step();
+    velkaro::MainMode::Instance->currentLevel = 1;
+    velkaro::MainMode::Instance->LoadLevel();
+    Step();
+    ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    for (const char* screen : {"LevelEndUI", "PlayerDiedUI", "WinnerUI"}) {
+        velkaro::MenuDirectory::Open(screen);
+        Step();
+        Draw();
+        ExpectButtonsDrawn(screen);
+        velkaro::MenuDirectory::Close(screen);
+        Step();
+    }
 }
 
 TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerForTheEnemy) {
