@@ -60,6 +60,24 @@ protected:
         Step();
     }
 
+    // The gameplay scene as the main mode opens it: the rules screen first.
+    void EnterMainScene() {
+        velkaro::GameSettings::Current().ApplyLayerNames();
+        ASSERT_TRUE(LoadScene("MainScene"));
+        Step(2);
+        ASSERT_TRUE(velkaro::MainMode::Instance);
+    }
+
+    // Play begins once the rules and calibration screens, which the main mode opens first, are left.
+    void PlayLevelOne() {
+        EnterMainScene();
+        velkaro::MenuManager::Instance->CloseAll();
+        Step();
+        velkaro::MainMode::Instance->currentLevel = 1;
+        velkaro::MainMode::Instance->LoadLevel();
+        ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    }
+
     // A point of the layout in the drawing's pixels.
     Rgb At(engine::Vector2 layout) {
         engine::Vector2 p = fit.ToOutput(layout);
@@ -143,9 +161,7 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
 
 TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
     ASSERT_TRUE(target.Ok());
-    velkaro::GameSettings::Current().ApplyLayerNames();
-    ASSERT_TRUE(LoadScene("MainScene"));
-    Step(2);
+    ASSERT_NO_FATAL_FAILURE(EnterMainScene());
     ASSERT_TRUE(velkaro::RulesUI::IsOpen());
     Draw();
     ExpectButtonsDrawn("RulesUI");
@@ -159,15 +175,8 @@ TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
 
 TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
     ASSERT_TRUE(target.Ok());
-    velkaro::GameSettings::Current().ApplyLayerNames();
-    ASSERT_TRUE(LoadScene("MainScene"));
-    Step(2);
-    velkaro::MenuManager::Instance->CloseAll();
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOne());
     Step();
-    velkaro::MainMode::Instance->currentLevel = 1;
-    velkaro::MainMode::Instance->LoadLevel();
-    Step();
-    ASSERT_TRUE(velkaro::BattleUI::IsOpen());
     for (const char* screen : {"LevelEndUI", "PlayerDiedUI", "WinnerUI"}) {
         velkaro::MenuDirectory::Open(screen);
         Step();
@@ -180,16 +189,7 @@ TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
 
 TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerForTheEnemy) {
     ASSERT_TRUE(target.Ok());
-    velkaro::GameSettings::Current().ApplyLayerNames();
-    ASSERT_TRUE(LoadScene("MainScene"));
-    Step(2);
-    ASSERT_TRUE(velkaro::MainMode::Instance);
-    // Play begins once the rules and calibration screens, which the main mode opens first, are left.
-    velkaro::MenuManager::Instance->CloseAll();
-    Step();
-    velkaro::MainMode::Instance->currentLevel = 1;
-    velkaro::MainMode::Instance->LoadLevel();
-    ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOne());
     velkaro::EnemySpawner& spawner = *velkaro::EnemySpawner::Instance;
     for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
     ASSERT_TRUE(spawner.currentEnemy);
