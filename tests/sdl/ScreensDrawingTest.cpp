@@ -70,7 +70,7 @@ protected:
 
     // Play begins once the rules and calibration screens, which the main mode opens first, are left.
     void PlayLevelOne() {
-        EnterMainScene();
+        ASSERT_NO_FATAL_FAILURE(EnterMainScene());
         velkaro::MenuManager::Instance->CloseAll();
         Step();
         velkaro::MainMode::Instance->currentLevel = 1;
