@@ -31,7 +31,7 @@ constexpr Color kPanelText{1, 1, 1, 1};
 constexpr float kPanelLine = 56;
 constexpr float kUnusableShade = 0.45f;
 constexpr float kRadarSize = 420;
-constexpr float kRadarMargin = 40;
+constexpr float kRadarTop = 660;  // below the HUD's top rows, above its radar button
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 
@@ -76,7 +76,7 @@ void SdlRenderer::Disc(Vector2 centre, float radius, Color color) {
 
 Rect SdlRenderer::RadarArea(const RadarOverlay& radar) {
     if (UnderCanvas(radar.Object())) return ScreenLayout::RectOf(radar.Object());
-    return {ScreenLayout::kWidth - kRadarMargin - kRadarSize, kRadarMargin, kRadarSize, kRadarSize};
+    return {(ScreenLayout::kWidth - kRadarSize) / 2, kRadarTop, kRadarSize, kRadarSize};
 }
 
 void SdlRenderer::DrawRadar(const RadarOverlay& radar, const ScreenFit& fit) {
@@ -122,6 +122,9 @@ void SdlRenderer::Draw(World& world) {
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
     SDL_RenderClear(renderer_);
 
+    // Under the screens, so that a menu opened over play hides it.
+    for (RadarOverlay* radar : world.FindObjectsOfType<RadarOverlay>())
+        if (radar->Enabled()) DrawRadar(*radar, fit);
     for (const auto& e : ScreenLayout::Elements(world)) {
         if (e.opacity <= 0) continue;
         Rect area = fit.ToOutput(e.rect);
@@ -141,8 +144,6 @@ void SdlRenderer::Draw(World& world) {
             text_.Draw(text->text, text->fontSize * fit.Scale(), c, area);
         }
     }
-    for (RadarOverlay* radar : world.FindObjectsOfType<RadarOverlay>())
-        if (radar->Enabled()) DrawRadar(*radar, fit);
     if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown())
         DrawPanel(fit);
 }

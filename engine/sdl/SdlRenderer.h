@@ -17,10 +17,10 @@ class ScreenFit;
 class World;
 
 // Draws the screen's elements through an SDL renderer, the reference layout scaled to fit its
-// output: images as rectangles of their colour up to their fill amount, darker on a button that
-// is not usable, texts in one font, each at its groups' opacity; then every shown radar overlay
-// as a disc with a marker for each tracked object around the centre; over it all, while the
-// wearable's connection panel is shown, the panel's notice.
+// output: first every shown radar overlay as a disc with a marker for each tracked object around
+// the centre; over it images as rectangles of their colour up to their fill amount, darker on a
+// button that is not usable, texts in one font, each at its groups' opacity; over it all, while
+// the wearable's connection panel is shown, the panel's notice.
 class SdlRenderer {
 public:
     // The renderer stays the caller's and must outlive this.
@@ -32,7 +32,7 @@ public:
     void SetPanelText(std::vector<std::string> lines) { panelText_ = std::move(lines); }
 
     // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
-    // the top-right corner.
+    // the middle of the screen, between the HUD's top rows and its radar button.
     static Rect RadarArea(const RadarOverlay& radar);
     // Where the panel's line `line` of `lines` is drawn in the layout.
     static Rect PanelLineArea(std::size_t line, std::size_t lines);

@@ -38,6 +38,7 @@ TTF_Font* SdlText::Font(int size) {
         failed_ = true;
         return nullptr;
     }
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[size] = font;
     return font;
 }
@@ -45,13 +46,21 @@ TTF_Font* SdlText::Font(int size) {
 void SdlText::Draw(const std::string& text, float size, Color color, const Rect& area) {
     int pixels = std::clamp(static_cast<int>(std::lround(size)), 1, 512);
     if (text.empty() || color.a <= 0) return;
-    auto key = std::make_pair(text, pixels);
+    TTF_Font* font = Font(pixels);
+    if (!font) return;
+    // A line too long for its area breaks into lines when the area is tall enough for two.
+    int width = 0;
+    bool wrap = text.find('\n') != std::string::npos;
+    if (!wrap && TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0)
+        wrap = width > area.width && area.height >= 2 * TTF_FontLineSkip(font);
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width)) : 0;
+    auto key = std::make_tuple(text, pixels, wrapWidth);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
-        TTF_Font* font = Font(pixels);
-        if (!font) return;
         // Drawn white and tinted on the way out, so one texture serves every colour.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surface = wrap ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth)
+                                    : TTF_RenderUTF8_Blended(font, text.c_str(), white);
         if (!surface) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
@@ -66,6 +75,7 @@ void SdlText::Draw(const std::string& text, float size, Color color, const Rect&
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     float shrink = w > area.width && w > 0 ? area.width / static_cast<float>(w) : 1.0f;
+    if (wrap && h * shrink > area.height && h > 0) shrink = area.height / static_cast<float>(h);
     SDL_FRect target{area.x + (area.width - w * shrink) / 2, area.y + (area.height - h * shrink) / 2, w * shrink,
                      h * shrink};
     auto channel = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };

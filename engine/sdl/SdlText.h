@@ -2,7 +2,7 @@
 
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "engine/Math.h"
 #include "engine/ui/Rect.h"
@@ -22,7 +22,8 @@ public:
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;
 
-    // One line centred in `area` (output pixels), `size` pixels tall, shrunk to fit its width.
+    // Text centred in `area` (output pixels), `size` pixels tall, shrunk to fit its width; broken
+    // into centred lines at its newlines, or where it is too wide for an area two lines tall.
     void Draw(const std::string& text, float size, Color color, const Rect& area);
 
 private:
@@ -33,7 +34,7 @@ private:
     bool initialised_ = false;
     bool failed_ = false;
     std::map<int, _TTF_Font*> fonts_;
-    std::map<std::pair<std::string, int>, SDL_Texture*> lines_;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> lines_;  // text, size, wrap width
 };
 
 }  // namespace engine

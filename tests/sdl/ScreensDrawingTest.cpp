@@ -19,10 +19,13 @@
 #include "combat/Player.h"
 #include "core/GameSettings.h"
 #include "core/MainMode.h"
+#include "menus/MenuDirectory.h"
 #include "menus/MenuManager.h"
 #include "engine/RadarOverlay.h"
 #include "screens/BattleUI.h"
+#include "screens/CalibrationUI.h"
 #include "screens/ModeSelectUI.h"
+#include "screens/RulesUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
 #include "tests/GameFixture.h"
@@ -57,6 +60,24 @@ protected:
         Step();
     }
 
+    // The gameplay scene as the main mode opens it: the rules screen first.
+    void EnterMainScene() {
+        velkaro::GameSettings::Current().ApplyLayerNames();
+        ASSERT_TRUE(LoadScene("MainScene"));
+        Step(2);
+        ASSERT_TRUE(velkaro::MainMode::Instance);
+    }
+
+    // Play begins once the rules and calibration screens, which the main mode opens first, are left.
+    void PlayLevelOne() {
+        ASSERT_NO_FATAL_FAILURE(EnterMainScene());
+        velkaro::MenuManager::Instance->CloseAll();
+        Step();
+        velkaro::MainMode::Instance->currentLevel = 1;
+        velkaro::MainMode::Instance->LoadLevel();
+        ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    }
+
     // A point of the layout in the drawing's pixels.
     Rgb At(engine::Vector2 layout) {
         engine::Vector2 p = fit.ToOutput(layout);
@@ -64,7 +85,7 @@ protected:
     }
 
     // Every button's picture that lies on top at its corner shows there in its colour, darker when
-    // it is not usable: each screen draws its buttons where its layout puts them.
+    // it is not usable: each screen draws its buttons where its layout puts them, none filling it.
     void ExpectButtonsDrawn(const char* screen) {
         SCOPED_TRACE(screen);
         int checked = 0;
@@ -75,6 +96,8 @@ protected:
             engine::Vector2 corner{e.rect.x + 6, e.rect.y + 6};
             if (engine::PointerDispatcher::ButtonAt(world, corner) != button) continue;
             SCOPED_TRACE(e.object->Name());
+            EXPECT_LT(e.rect.width * e.rect.height, engine::ScreenLayout::kWidth * engine::ScreenLayout::kHeight / 4)
+                << "a button of its own size, not the whole screen";
             Rgb expected = ToRgb(image->color);
             if (button->Usable()) EXPECT_TRUE(Near(At(corner), expected)) << At(corner) << " not " << expected;
             else EXPECT_LT(At(corner).r + At(corner).g + At(corner).b, expected.r + expected.g + expected.b);
@@ -136,18 +159,37 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     ExpectButtonsDrawn("SettingsUI");
 }
 
+TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
+    ASSERT_TRUE(target.Ok());
+    ASSERT_NO_FATAL_FAILURE(EnterMainScene());
+    ASSERT_TRUE(velkaro::RulesUI::IsOpen());
+    Draw();
+    ExpectButtonsDrawn("RulesUI");
+
+    ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
+    Step(2);
+    ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
+    Draw();
+    ExpectButtonsDrawn("CalibrationUI");
+}
+
+TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
+    ASSERT_TRUE(target.Ok());
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOne());
+    Step();
+    for (const char* screen : {"LevelEndUI", "PlayerDiedUI", "WinnerUI"}) {
+        velkaro::MenuDirectory::Open(screen);
+        Step();
+        Draw();
+        ExpectButtonsDrawn(screen);
+        velkaro::MenuDirectory::Close(screen);
+        Step();
+    }
+}
+
 TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerForTheEnemy) {
     ASSERT_TRUE(target.Ok());
-    velkaro::GameSettings::Current().ApplyLayerNames();
-    ASSERT_TRUE(LoadScene("MainScene"));
-    Step(2);
-    ASSERT_TRUE(velkaro::MainMode::Instance);
-    // Play begins once the rules and calibration screens, which the main mode opens first, are left.
-    velkaro::MenuManager::Instance->CloseAll();
-    Step();
-    velkaro::MainMode::Instance->currentLevel = 1;
-    velkaro::MainMode::Instance->LoadLevel();
-    ASSERT_TRUE(velkaro::BattleUI::IsOpen());
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOne());
     velkaro::EnemySpawner& spawner = *velkaro::EnemySpawner::Instance;
     for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
     ASSERT_TRUE(spawner.currentEnemy);

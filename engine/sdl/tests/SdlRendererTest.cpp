@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <SDL.h>
@@ -148,6 +149,24 @@ TEST_F(ScreenDrawing, ALabelIsDrawnInsideItsButton) {
     EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
 }
 
+TEST_F(ScreenDrawing, ATextTooWideForItsPlaceOrWithANewlineBreaksIntoLinesInsideIt) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto* label = world.CreateObject("Label", buttonObject)->AddComponent<Text>();
+    label->color = {1, 1, 1, 1};
+    label->fontSize = 40;  // 20 output pixels, five lines' room in the button
+    for (const char* text : {"Tap and hold the screen to block an attack", "Swing your phone\nlike a sword!"}) {
+        SCOPED_TRACE(text);
+        label->text = text;
+        Draw();
+        int top = 960, bottom = -1;
+        for (int y = 100; y < 200; ++y)
+            for (int x = 50; x < 250; ++x)
+                if (Near(canvas.At(x, y), {255, 255, 255}, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
+        EXPECT_GT(bottom - top, 30) << "more than one line of letters at their size";
+        EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
+    }
+}
+
 TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     auto& wearable = *ScriptedWearable::Current();
@@ -189,7 +208,7 @@ TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     SdlRenderer(canvas.Renderer(), VELKARO_FONT).Draw(world);
 
-    // The radar's disc in output pixels: the layout's top-right corner, at half size.
+    // The radar's disc in output pixels, at half size.
     Rect area = SdlRenderer::RadarArea(*radar);
     float cx = (area.x + area.width / 2) / 2, cy = (area.y + area.height / 2) / 2, r = area.width / 4;
     auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
