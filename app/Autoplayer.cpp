@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/TraceWriter.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/ui/Button.h"

@@ -9,11 +9,11 @@
 #include "combat/CombatContentCheck.h"
 #include "core/MainModeContentCheck.h"
 #include "core/GameSettings.h"
-#include "engine/AudioClipLibrary.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/SceneManager.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "tutorial/TutorialContentCheck.h"
 
 namespace velkaro {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/HeadlessOptions.h"
-#include "engine/AudioDevice.h"
-#include "engine/Clock.h"
-#include "engine/Event.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Event.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/wearable/WearableDevice.h"
 
 namespace velkaro {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Script.h"
-#include "engine/DataFile.h"
+#include "engine/data/DataFile.h"
 
 namespace velkaro {
 namespace {

@@ -6,7 +6,7 @@
 #include "combat/EnemySpawner.h"
 #include "core/GameConstants.h"
 #include "core/ModeManager.h"
-#include "engine/ResourceLibrary.h"
+#include "engine/data/ResourceLibrary.h"
 
 namespace velkaro {
 

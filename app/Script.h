@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace velkaro {
 

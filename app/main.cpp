@@ -9,7 +9,7 @@
 #include "app/VelkaroProbe.h"
 
 #ifdef VELKARO_WITH_SDL
-#include "engine/SystemClock.h"
+#include "engine/platform/SystemClock.h"
 #include "engine/sdl/SdlFrontEnd.h"
 #include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"

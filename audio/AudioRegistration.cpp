@@ -2,7 +2,7 @@
 
 #include "audio/MultiAudioSourceController.h"
 #include "audio/MultiAudioSourceManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace velkaro {
 

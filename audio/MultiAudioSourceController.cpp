@@ -4,11 +4,11 @@
 #include <string>
 
 #include "audio/MultiAudioSourceManager.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
-#include "engine/World.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

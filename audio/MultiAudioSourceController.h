@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "audio/AudioType.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 
 namespace velkaro {
 

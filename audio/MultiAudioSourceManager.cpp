@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "audio/MultiAudioSourceController.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/SingleInstance.h"
-#include "engine/World.h"
+#include "engine/scene/SingleInstance.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

@@ -15,12 +15,12 @@
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
 #include "core/GameSettings.h"
-#include "engine/AudioClipLibrary.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/Log.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Resources.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 using namespace velkaro;
 

@@ -6,7 +6,7 @@
 #include "app/GameBoot.h"
 #include "bench/HeapCount.h"
 #include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "screens/StartUI.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "combat/FrameSum.h"
 #include "combat/Player.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace velkaro {
 

@@ -12,8 +12,8 @@
 #include "combat/EnemySpawner.h"
 #include "combat/NinjaStar.h"
 #include "combat/Player.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Template.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Template.h"
 
 namespace velkaro {
 

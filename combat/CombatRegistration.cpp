@@ -6,7 +6,7 @@
 #include "combat/Player.h"
 #include "combat/PlayerDevice.h"
 #include "combat/PlayerWeapon.h"
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace velkaro {
 

@@ -1,6 +1,6 @@
 #include "combat/CombatTrace.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Trace.h"
 
 namespace velkaro {

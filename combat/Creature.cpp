@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
 
 namespace velkaro {

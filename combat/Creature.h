@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "audio/MultiAudioSourceController.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
 
 namespace velkaro {
 

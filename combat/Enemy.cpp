@@ -6,14 +6,14 @@
 #include "combat/EnemySpawner.h"
 #include "combat/FrameSum.h"
 #include "combat/Player.h"
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/physics/MeshRenderer.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

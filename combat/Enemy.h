@@ -5,12 +5,12 @@
 #include <string>
 
 #include "combat/Creature.h"
-#include "engine/Collider.h"
-#include "engine/Event.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Event.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace velkaro {
 

@@ -1,7 +1,7 @@
 #include "combat/EnemyKillTracker.h"
 
 #include "combat/Creature.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace velkaro {
 

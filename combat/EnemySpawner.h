@@ -6,13 +6,13 @@
 
 #include "combat/EnemyKillTracker.h"
 #include "combat/ScoreTracker.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/Math.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
+#include "engine/scene/Routine.h"
+#include "engine/data/Template.h"
 #include "screens/LevelScoreSource.h"
 
 namespace velkaro {

@@ -3,11 +3,11 @@
 #include "combat/AnswerWindow.h"
 #include "combat/CombatTrace.h"
 #include "combat/Player.h"
-#include "engine/Device.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "screens/BattleUI.h"
 
 namespace velkaro {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "combat/Creature.h"
-#include "engine/Event.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Event.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 
 namespace velkaro {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "combat/Player.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace velkaro {
 

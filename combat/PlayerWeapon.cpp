@@ -2,10 +2,10 @@
 
 #include "combat/Enemy.h"
 #include "combat/Player.h"
-#include "engine/GameObject.h"
-#include "engine/LayerMask.h"
+#include "engine/scene/GameObject.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/Log.h"
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 
 namespace velkaro {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -2,7 +2,7 @@
 
 #include "core/GameConstants.h"
 #include "core/MainMode.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 
 namespace velkaro {
 

@@ -6,7 +6,7 @@
 #include "core/ModeManager.h"
 #include "core/ModeSelectMode.h"
 #include "core/SplashMode.h"
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace velkaro {
 

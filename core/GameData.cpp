@@ -5,11 +5,11 @@
 
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/SingleInstance.h"
-#include "engine/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/scene/SingleInstance.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

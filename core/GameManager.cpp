@@ -9,10 +9,10 @@
 #include "core/GameData.h"
 #include "core/GameMode.h"
 #include "core/ModeManager.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/SingleInstance.h"
-#include "engine/World.h"
+#include "engine/scene/SingleInstance.h"
+#include "engine/scene/World.h"
 #include "menus/MenuManager.h"
 
 namespace velkaro {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/SceneManager.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
 
 namespace velkaro {
 

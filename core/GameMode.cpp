@@ -1,7 +1,7 @@
 #include "core/GameMode.h"
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ModeManager.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

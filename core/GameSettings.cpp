@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/DataFile.h"
-#include "engine/LayerMask.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Resources.h"
+#include "engine/data/DataFile.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
 
 namespace velkaro {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "core/GameMode.h"
-#include "engine/Event.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Event.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/Math.h"
 #include "engine/wearable/RotationMatcher.h"
 #include "engine/wearable/SensorFrame.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "core/MainMode.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Template.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Template.h"
 
 namespace velkaro {
 

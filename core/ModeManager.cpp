@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/GameMode.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SingleInstance.h"
+#include "engine/data/Resources.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

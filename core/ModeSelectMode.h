@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/GameMode.h"
-#include "engine/Fields.h"
-#include "engine/Routine.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Routine.h"
 #include "engine/wearable/SensorFrame.h"
 
 namespace velkaro {

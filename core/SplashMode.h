@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameMode.h"
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -1,7 +1,7 @@
 #include "engine/Random.h"
 
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 

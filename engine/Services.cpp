@@ -1,9 +1,9 @@
 #include "engine/Services.h"
 
-#include "engine/AudioClipLibrary.h"
-#include "engine/AudioDevice.h"
-#include "engine/MemoryStore.h"
-#include "engine/ResourceLibrary.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/data/ResourceLibrary.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "menus/MenuBase.h"
 #include "menus/MenuManager.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

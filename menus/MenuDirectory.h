@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace velkaro {
 

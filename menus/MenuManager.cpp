@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/Log.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
+#include "engine/scene/World.h"
 #include "menus/MenuBase.h"
 
 namespace velkaro {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "menus/MenuStack.h"
 
 namespace velkaro {

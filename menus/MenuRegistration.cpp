@@ -1,6 +1,6 @@
 #include "menus/MenuRegistration.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 #include "menus/MenuManager.h"
 
 namespace velkaro {

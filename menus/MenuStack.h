@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Handle.h"
+#include "engine/scene/Handle.h"
 
 namespace velkaro {
 

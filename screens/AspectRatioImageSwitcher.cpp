@@ -1,7 +1,7 @@
 #include "screens/AspectRatioImageSwitcher.h"
 
-#include "engine/Device.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/GameObject.h"
 #include "screens/ARHelpers.h"
 
 namespace velkaro {

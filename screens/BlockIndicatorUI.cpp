@@ -1,8 +1,8 @@
 #include "screens/BlockIndicatorUI.h"
 
 #include "combat/Player.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "screens/Gauge.h"
 
 namespace velkaro {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/Menu.h"

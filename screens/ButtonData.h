@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "engine/Math.h"
 #include "engine/ui/Text.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "screens/ButtonData.h"
 
 namespace velkaro {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menus/Menu.h"

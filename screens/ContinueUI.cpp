@@ -1,6 +1,6 @@
 #include "screens/ContinueUI.h"
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "combat/LessonScript.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "menus/Menu.h"
 
 namespace velkaro {

@@ -1,7 +1,7 @@
 #include "screens/DuckIndicatorUI.h"
 
 #include "combat/Player.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "screens/Gauge.h"
 
 namespace velkaro {

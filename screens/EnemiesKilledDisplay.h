@@ -1,10 +1,10 @@
 #pragma once
 
 #include "combat/EnemyKillTracker.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Template.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
+#include "engine/data/Template.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace velkaro {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
+#include "engine/data/Template.h"
 #include "engine/ui/LayoutGroup.h"
 #include "menus/Menu.h"
 

@@ -2,7 +2,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace velkaro {
 

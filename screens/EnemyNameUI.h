@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
 
 namespace velkaro {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
 #include "menus/Menu.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/SceneManager.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/Menu.h"
 #include "screens/EnemiesKilledDisplay.h"
 

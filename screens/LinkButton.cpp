@@ -1,7 +1,7 @@
 #include "screens/LinkButton.h"
 
-#include "engine/Device.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace velkaro {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace velkaro {
 

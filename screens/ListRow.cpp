@@ -1,6 +1,6 @@
 #include "screens/ListRow.h"
 
-#include "engine/Resources.h"
+#include "engine/data/Resources.h"
 
 namespace velkaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/data/Template.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace velkaro {

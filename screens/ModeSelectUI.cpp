@@ -4,7 +4,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "screens/ButtonStateHandler.h"
 #include "screens/EnemiesUI.h"
 #include "screens/SceneModeSwitch.h"

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/SceneManager.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menus/Menu.h"

@@ -3,8 +3,8 @@
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
 #include "core/ModeManager.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/wearable/WearableControl.h"
 #include "menus/MenuManager.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 
 namespace velkaro {

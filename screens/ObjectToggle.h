@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 
 namespace velkaro {
 

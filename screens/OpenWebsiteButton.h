@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Fields.h"
-#include "engine/LinkAddress.h"
+#include "engine/data/Fields.h"
+#include "engine/platform/LinkAddress.h"
 #include "screens/LinkButton.h"
 
 namespace velkaro {

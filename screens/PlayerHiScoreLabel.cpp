@@ -1,9 +1,9 @@
 #include "screens/PlayerHiScoreLabel.h"
 
 #include "core/GameConstants.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/store/Prefs.h"
+#include "engine/scene/World.h"
 #include "screens/LevelScoreSource.h"
 #include "screens/ValueLabel.h"
 

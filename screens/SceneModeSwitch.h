@@ -6,8 +6,8 @@
 #include "core/MainMode.h"
 #include "core/ModeManager.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 

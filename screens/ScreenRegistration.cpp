@@ -1,6 +1,6 @@
 #include "screens/ScreenRegistration.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 #include "menus/MenuDirectory.h"
 #include "screens/BattleUI.h"
 #include "screens/BlankLoadingUI.h"

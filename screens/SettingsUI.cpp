@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 #include "engine/wearable/ConnectionPanel.h"
 
 namespace velkaro {

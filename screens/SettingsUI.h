@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 #include "menus/Menu.h"
 
 namespace velkaro {

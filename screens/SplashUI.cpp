@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "screens/StartUI.h"
 
 namespace velkaro {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "menus/Menu.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameConstants.h"
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 #include "screens/SceneModeSwitch.h"
 
 namespace velkaro {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 #include "screens/LinkButton.h"
 
 namespace velkaro {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/RadarSwitch.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 
 namespace velkaro {
 

@@ -2,8 +2,8 @@
 
 #include "core/GameConstants.h"
 #include "core/GameData.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
+#include "engine/platform/Input.h"
+#include "engine/store/Prefs.h"
 #include "screens/WinnerUI.h"
 
 namespace velkaro {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
 
 namespace velkaro {

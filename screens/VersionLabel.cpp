@@ -1,6 +1,6 @@
 #include "screens/VersionLabel.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace velkaro {
 

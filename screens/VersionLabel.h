@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
 
 namespace velkaro {

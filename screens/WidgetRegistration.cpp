@@ -1,6 +1,6 @@
 #include "screens/WidgetRegistration.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 #include "screens/AspectRatioImageSwitcher.h"
 #include "screens/BouncingText.h"
 #include "screens/ButtonStateHandler.h"

@@ -1,7 +1,7 @@
 #include "screens/WinnerUI.h"
 
 #include "core/GameConstants.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "screens/ObjectToggle.h"
 #include "screens/SceneModeSwitch.h"
 

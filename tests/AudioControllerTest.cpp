@@ -6,7 +6,7 @@
 
 #include "audio/MultiAudioSourceController.h"
 #include "audio/MultiAudioSourceManager.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/GameFixture.h"
 
 using velkaro::AudioType;

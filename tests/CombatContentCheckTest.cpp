@@ -11,7 +11,7 @@
 #include "combat/CombatContentCheck.h"
 #include "core/MainModeContentCheck.h"
 #include "core/GameSettings.h"
-#include "engine/ResourceLibrary.h"
+#include "engine/data/ResourceLibrary.h"
 #include "engine/Services.h"
 #include "tutorial/TutorialContentCheck.h"
 #include "tests/GameFixture.h"

@@ -4,9 +4,9 @@
 #include "combat/PlayerDevice.h"
 #include "combat/PlayerWeapon.h"
 #include "core/GameSettings.h"
-#include "engine/BoxCollider.h"
-#include "engine/LayerMask.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshRenderer.h"
 
 namespace velkaro::test {
 

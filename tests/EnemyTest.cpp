@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "tests/CombatFixture.h"
 

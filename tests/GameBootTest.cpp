@@ -9,8 +9,8 @@
 #include "app/GameBoot.h"
 #include "app/RequiredContent.h"
 #include "core/ModeManager.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {

@@ -6,7 +6,7 @@
 #include "core/GameConstants.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "engine/MemoryStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/Services.h"
 #include "tests/GameFixture.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/GameTypes.h"
 #include "app/VelkaroProbe.h"
-#include "engine/AudioClipLibrary.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/SceneManager.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/ui/Button.h"

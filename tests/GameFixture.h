@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioClip.h"
-#include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/tests/LogCapture.h"
 
 namespace engine {

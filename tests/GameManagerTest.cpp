@@ -9,7 +9,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/ModeManager.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessClock.h"
 #include "tests/GameFixture.h"

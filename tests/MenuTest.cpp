@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ResourceLibrary.h"
+#include "engine/data/ResourceLibrary.h"
 #include "engine/Services.h"
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "menus/Menu.h"
 #include "menus/MenuDirectory.h"

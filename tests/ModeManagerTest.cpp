@@ -9,7 +9,7 @@
 #include "core/ModeManager.h"
 #include "core/ModeSelectMode.h"
 #include "core/SplashMode.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "screens/SplashUI.h"
 #include "tests/GameFixture.h"
 

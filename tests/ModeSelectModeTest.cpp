@@ -6,7 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/ModeManager.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "screens/BlankLoadingUI.h"

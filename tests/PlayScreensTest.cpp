@@ -9,7 +9,7 @@
 #include "combat/Enemy.h"
 #include "combat/Player.h"
 #include "core/ModeManager.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

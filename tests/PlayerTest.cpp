@@ -2,8 +2,8 @@
 
 #include "combat/PlayerDevice.h"
 #include "combat/PlayerWeapon.h"
-#include "engine/BoxCollider.h"
-#include "engine/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "tests/CombatFixture.h"
 

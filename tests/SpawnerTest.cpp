@@ -3,7 +3,7 @@
 #include <set>
 
 #include "app/VelkaroProbe.h"
-#include "engine/Resources.h"
+#include "engine/data/Resources.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "screens/BattleUI.h"
 #include "screens/WinnerUI.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/NinjaStar.h"
-#include "engine/Resources.h"
+#include "engine/data/Resources.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "tests/CombatFixture.h"
 

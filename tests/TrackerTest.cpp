@@ -3,7 +3,7 @@
 #include "combat/EnemyKillTracker.h"
 #include "combat/ScoreTracker.h"
 #include "core/GameConstants.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "tests/CombatFixture.h"
 
 namespace {

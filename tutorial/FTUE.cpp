@@ -5,7 +5,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
 #include "core/MainMode.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
 

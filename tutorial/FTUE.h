@@ -5,9 +5,9 @@
 
 #include "audio/MultiAudioSourceController.h"
 #include "combat/LessonScript.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
 
 namespace velkaro {
 

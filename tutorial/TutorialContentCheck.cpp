@@ -6,8 +6,8 @@
 
 #include "audio/MultiAudioSourceController.h"
 #include "combat/EnemySpawner.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Template.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Template.h"
 #include "tutorial/FTUE.h"
 
 namespace velkaro {

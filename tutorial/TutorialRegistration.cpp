@@ -1,6 +1,6 @@
 #include "tutorial/TutorialRegistration.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/data/TypeRegistry.h"
 #include "tutorial/FTUE.h"
 
 namespace velkaro {

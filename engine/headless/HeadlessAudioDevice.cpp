@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Clock.h"
+#include "engine/platform/Clock.h"
 
 namespace engine {
 

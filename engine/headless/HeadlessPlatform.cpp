@@ -2,7 +2,7 @@
 
 #include "engine/Services.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioClipLibrary.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/openal/OpenAlOptions.h"
 
 struct ALCdevice_struct;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/wearable/SwitchableWearable.h"

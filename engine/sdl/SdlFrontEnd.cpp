@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 typedef union SDL_Event SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;

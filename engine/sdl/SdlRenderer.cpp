@@ -6,10 +6,10 @@
 
 #include <SDL.h>
 
-#include "engine/GameObject.h"
-#include "engine/RadarOverlay.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RadarOverlay.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/ScreenFit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

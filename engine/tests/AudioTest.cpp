@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "engine/AudioClipLibrary.h"
-#include "engine/AudioListener.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/tests/LogCapture.h"
 #include "engine/tests/RecordingSink.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

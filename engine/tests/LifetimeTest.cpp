@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/tests/LogCapture.h"
 
 using namespace engine;

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/LayerMask.h"
-#include "engine/Physics.h"
-#include "engine/SphereCollider.h"
-#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

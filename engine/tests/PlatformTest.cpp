@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
-#include "engine/Device.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/tests/RecordingSink.h"

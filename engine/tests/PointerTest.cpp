@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/EngineTypes.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

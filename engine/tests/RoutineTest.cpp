@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/World.h"
 #include "engine/tests/LogCapture.h"
 
 using namespace engine;

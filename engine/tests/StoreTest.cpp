@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "engine/FileStore.h"
+#include "engine/store/FileStore.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/Services.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/tests/LogCapture.h"
 #include "engine/tests/RecordingSink.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/tests/RecordingSink.h"
 #include "engine/wearable/ConnectionPanel.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Math.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 

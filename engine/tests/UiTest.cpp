@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/EngineTypes.h"
-#include "engine/RadarOverlay.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/ui/RadarOverlay.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Services.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "engine/wearable/RotationMatcher.h"

@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/tracker/HeadTrackerDatagram.h"
 #include "engine/wearable/TurnRate.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

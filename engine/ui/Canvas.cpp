@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

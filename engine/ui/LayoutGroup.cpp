@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/PointerDispatcher.h"
 
-#include "engine/GameObject.h"
-#include "engine/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenLayout.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/data/Fields.h"
 #include "engine/wearable/SensorFrame.h"
 
 namespace engine {

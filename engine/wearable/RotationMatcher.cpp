@@ -1,6 +1,6 @@
 #include "engine/wearable/RotationMatcher.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/wearable/WearableDevice.h"
 
 namespace engine {

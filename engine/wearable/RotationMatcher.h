@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/data/Fields.h"
 #include "engine/Math.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/wearable/WearableControl.h"
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/wearable/WearableDevice.h"
 #include "engine/wearable/WearableRequirement.h"
 

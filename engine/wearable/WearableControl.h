@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/wearable/SensorFrame.h"
 
 namespace engine {

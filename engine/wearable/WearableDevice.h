@@ -3,7 +3,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/wearable/SensorFrame.h"
 
 namespace engine {

@@ -11,9 +11,9 @@
 #include "app/GameTypes.h"
 #include "core/GameSettings.h"
 #include "engine/Log.h"
-#include "engine/ResourceLibrary.h"
+#include "engine/data/ResourceLibrary.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "tests/fuzz/ScratchFolder.h"
 
 namespace fs = std::filesystem;

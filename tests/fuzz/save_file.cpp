@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/FileStore.h"
+#include "engine/store/FileStore.h"
 #include "engine/Log.h"
 #include "tests/fuzz/ScratchFolder.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/ScreenFit.h"
@@ -21,7 +21,7 @@
 #include "core/MainMode.h"
 #include "menus/MenuDirectory.h"
 #include "menus/MenuManager.h"
-#include "engine/RadarOverlay.h"
+#include "engine/ui/RadarOverlay.h"
 #include "screens/BattleUI.h"
 #include "screens/CalibrationUI.h"
 #include "screens/ModeSelectUI.h"

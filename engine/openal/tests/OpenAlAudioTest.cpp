@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioClipLibrary.h"
-#include "engine/AudioListener.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/openal/OpenAlAudioDevice.h"
 #include "engine/openal/tests/WhiteNoise.h"
 #include "engine/tests/LogCapture.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/AudioSamples.h"
+#include "engine/audio/AudioSamples.h"
 
 namespace engine::testing {
 

@@ -7,9 +7,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
-#include "engine/RadarOverlay.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RadarOverlay.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

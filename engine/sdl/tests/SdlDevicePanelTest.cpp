@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/sdl/PhoneAcceleration.h"
 #include "engine/sdl/SdlFrontEnd.h"

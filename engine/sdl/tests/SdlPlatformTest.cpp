@@ -5,10 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Button.h"

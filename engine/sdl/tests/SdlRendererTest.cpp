@@ -4,9 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/RadarOverlay.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RadarOverlay.h"
+#include "engine/scene/World.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/tests/SoftwareTarget.h"

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/tests/LogCapture.h"
 #include "engine/tracker/HeadTrackerDatagram.h"
 #include "engine/tracker/HeadTrackerWearable.h"

@@ -1,0 +1,42 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+AudioDevice::AudioDevice() : life_(std::make_shared<detail::Life>()) {}
+
+AudioDevice::~AudioDevice() { life_->alive = false; }
+
+void AudioDevice::DestroyVoice(Voice voice) {
+    Unfollow(voice);
+    ReleaseVoice(voice);
+}
+
+void AudioDevice::Follow(Voice voice, Handle<GameObject> object) {
+    for (auto& [v, o] : followed_)
+        if (v == voice) {
+            o = std::move(object);
+            return;
+        }
+    followed_.emplace_back(voice, std::move(object));
+}
+
+void AudioDevice::Unfollow(Voice voice) {
+    std::erase_if(followed_, [voice](auto& f) { return f.first == voice; });
+}
+
+void AudioDevice::Sync() {
+    BeginSync();
+    for (auto& [voice, object] : followed_)
+        if (GameObject* o = object.Get()) SetPosition(voice, o->GetTransform().Position());
+    if (GameObject* l = listenerObject_.Get()) {
+        auto& t = l->GetTransform();
+        SetListener(t.Position(), t.Rotation());
+    }
+    Commit();
+}
+
+}  // namespace engine

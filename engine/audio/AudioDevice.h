@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct AudioClip;
+class GameObject;
+
+// Who made a request of a voice, for the device's record of requests.
+struct VoiceRequest {
+    std::string_view object;  // the object whose sound it is
+    bool audible = true;      // false: the source is off, so the request is only recorded
+};
+
+// Where sound goes: one voice per audio source, one listener, and the device's own pause for the
+// app's background. Sources forward every request here; a backend mixes, the headless one reckons.
+//
+// Which clock plays: a real backend's voices run on its mixed-sample clock, so a sound that has
+// started plays out at its own speed whatever the game does: time scale 0 neither stops nor
+// stretches it, and IsPlaying reads the mixer's state. Delayed starts are counted in game time (like
+// the routines that ask for them), begin at the first sync at or past their time, and so wait
+// while time scale is 0. The app's background pauses the whole device: every voice holds its place
+// and the mixed-sample clock stops until the app returns. The headless device has no mixer: game
+// time is its clock for everything, and since game time does not pass in the background, its pause
+// changes nothing.
+//
+// Positions and facings are in the scene's axes (x right, y up, z forward).
+class AudioDevice {
+public:
+    using Voice = std::uint32_t;
+    static constexpr Voice kNoVoice = 0;
+
+    AudioDevice();
+    virtual ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // --- voices ----------------------------------------------------------------------------------
+    virtual Voice CreateVoice() = 0;
+    void DestroyVoice(Voice voice);
+    virtual void SetClip(Voice voice, const AudioClip* clip) = 0;
+    virtual void SetVolume(Voice voice, float volume) = 0;  // 0..1
+    virtual void SetLoop(Voice voice, bool loop) = 0;
+    // A spatial voice sounds from its position; any other sounds inside the listener's head.
+    virtual void SetSpatial(Voice voice, bool spatial) = 0;
+    virtual void SetPosition(Voice voice, Vector3 position) = 0;
+
+    // From the start (restarting a playing voice); resumes a paused one.
+    virtual void Play(Voice voice, const VoiceRequest& request) = 0;
+    virtual void PlayDelayed(Voice voice, float delaySeconds, const VoiceRequest& request) = 0;
+    virtual void Pause(Voice voice, const VoiceRequest& request) = 0;
+    virtual void Stop(Voice voice, const VoiceRequest& request) = 0;
+    // Falls silent without a request: its source was switched off.
+    virtual void Silence(Voice voice) = 0;
+    // From a play request until the clip has ended (looping: until stopped or paused), a delayed
+    // start included.
+    virtual bool IsPlaying(Voice voice) const = 0;
+
+    // --- listener --------------------------------------------------------------------------------
+    virtual void SetListener(Vector3 position, Quaternion rotation) = 0;
+
+    // --- the scene's side ------------------------------------------------------------------------
+    // At every sync the voice is placed where the object is, until unfollowed or destroyed.
+    void Follow(Voice voice, Handle<GameObject> object);
+    void Unfollow(Voice voice);
+    // At every sync the listener is placed at the object with its facing; with none it stays put.
+    void SetListenerObject(Handle<GameObject> object) { listenerObject_ = std::move(object); }
+    const Handle<GameObject>& ListenerObject() const { return listenerObject_; }
+
+    // Once a frame, after the frame's steps and routines: moved objects are heard where they are now.
+    void Sync();
+    // The app goes to the background (true) or returns (false).
+    virtual void SetPaused(bool paused) = 0;
+
+    // Sources hold the device by handle: the app may swap it while they live.
+    const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
+
+protected:
+    virtual void ReleaseVoice(Voice voice) = 0;
+    // Before the sync places anything.
+    virtual void BeginSync() {}
+    // The backend's part of the sync, after the positions are set: due delayed starts begin and the
+    // frame's changes are handed to the mixer together.
+    virtual void Commit() {}
+
+private:
+    std::shared_ptr<detail::Life> life_;
+    std::vector<std::pair<Voice, Handle<GameObject>>> followed_;
+    Handle<GameObject> listenerObject_;
+};
+
+}  // namespace engine

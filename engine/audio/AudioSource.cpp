@@ -1,0 +1,106 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/data/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/Services.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+    if (AudioDevice* device = device_.Get()) device->DestroyVoice(voice_);
+}
+
+AudioDevice& AudioSource::Device() {
+    AudioDevice& current = *GetWorld().GetServices().audio;
+    if (device_.Get() == &current) return current;
+    if (AudioDevice* old = device_.Get()) old->DestroyVoice(voice_);
+    device_ = &current;
+    voice_ = current.CreateVoice();
+    current.SetClip(voice_, clip_);
+    current.SetVolume(voice_, volume_);
+    current.SetLoop(voice_, loop_);
+    current.SetSpatial(voice_, spatial_);
+    if (spatial_) current.Follow(voice_, &Object());
+    return current;
+}
+
+AudioDevice* AudioSource::Existing() const {
+    AudioDevice* device = device_.Get();
+    return device && device == GetWorld().GetServices().audio.get() ? device : nullptr;
+}
+
+VoiceRequest AudioSource::Prepare(AudioDevice& device) {
+    if (spatial_) device.SetPosition(voice_, Object().GetTransform().Position());
+    GameObject* reporter = reporter_ ? reporter_.Get() : &Object();
+    return VoiceRequest{reporter->Name(), IsActiveAndEnabled()};
+}
+
+void AudioSource::SetClip(const AudioClip* clip) {
+    clip_ = clip;
+    if (AudioDevice* device = Existing()) device->SetClip(voice_, clip_);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (AudioDevice* device = Existing()) device->SetVolume(voice_, volume_);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (AudioDevice* device = Existing()) device->SetLoop(voice_, loop_);
+}
+
+void AudioSource::SetSpatial(bool s) {
+    spatial_ = s;
+    AudioDevice* device = Existing();
+    if (!device) return;
+    device->SetSpatial(voice_, spatial_);
+    if (spatial_) device->Follow(voice_, &Object());
+    else device->Unfollow(voice_);
+}
+
+void AudioSource::Play() {
+    AudioDevice& device = Device();
+    device.Play(voice_, Prepare(device));
+}
+
+void AudioSource::PlayDelayed(float delaySeconds) {
+    AudioDevice& device = Device();
+    device.PlayDelayed(voice_, delaySeconds, Prepare(device));
+}
+
+void AudioSource::Pause() {
+    AudioDevice& device = Device();
+    device.Pause(voice_, Prepare(device));
+}
+
+void AudioSource::Stop() {
+    AudioDevice& device = Device();
+    device.Stop(voice_, Prepare(device));
+}
+
+bool AudioSource::IsPlaying() const {
+    AudioDevice* device = Existing();
+    return device && IsActiveAndEnabled() && device->IsPlaying(voice_);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake_) Play();
+}
+
+void AudioSource::OnDisable() {
+    if (AudioDevice* device = Existing()) device->Silence(voice_);
+}
+
+void AudioSource::Describe(Fields<AudioSource>& f) {
+    f.Property("clip", &AudioSource::SetClip);
+    f.Property("volume", &AudioSource::SetVolume);
+    f.Property("loop", &AudioSource::SetLoop);
+    f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
+    f.Property("spatial", &AudioSource::SetSpatial);
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/wearable/WearableDevice.h"
+#include "engine/scene/detail/Scheduler.h"
+#include "engine/ui/PointerDispatcher.h"
+
+namespace engine {
+namespace {
+World* current = nullptr;
+}
+
+World::World(WorldOptions options)
+    : options_(options),
+      scheduler_(std::make_unique<detail::Scheduler>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      services_(std::make_unique<Services>()) {
+    // Engine services find the world through one global; a second world would take it over.
+    if (current) throw std::logic_error("one world at a time: a world is already running");
+    current = this;
+}
+
+World::~World() {
+    // Tear down without callbacks into game code that may already be gone: routines first, then
+    // objects, children before parents.
+    scheduler_.reset();
+    for (auto& o : objects_) o->pendingDestroy_ = true;
+    components_.clear();
+    while (!objects_.empty()) objects_.pop_back();
+    services_.reset();
+    if (current == this) current = nullptr;
+}
+
+World& World::Current() {
+    if (!current) throw std::logic_error("no world is running");
+    return *current;
+}
+
+bool World::HasCurrent() { return current != nullptr; }
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    GameObject* o = CreateUnawoken(std::move(name), parent);
+    Wake(o);
+    return o;
+}
+
+GameObject* World::CreateUnawoken(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    ++tagChanges_;
+    o->sceneId_ = sceneId_;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->sceneId_ = parent->Root()->sceneId_;
+        o->RefreshHierarchy();
+    }
+    return o;
+}
+
+void World::Wake(GameObject* object) {
+    if (object->ActiveInHierarchy()) object->PropagateActivation(true);
+}
+
+void World::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    anyMarked_ = true;
+    for (auto* child : object->children_) Destroy(child);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->pendingDestroy_) return;
+    component->pendingDestroy_ = true;
+    anyMarked_ = true;
+}
+
+void World::MarkSurvivesSceneLoad(GameObject* object) {
+    if (object) object->Root()->sceneId_ = 0;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->pendingDestroy_ && o->name_ == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->pendingDestroy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->pendingDestroy_) roots.push_back(o.get());
+    return roots;
+}
+
+void World::SetTimeScale(double scale) {
+    // Game time is kept as a base plus whole frames at one scale, so that it reads as clean sums.
+    scaledBase_ = time_;
+    unscaledBase_ = unscaledTime_;
+    framesSinceScale_ = 0;
+    timeScale_ = std::max(0.0, scale);
+}
+
+void World::NotifyApplicationPause(bool paused) {
+    // Sound stops after the components have heard of the background, and is back before they hear of
+    // the return.
+    if (!paused) services_->audio->SetPaused(false);
+    std::vector<Component*> snapshot = components_;
+    auto lives = std::vector<std::shared_ptr<detail::Life>>();
+    lives.reserve(snapshot.size());
+    for (auto* c : snapshot) lives.push_back(c->life_);
+    for (std::size_t i = 0; i < snapshot.size(); ++i)
+        if (lives[i]->alive && snapshot[i]->awoken_ && !snapshot[i]->pendingDestroy_)
+            snapshot[i]->OnApplicationPause(paused);
+    if (paused) services_->audio->SetPaused(true);
+}
+
+// One frame, in this order:
+//   1. Time advances by one frame (the first frame starts at time 0).
+//   2. Input for the frame has been read; pointers that went down press the buttons under them
+//      (PointerDispatcher); InputRead is raised (the headless script runs here).
+//   3. First-frame calls: Start for every enabled, active component that has not started yet.
+//   4. Physics steps: FixedUpdate, once per whole fixed step of game time that has accrued (up to
+//      a cap a frame; time past it is dropped).
+//   5. Per-frame steps: Update, in creation order, for components that had started by step 3.
+//   6. Routines waiting for the next frame, for seconds or for a condition resume.
+//   7. End of frame: routines waiting for it resume.
+//   8. Destruction of everything marked during the frame; handles to it read as none from here.
+//   9. A requested scene load completes: the old scene's objects go, the new ones are built and
+//      woken, and the scene-loaded handlers run, so that they have run before the next frame's
+//      steps 3 and 5.
+//  10. Audio sync: voices and the listener are placed where their objects now are.
+//  11. Present: a renderer draws the screen as the frame left it.
+// So an object made during a frame takes its first step in the next one, a routine resumed in
+// step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
+// whose time is at least N later.
+void World::Step(double dt) {
+    if (started_) {
+        ++frame_;
+        ++framesSinceScale_;
+        time_ = scaledBase_ + static_cast<double>(framesSinceScale_) * dt * timeScale_;
+        unscaledTime_ = unscaledBase_ + static_cast<double>(framesSinceScale_) * dt;
+    }
+    started_ = true;
+    deltaTime_ = dt;
+    inFrame_ = true;
+
+    services_->platform->BeginFrame();
+    services_->wearable->BeginFrame();
+    PointerDispatcher::Dispatch(*this);
+    inputRead_.Raise();
+
+    auto runnable = [](Component* c, const std::shared_ptr<detail::Life>& life) {
+        return life->alive && !c->pendingDestroy_ && c->awoken_ && c->IsActiveAndEnabled();
+    };
+
+    // The components of the frame, in a buffer kept between frames so that a steady frame
+    // allocates nothing.
+    auto list = std::move(stepList_);
+    list.clear();
+    for (auto* c : components_) list.emplace_back(c, c->life_);
+    for (auto& [c, life] : list)
+        if (life->alive && !c->started_ && runnable(c, life)) {
+            c->started_ = true;
+            c->Start();
+        }
+
+    fixedAccumulator_ += dt * timeScale_;
+    for (int steps = 0; fixedAccumulator_ + 1e-9 >= options_.fixedDeltaTime; ++steps) {
+        if (steps == options_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ -= options_.fixedDeltaTime;
+        for (auto& [c, life] : list)
+            if (runnable(c, life) && c->started_) c->FixedUpdate();
+    }
+
+    for (auto& [c, life] : list)
+        if (runnable(c, life) && c->started_) c->Update();
+    list.clear();
+    stepList_ = std::move(list);
+
+    scheduler_->ResumeFrameWaits();
+    scheduler_->ResumeEndOfFrame();
+    DestroyMarked();
+    inFrame_ = false;
+
+    if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
+    services_->audio->Sync();
+    present_.Raise();
+}
+
+void World::DestroyMarked() {
+    // Everything marked is torn down first, then let go of in one pass over each list, so that
+    // tearing down many objects costs in step with their number; creation order is kept.
+    while (anyMarked_) {
+        anyMarked_ = false;
+        // Components marked on their own. Callbacks may add objects or components: indices, not
+        // iterators.
+        std::vector<GameObject*> trimmed;  // live objects that lose components
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            if (o->pendingDestroy_) continue;
+            bool lost = false;
+            for (std::size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (!c->pendingDestroy_ || !c->life_->alive) continue;
+                c->Deactivate();
+                c->Retire();
+                lost = true;
+            }
+            if (lost) trimmed.push_back(o);
+        }
+        // Whole objects: the topmost marked ones, each with its subtree.
+        std::vector<GameObject*> tops;
+        for (auto& o : objects_)
+            if (o->pendingDestroy_ && o->life_->alive && (!o->parent_ || !o->parent_->pendingDestroy_))
+                tops.push_back(o.get());
+        std::vector<GameObject*> doomed;
+        for (auto* top : tops) DestroyNow(top, doomed);
+        if (trimmed.empty() && doomed.empty()) continue;
+
+        // Nothing is freed until every list has let go of the dead.
+        std::erase_if(components_, [](const Component* c) { return !c->life_->alive; });
+        auto dead = [](const auto& c) { return !c->life_->alive; };
+        for (auto* o : trimmed) std::erase_if(o->components_, dead);
+        std::vector<GameObject*> parents;  // live parents of destroyed objects
+        for (auto* top : tops)
+            if (top->parent_) parents.push_back(top->parent_);
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (auto* p : parents) std::erase_if(p->children_, [](const GameObject* o) { return !o->life_->alive; });
+        // With no pointers left between them, the dead go in any order.
+        for (auto* o : doomed) {
+            o->parent_ = nullptr;
+            o->children_.clear();
+        }
+        std::vector<std::unique_ptr<GameObject>> graveyard;
+        graveyard.reserve(doomed.size());
+        std::size_t kept = 0;
+        for (auto& o : objects_) {
+            if (o->life_->alive)
+                objects_[kept++] = std::move(o);
+            else
+                graveyard.push_back(std::move(o));
+        }
+        objects_.resize(kept);
+    }
+}
+
+void World::DestroyNow(GameObject* top, std::vector<GameObject*>& doomed) {
+    // The subtree, parents first: every component stops, then every one is destroyed.
+    const std::size_t first = doomed.size();
+    doomed.push_back(top);
+    for (std::size_t i = first; i < doomed.size(); ++i)
+        for (auto* child : doomed[i]->children_) doomed.push_back(child);
+    for (std::size_t i = first; i < doomed.size(); ++i) {
+        GameObject* o = doomed[i];
+        o->pendingDestroy_ = true;
+        for (std::size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->Deactivate();
+    }
+    for (std::size_t i = first; i < doomed.size(); ++i) {
+        GameObject* o = doomed[i];
+        for (std::size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->Retire();
+    }
+    for (std::size_t i = first; i < doomed.size(); ++i) doomed[i]->life_->alive = false;
+}
+
+void World::UnloadSceneObjects() {
+    for (auto& o : objects_)
+        if (!o->parent_ && o->sceneId_ != 0) Destroy(o.get());
+    DestroyMarked();
+}
+
+}  // namespace engine

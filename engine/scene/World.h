@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Event.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace detail {
+class Scheduler;
+}
+class SceneManager;
+struct Services;
+
+struct WorldOptions {
+    double fixedDeltaTime = 0.02;  // length of a physics step, in game time
+    // A frame longer than this many steps drops the rest, so one huge frame can't stall the game.
+    int maxFixedStepsPerFrame = 50;
+};
+
+// The running game: it owns every scene object, keeps time, and runs frames. One world exists at a
+// time (making a second one throws); engine services reach it through World::Current().
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // --- objects -------------------------------------------------------------------------------
+    // A new active object, in the current scene (or under `parent`).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Marks an object, with its children, or a component, for destruction at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Keeps an object's root, with everything under it, through later scene loads.
+    void MarkSurvivesSceneLoad(GameObject* object);
+
+    // The first active object of that name, roots first in creation order, then their descendants.
+    GameObject* Find(std::string_view name) const;
+    // Any object of that name, active or not.
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+    // Counts every object made and every tag set: a search by tag need not be made again while it
+    // stands still.
+    std::uint64_t TagChanges() const { return tagChanges_; }
+    void NoteTagChange() { ++tagChanges_; }
+
+    // --- frames --------------------------------------------------------------------------------
+    // Runs one frame that lasts `dt` seconds of unscaled time.
+    void Step(double dt);
+    // Raised in every frame once input has been read, before the first-frame calls; the headless
+    // script runs its commands here.
+    EventSink<>& InputRead() { return inputRead_; }
+    // Raised last in every frame: a renderer draws and presents here.
+    EventSink<>& Present() { return present_; }
+    // The app goes to the background (true) or returns (false): every awake component hears it.
+    void NotifyApplicationPause(bool paused);
+
+    // --- time ----------------------------------------------------------------------------------
+    double Time() const { return time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    double DeltaTime() const { return deltaTime_ * timeScale_; }
+    double UnscaledDeltaTime() const { return deltaTime_; }
+    double TimeScale() const { return timeScale_; }
+    void SetTimeScale(double scale);
+    double FixedDeltaTime() const { return options_.fixedDeltaTime; }
+    // The number of the frame under way: 0 for the first one.
+    std::uint64_t FrameCount() const { return frame_; }
+    // The number the next frame to begin will have: 0 before the first one.
+    std::uint64_t NextFrameNumber() const { return started_ ? frame_ + 1 : 0; }
+    bool InFrame() const { return inFrame_; }
+
+    SceneManager& Scenes() { return *scenes_; }
+    Services& GetServices() { return *services_; }
+    detail::Scheduler& Routines() { return *scheduler_; }
+
+    // --- used by the engine ----------------------------------------------------------------------
+    // Builds an object whose components wake only when Wake is called (template instancing).
+    GameObject* CreateUnawoken(std::string name, GameObject* parent);
+    // Wakes and enables what an unawoken object holds, if it is active in the hierarchy.
+    void Wake(GameObject* object);
+    // Destroys everything marked, now. Runs at the end of every frame.
+    void DestroyMarked();
+    // Destroys every object that does not survive scene loads; for the scene manager.
+    void UnloadSceneObjects();
+    void SetCurrentSceneId(int id) { sceneId_ = id; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterComponent(Component* c);
+    // Tears down `top` with its subtree, which it appends to `doomed`; freeing is left to the caller.
+    void DestroyNow(GameObject* top, std::vector<GameObject*>& doomed);
+
+    WorldOptions options_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
+    std::vector<Component*> components_;                 // every component, in creation order
+    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> stepList_;  // reused by Step
+    std::unique_ptr<detail::Scheduler> scheduler_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Services> services_;
+    Event<World> inputRead_;
+    Event<World> present_;
+
+    double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;
+    double scaledBase_ = 0, unscaledBase_ = 0;  // time at the last change of scale
+    std::uint64_t framesSinceScale_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t tagChanges_ = 0;
+    bool started_ = false;
+    bool inFrame_ = false;
+    bool anyMarked_ = false;
+    double fixedAccumulator_ = 0;
+    int sceneId_ = 1;
+};
+
+}  // namespace engine
