@@ -20,7 +20,7 @@ void HeadlessPlatform::BeginFrame() {
     nextDown_.clear();
     // A tap lifted before its frame still presses, but is no touch held.
     for (auto& p : down_)
-        if (!liftedUnseen_.count(p.id)) held_[p.id] = false;
+        if (!liftedUnseen_.count(p.id)) held_.Down(p.id);
     liftedUnseen_.clear();
     keys_ = std::move(nextKeys_);
     nextKeys_.clear();
@@ -34,20 +34,15 @@ void HeadlessPlatform::PointerDown(int id, Vector2 position) {
 }
 
 void HeadlessPlatform::PointerUp(int id) {
-    held_.erase(id);
+    held_.Up(id);
     for (auto& p : nextDown_)
         if (p.id == id) liftedUnseen_.insert(id);
 }
 
-void HeadlessPlatform::ClaimPointer(int id) {
-    if (auto it = held_.find(id); it != held_.end()) it->second = true;
-}
+void HeadlessPlatform::ClaimPointer(int id) { held_.Claim(id); }
 
 int HeadlessPlatform::TouchCount() const {
-    int n = touches_;
-    for (auto& [id, claimed] : held_)
-        if (!claimed) ++n;
-    return n;
+    return touches_ + held_.Unclaimed();
 }
 
 void HeadlessPlatform::PressKey(KeyCode key) { (BetweenFrames() ? nextKeys_ : keys_).insert(key); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/HeldPointers.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ public:
     void SetResolution(Resolution r) { resolution_ = r; }
 
     int TouchCount() const override;
-    std::vector<Pointer> PointersDown() const override { return down_; }
+    const std::vector<Pointer>& PointersDown() const override { return down_; }
     void ClaimPointer(int id) override;
     bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
     Vector3 Acceleration() const override;
@@ -51,7 +52,7 @@ private:
     int touches_ = 0;
     std::vector<Pointer> down_;
     std::vector<Pointer> nextDown_;
-    std::map<int, bool> held_;  // pointers down, and whether a button claimed each
+    HeldPointers held_;
     std::set<int> liftedUnseen_;  // pointers up again before their frame came
     std::set<KeyCode> keys_;
     std::set<KeyCode> nextKeys_;  // pressed between frames

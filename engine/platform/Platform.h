@@ -36,7 +36,10 @@ public:
     // Fingers held on the screen, those that went down on a button not counted.
     virtual int TouchCount() const = 0;
     // The pointers that went down in this frame, in the order they did.
-    virtual std::vector<Pointer> PointersDown() const { return {}; }
+    virtual const std::vector<Pointer>& PointersDown() const {
+        static const std::vector<Pointer> none;
+        return none;
+    }
     // The pointer went down on a button: while it stays down it is no touch.
     virtual void ClaimPointer(int /*id*/) {}
     // The key went down in this frame.

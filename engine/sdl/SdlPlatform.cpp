@@ -86,12 +86,12 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
                                          : window_.ToLayout({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) held_.erase(kMouse);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) held_.Up(kMouse);
             break;
         case SDL_FINGERDOWN: Press(FingerId(e.tfinger.fingerId), window_.FractionToLayout({e.tfinger.x, e.tfinger.y})); break;
         case SDL_FINGERUP:
             if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
-                held_.erase(it->second);
+                held_.Up(it->second);
                 fingers_.erase(it);
             }
             break;
@@ -151,7 +151,7 @@ void SdlPlatform::Vibrate() {
 
 void SdlPlatform::Press(int id, Vector2 layout) {
     down_.push_back({id, layout});
-    held_[id] = false;
+    held_.Down(id);
 }
 
 int SdlPlatform::FingerId(std::int64_t finger) {
@@ -160,15 +160,10 @@ int SdlPlatform::FingerId(std::int64_t finger) {
     return it->second;
 }
 
-void SdlPlatform::ClaimPointer(int id) {
-    if (auto it = held_.find(id); it != held_.end()) it->second = true;
-}
+void SdlPlatform::ClaimPointer(int id) { held_.Claim(id); }
 
 int SdlPlatform::TouchCount() const {
-    int n = 0;
-    for (auto& [id, claimed] : held_)
-        if (!claimed) ++n;
-    return n;
+    return held_.Unclaimed();
 }
 
 void SdlPlatform::SetSleepTimeout(int timeout) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/platform/HeldPointers.h"
 #include "engine/platform/Platform.h"
 
 typedef union SDL_Event SDL_Event;
@@ -50,7 +51,7 @@ public:
     bool HasController() const { return controller_ != nullptr; }
 
     int TouchCount() const override;
-    std::vector<Pointer> PointersDown() const override { return down_; }
+    const std::vector<Pointer>& PointersDown() const override { return down_; }
     void ClaimPointer(int id) override;
     bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
     Vector3 Acceleration() const override;
@@ -88,7 +89,7 @@ private:
     std::set<KeyCode> keys_;
     bool swing_ = false;  // in this frame
     std::vector<Pointer> down_;
-    std::map<int, bool> held_;  // pointers down, and whether a button claimed each
+    HeldPointers held_;
     std::map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;  // 0 is the mouse
     int sleepTimeout_ = kSystemSleepSetting;
