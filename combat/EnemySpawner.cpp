@@ -8,6 +8,7 @@
 #include "combat/LessonScript.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/MainMode.h"
 #include "engine/platform/Device.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
@@ -223,6 +224,7 @@ engine::Routine EnemySpawner::CountDown() {
     co_await engine::Until([this] { return !currentEnemy; });
     if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
     if (CurrentLevel() < 4) {
+        if (MainMode* mode = MainMode::Instance.Get()) mode->OnLevelWon();
         LevelEndUI::Open();
         DisableEnemySpawner();
         co_return;

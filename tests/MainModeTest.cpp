@@ -21,6 +21,7 @@
 #include "menus/MenuManager.h"
 #include "screens/BattleUI.h"
 #include "screens/CalibrationUI.h"
+#include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerScoreLabel.h"
@@ -244,6 +245,23 @@ TEST_P(NextLevelTest, IsSavedAndStartsWithItsLessonWhileTheTutorialIsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, NextLevelTest, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "On" : "Off"; });
+
+TEST_F(MainModeTest, AWonLevelIsSavedAsItsRoundClosesBeforeAnyButtonIsPressed) {
+    Enter(true, [&] { Game().isTutorialEnabled = false; });
+    Mode().currentLevel = 2;
+    Spawner().maxNumOfMonsters = 0;  // the round is won by standing it out
+    PlayFromRules();
+    RunFor(61.0);
+    ASSERT_TRUE(LevelEndUI::IsOpen());
+    EXPECT_EQ(engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 0), 3);
+    EXPECT_EQ(Game().highestLevelReached, 3);
+
+    // Next Level does not store it twice.
+    ClearRecords();
+    Mode().AdvanceToNextLevel();
+    EXPECT_TRUE(TraceRecords("prefs").empty());
+    EXPECT_EQ(Mode().currentLevel, 3);
+}
 
 TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAgain) {
     Enter(true, [&] { Game().isTutorialEnabled = false; });

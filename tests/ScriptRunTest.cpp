@@ -286,8 +286,8 @@ const std::vector<Play>& Plays() {
     static const std::vector<Play> plays = {
         {"tests/scripts/lesson1.vks", kLessonOne, {"log Player is dead"}},
         {"tests/scripts/level_end.vks",
-         With(kLessonOneTaught, {"menu open LevelEndUI", "menu close LevelEndUI", "prefs HighestLevelReached 2",
-                           "menu open ContinueUI"}),
+         With(kLessonOneTaught, {"prefs HighestLevelReached 2", "menu open LevelEndUI", "menu close LevelEndUI",
+                                 "menu open ContinueUI"}),
          {"log Player is dead"}, "Splash", false, true},
         {"tests/scripts/ronin.vks",
          With({"menu open ModeSelectUI", "menu close ModeSelectUI", "mode Main"},
