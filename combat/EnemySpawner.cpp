@@ -66,13 +66,8 @@ void EnemySpawner::OnDestroy() {
 
 void EnemySpawner::ActivateEnemySpawner() {
     engine::Device::SetSleepTimeout(engine::Platform::kNeverSleep);
-    if (CurrentLevel() < 4) {
-        speedVariable = 0.0f;
-        roundTimer = GameManager::DEFAULT_ROUND_TIMER;
-    } else {
-        speedVariable = 2.5f;
-        roundTimer = GameManager::DEFAULT_FINAL_ROUND_TIMER;
-    }
+    speedVariable = CurrentLevel() < 4 ? 0.0f : 2.5f;
+    ResetRoundTimer();
     if (BattleUI* hud = Hud()) hud->UpdateUI();
     if (currentSpawnMode == SpawnMode::Manual) {
         // A lesson asks for each enemy by name: the kind made last before it (a Harpy that ended
@@ -88,6 +83,13 @@ void EnemySpawner::ActivateEnemySpawner() {
     }
     StartRoutine(CountDown());
     RandomSpawn();
+}
+
+// The counter must not carry the last round's seconds into this one, its lesson or a retry's
+// calibration: it shows the full length until the first second has gone.
+void EnemySpawner::ResetRoundTimer() {
+    roundTimer = CurrentLevel() < 4 ? GameManager::DEFAULT_ROUND_TIMER : GameManager::DEFAULT_FINAL_ROUND_TIMER;
+    if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
 }
 
 void EnemySpawner::RandomSpawn(const std::string& /*unused*/) {

@@ -224,7 +224,10 @@ void MainMode::ReplayLevel() {
     if (GameManager* game = Game()) game->StopAllAmbientTracks();
     // The player calibrates and draws the sword again; StartGameplay then restarts this level.
     MenuDirectory::Open(kCalibrationUI);
-    if (EnemySpawner* spawner = Spawner()) spawner->scoreTracker().ResetScore();
+    if (EnemySpawner* spawner = Spawner()) {
+        spawner->scoreTracker().ResetScore();
+        spawner->ResetRoundTimer();
+    }
     if (Player* player = Player::Instance.Get()) {
         player->health = GameManager::DEFAULT_HEALTH;
         // The death stopped the player's routines where they stood; a block or duck left raised

@@ -207,6 +207,7 @@ TEST_P(StartGameplayTest, TheSwordDrawStartsTheLessonOrTheLevelItself) {
     ASSERT_TRUE(BattleUI::IsOpen());
     EXPECT_EQ(BattleUI::Instance->modeDisplay->text, c.modeLine);
     EXPECT_EQ(BattleUI::Instance->levelDisplay->text, c.levelLine);
+    EXPECT_EQ(BattleUI::Instance->roundCounter->text, c.level == 4 ? "90" : "60");
     const bool loaded = c.spawnMode == SpawnMode::Random;
     EXPECT_EQ(Player::Instance->health, loaded ? 4 : 1) << "only loading the level restores health";
     // The calibration plays track 1 whatever the level.
@@ -267,6 +268,8 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     Enter(true, [&] { Game().isTutorialEnabled = false; });
     Mode().currentLevel = 2;
     PlayFromRules();
+    RunFor(2.0);
+    ASSERT_EQ(BattleUI::Instance->roundCounter->text, "58");
     Spawner().scoreTracker().AddKillScore(30);
     BattleUI::Instance->UpdateScore();
     Player::Instance->health = 0;
@@ -282,6 +285,7 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     for (auto& h : BattleUI::Instance->heartIcon) hearts += h->ActiveSelf();
     EXPECT_EQ(hearts, 4);
     EXPECT_EQ(BattleUI::Instance->scoreDisplay->scoreLabel->text, "Score: 0");
+    EXPECT_EQ(BattleUI::Instance->roundCounter->text, "60") << "the retry's round, not the seconds at death";
     EXPECT_TRUE(CalibrationUI::IsOpen());
 
     // Calibrating and drawing the sword again restarts the same level.
