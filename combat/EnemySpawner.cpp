@@ -81,7 +81,9 @@ void EnemySpawner::ActivateEnemySpawner() {
             engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
         return;
     }
-    StartRoutine(CountDown());
+    // A level loaded again while its round runs restarts the count; two would take two seconds a second.
+    StopRoutine(countDown_);
+    countDown_ = StartRoutine(CountDown());
     RandomSpawn();
 }
 

@@ -83,6 +83,7 @@ private:
     bool IsActive(const Enemy* e) const;
     void Retire(Enemy* e);
 
+    engine::RoutineRef countDown_;
     std::vector<engine::Handle<engine::GameObject>> usedSpawnPoints;
     EnemyKillTracker killTracker_;
     ScoreTracker scoreTracker_;

@@ -119,7 +119,7 @@ void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {
     GameManager* game = Game();
     if (game && game->hasPreviouslyConnected) return;
     StartSensors();
-    MenuDirectory::Open(kRulesUI);
+    if (!playBegun_) MenuDirectory::Open(kRulesUI);
 }
 
 void MainMode::StartCalibration() {
@@ -161,6 +161,7 @@ void MainMode::CalibrationTest() {
 }
 
 void MainMode::StartGameplay() {
+    playBegun_ = true;
     GameManager* game = Game();
     EnemySpawner* spawner = Spawner();
     if (game && game->debugModeEnabled && game->skipToLevel != 0) currentLevel = game->skipToLevel;

@@ -90,6 +90,8 @@ private:
     void ShowRadar();
 
     bool duplicate_ = false;
+    // The sword has been drawn once: the rules screen belongs to the way in, not over a round.
+    bool playBegun_ = false;
 };
 
 }  // namespace velkaro

@@ -102,6 +102,31 @@ TEST_P(LaterConnectionTest, StartsTheSensorsAndTheRulesOnlyWhileNoDeviceWasConne
 INSTANTIATE_TEST_SUITE_P(WithoutADevice, LaterConnectionTest, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "ConnectedBefore" : "NeverConnected"; });
 
+// As after Change device in the settings, which forgets the connection: a device that connects
+// during a round only gets its sensors; the round goes on alone, counting one second a second.
+TEST_F(MainModeTest, ADeviceConnectingMidRoundStartsItsSensorsAndLeavesTheRoundAlone) {
+    Enter(true, [&] { Game().isTutorialEnabled = false; });
+    PlayFromRules();
+    RunFor(1.0);
+    Game().hasPreviouslyConnected = false;
+    Wearable().Disconnect();
+    Step();
+    ClearRecords();
+
+    Wearable().Connect();
+    Step();
+    EXPECT_TRUE(Logged("Start sensors"));
+    EXPECT_TRUE(Wearable().SensorEnabled(SensorId::Rotation));
+    EXPECT_FALSE(RulesUI::IsOpen());
+    EXPECT_FALSE(CalibrationUI::IsOpen());
+
+    // The sword draw is the only way in to play again; one countdown runs all the same.
+    Mode().StartGameplay();
+    const int before = Spawner().roundTimer;
+    RunFor(3.0);
+    EXPECT_EQ(Spawner().roundTimer, before - 3);
+}
+
 TEST_F(MainModeTest, WithoutTheRequirementObjectTheSensorsAreNotAskedForAndTheErrorIsLogged) {
     Enter();
     Mode()._wearableRequirement = nullptr;
