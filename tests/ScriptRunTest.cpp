@@ -306,7 +306,7 @@ const std::vector<Play>& Plays() {
          {"mode ModeSelect", "menu open BattleUI"}, "MainScene"},
         {"tests/scripts/back_death.vks",
          With(kToPlay, {"menu open PlayerDiedUI", "scene ModeSelect", "mode ModeSelect", "menu close PlayerDiedUI",
-                        "menu open ModeSelectUI"}),
+                        "menu close BattleUI", "menu open ModeSelectUI"}),
          {}, "Splash", true},
         {"tests/scripts/back_winner.vks",
          {"mode Main", "menu open WinnerUI", "scene ModeSelect", "mode ModeSelect", "menu close WinnerUI",
