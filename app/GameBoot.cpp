@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
+#include "menus/ScreenTexts.h"
 #include "tutorial/TutorialContentCheck.h"
 
 namespace velkaro {
@@ -53,6 +54,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : CheckCombatContent(*library)) problems.push_back(p);
     for (auto& p : CheckTutorialContent(*library)) problems.push_back(p);
     for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
+    for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(), {"ConnectionPanel"}))
+        problems.push_back(p);
 
     if (!problems.empty()) {
         std::string message = "the game's data has " + std::to_string(problems.size()) +

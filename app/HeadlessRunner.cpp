@@ -12,6 +12,8 @@
 #include "engine/scene/World.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/HeadlessSpeech.h"
+#include "engine/Services.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/ui/Button.h"
 
@@ -36,6 +38,7 @@ public:
           errors_(errors) {}
 
     void OnLog(const std::string& message) { logs_.push_back(message); }
+    void OnSpeech(std::string_view text) { speech_.emplace_back(text); }
     void OnSceneLoaded(const std::string& name) { sceneLoads_.push_back(name); }
 
     bool Failed() const { return failed_; }
@@ -77,6 +80,7 @@ private:
     void Ran(double now) {
         lastRan_ = now;
         logMark_ = logs_.size();
+        speechMark_ = speech_.size();
     }
 
     void Fail(const ScriptCommand& c, const std::string& reason) {
@@ -92,6 +96,10 @@ private:
             case ScriptOp::WaitLog:
                 for (std::size_t i = logMark_; i < logs_.size(); ++i)
                     if (logs_[i].find(c.name) != std::string::npos) return true;
+                return false;
+            case ScriptOp::WaitSpeech:
+                for (std::size_t i = speechMark_; i < speech_.size(); ++i)
+                    if (speech_[i].find(c.name) != std::string::npos) return true;
                 return false;
             case ScriptOp::WaitScene:
                 // Loads since the last input, so a wait for a scene that an earlier press asked for
@@ -159,6 +167,8 @@ private:
 
     std::vector<std::string> logs_;
     std::size_t logMark_ = 0;  // the first log line written after the previous command ran
+    std::vector<std::string> speech_;
+    std::size_t speechMark_ = 0;  // the first text spoken after the previous command ran
     std::vector<std::string> sceneLoads_;
     std::size_t sceneMark_ = 0;  // the first load completed after the last input command
 };
@@ -208,6 +218,8 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     }
     if (trace) host.TraceTo(*trace);
     host.Logged().Add([&session](engine::LogEntry e) { session.OnLog(e.message); });
+    if (auto* speech = dynamic_cast<engine::HeadlessSpeech*>(world.GetServices().speech.get()))
+        speech->Spoken.Add([&session](std::string_view text) { session.OnSpeech(text); });
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
     world.InputRead().Add([&session, &autoplayer] {
         session.OnInput();

@@ -36,6 +36,14 @@ std::vector<std::string> RequiredContent::Missing(const engine::ResourceLibrary&
     return lines;
 }
 
+std::vector<std::string> RequiredContent::SpokenScreens() const {
+    std::vector<std::string> out;
+    for (const Entry& e : required_)
+        if (!e.scene && e.name.starts_with("UI/")) out.push_back(e.name.substr(3));
+    for (const char* screen : {"RulesUI", "CalibrationUI", "BattleUI"}) out.emplace_back(screen);
+    return out;
+}
+
 const RequiredContent& RequiredContent::Game() {
     static const RequiredContent content = [] {
         RequiredContent c;

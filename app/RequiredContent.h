@@ -33,6 +33,9 @@ public:
     // One line per required file that is not there, naming the file and what needs it.
     std::vector<std::string> Missing(const engine::ResourceLibrary& library) const;
 
+    // The screens a player meets, each of which says something as it opens.
+    std::vector<std::string> SpokenScreens() const;
+
     // What this game opens by name.
     static const RequiredContent& Game();
 

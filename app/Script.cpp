@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "engine/platform/KeyNames.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -120,14 +122,13 @@ private:
             return;
         }
         if (cmd == "key") {
-            Arity(1, 1, "key back|minus|equals|c");
+            Arity(1, 1, "key NAME");
             std::string_view k = args_[1].text;
             c.op = ScriptOp::Key;
-            if (k == "back") c.key = engine::KeyCode::Escape;
-            else if (k == "minus") c.key = engine::KeyCode::Minus;
-            else if (k == "equals") c.key = engine::KeyCode::Equals;
-            else if (k == "c") c.key = engine::KeyCode::C;
-            else Fail("unknown key '" + std::string(k) + "' (expected back, minus, equals or c)");
+            if (auto key = engine::KeyNames::Find(k)) c.key = *key;
+            else
+                Fail("unknown key '" + std::string(k) +
+                     "' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, a letter, a digit or f1 to f12)");
             return;
         }
         if (cmd == "touch") {
@@ -187,7 +188,7 @@ private:
     }
 
     void ParseWait(ScriptCommand& c) {
-        if (args_.size() < 2) Fail("expected 'wait menu|closed|log|scene|mode|enemy|frames ...'");
+        if (args_.size() < 2) Fail("expected 'wait menu|closed|log|speech|scene|mode|enemy|frames ...'");
         std::string_view what = args_[1].text;
         auto one = [&](ScriptOp op, const char* usage) {
             Arity(2, 2, usage);
@@ -203,12 +204,12 @@ private:
                 Fail("unknown mode '" + c.name + "' (expected None, Splash, ModeSelect or Main)");
             return;
         }
-        if (what == "log") {
-            if (args_.size() < 3) Fail("expected 'wait log TEXT'");
+        if (what == "log" || what == "speech") {
+            if (args_.size() < 3) Fail(std::string("expected 'wait ") + std::string(what) + " TEXT'");
             // The text as written, inner spacing kept, up to a closing `within`.
             std::size_t from = args_[2].end - args_[2].text.size();
             std::size_t to = args_.back().end;
-            c.op = ScriptOp::WaitLog;
+            c.op = what == "log" ? ScriptOp::WaitLog : ScriptOp::WaitSpeech;
             c.name = std::string(line_.substr(from, to - from));
             return;
         }
@@ -223,7 +224,7 @@ private:
             c.count = Integer(2, "frame count", 0);
             return;
         }
-        Fail("unknown wait '" + std::string(what) + "' (expected menu, closed, log, scene, mode, enemy or frames)");
+        Fail("unknown wait '" + std::string(what) + "' (expected menu, closed, log, speech, scene, mode, enemy or frames)");
     }
 
     std::string_view line_;

@@ -23,7 +23,7 @@ enum class ScriptTime {
 };
 
 enum class ScriptOp {
-    WaitMenu, WaitClosed, WaitLog, WaitScene, WaitMode, WaitEnemy, WaitFrames,
+    WaitMenu, WaitClosed, WaitLog, WaitScene, WaitMode, WaitEnemy, WaitSpeech, WaitFrames,
     Press, Key, Touch, Head, Gyro, Accel, Swing, Connect, Disconnect,
     PanelSuccess, PanelCancel, Suspend, Pause, Resume, Quit,
 };

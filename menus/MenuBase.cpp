@@ -15,6 +15,7 @@ void MenuBase::ReportOpened() {
     if (reportedOpen_) return;
     reportedOpen_ = true;
     engine::Trace::Emit("menu", {{"op", "open"}, {"menu", ClassName()}});
+    Opened.Raise(this);
 }
 
 void MenuBase::ReportClosed() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/data/Fields.h"
+#include "engine/scene/Event.h"
 
 namespace velkaro {
 
@@ -26,6 +27,9 @@ public:
 
     // Screens list these with `f.Inherit<MenuBase>()` in their own Describe.
     static void Describe(engine::Fields<MenuBase>& f);
+
+    // Any screen has opened or been shown again: the screen reader hears it here.
+    inline static engine::Event<MenuBase, MenuBase*> Opened;
 
     // The "menu" trace records: each open is followed by exactly one close.
     void ReportOpened();

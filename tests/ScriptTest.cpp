@@ -38,6 +38,7 @@ TEST(Script, GoodLinesParseToTheirCommands) {
         {"wait menu StartUI", ScriptOp::WaitMenu, "StartUI", ""},
         {"wait closed SplashUI", ScriptOp::WaitClosed, "SplashUI", ""},
         {"wait log OnApplicationPause  fired", ScriptOp::WaitLog, "OnApplicationPause  fired", ""},
+        {"wait speech Play,  button", ScriptOp::WaitSpeech, "Play,  button", ""},
         {"wait scene ModeSelect", ScriptOp::WaitScene, "ModeSelect", ""},
         {"wait mode Main", ScriptOp::WaitMode, "Main", ""},
         {"wait enemy", ScriptOp::WaitEnemy, "", ""},
@@ -64,6 +65,13 @@ TEST(Script, ArgumentsOfInputsAreRead) {
     EXPECT_EQ(ParseOne("key minus").key, engine::KeyCode::Minus);
     EXPECT_EQ(ParseOne("key equals").key, engine::KeyCode::Equals);
     EXPECT_EQ(ParseOne("key c").key, engine::KeyCode::C);
+    // Letters on either side of the developer key 'c', and the ends of each run of names.
+    for (auto [name, key] : std::vector<std::pair<const char*, engine::KeyCode>>{
+             {"a", engine::KeyCode::A}, {"b", engine::KeyCode::B}, {"d", engine::KeyCode::D}, {"z", engine::KeyCode::Z},
+             {"0", engine::KeyCode::Num0}, {"9", engine::KeyCode::Num9}, {"f1", engine::KeyCode::F1},
+             {"f12", engine::KeyCode::F12}, {"tab", engine::KeyCode::Tab}, {"backtab", engine::KeyCode::BackTab},
+             {"return", engine::KeyCode::Return}, {"escape", engine::KeyCode::Escape}})
+        EXPECT_EQ(ParseOne(std::string("key ") + name).key, key) << name;
     EXPECT_EQ(ParseOne("touch 2").count, 2);
     EXPECT_EQ(ParseOne("wait frames 3").count, 3);
     EXPECT_EQ(ParseOne("suspend -4").count, -4);
@@ -108,8 +116,8 @@ TEST(Script, BadLinesNameFileLineAndReason) {
     };
     const Case cases[] = {
         {"jump", "bad.vks:1: unknown command 'jump'"},
-        {"\n\nwait", "bad.vks:3: expected 'wait menu|closed|log|scene|mode|enemy|frames ...'"},
-        {"wait forever", "bad.vks:1: unknown wait 'forever' (expected menu, closed, log, scene, mode, enemy or frames)"},
+        {"\n\nwait", "bad.vks:3: expected 'wait menu|closed|log|speech|scene|mode|enemy|frames ...'"},
+        {"wait forever", "bad.vks:1: unknown wait 'forever' (expected menu, closed, log, speech, scene, mode, enemy or frames)"},
         {"wait menu", "bad.vks:1: expected 'wait menu NAME'"},
         {"wait menu A B", "bad.vks:1: expected 'wait menu NAME'"},
         {"wait mode Battle", "bad.vks:1: unknown mode 'Battle' (expected None, Splash, ModeSelect or Main)"},
@@ -133,7 +141,8 @@ TEST(Script, BadLinesNameFileLineAndReason) {
         {"press StartUI", "bad.vks:1: bad button 'StartUI' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
         {"press .OnPlay", "bad.vks:1: bad button '.OnPlay' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
         {"press A.B.C", "bad.vks:1: bad button 'A.B.C' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
-        {"key home", "bad.vks:1: unknown key 'home' (expected back, minus, equals or c)"},
+        {"key home", "bad.vks:1: unknown key 'home' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, a letter, a digit or f1 to f12)"},
+        {"key f13", "bad.vks:1: unknown key 'f13' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, a letter, a digit or f1 to f12)"},
         {"touch two", "bad.vks:1: bad finger count 'two' (expected a whole number, not negative)"},
         {"touch 1.5", "bad.vks:1: bad finger count '1.5' (expected a whole number, not negative)"},
         {"head 10", "bad.vks:1: expected 'head YAW PITCH [ROLL]'"},

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/Event.h"
 #include "engine/speech/SpeechDevice.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     bool IsSpeaking() const override;
 
     const std::string& LastText() const { return lastText_; }
+    // Every text asked for, as its record is written.
+    Event<HeadlessSpeech, std::string_view> Spoken;
 
 private:
     double Now() const;

@@ -8,7 +8,14 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Minus, Equals, C };
+// The keys the game hears. Escape is also the phone's back key; BackTab is Tab with Shift held.
+enum class KeyCode {
+    Escape, Minus, Equals, C,
+    Tab, BackTab, Up, Down, Left, Right, Return, Space,
+    A, B, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
 
 struct Resolution {
     int width = 1080;

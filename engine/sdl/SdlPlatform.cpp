@@ -16,8 +16,29 @@ constexpr int kMouse = 0;
 // Where a click lands while the head holds the mouse: off the layout, so on no button.
 constexpr Vector2 kNowhere{-1, -1};
 
-bool KeyFor(SDL_Keycode key, KeyCode& out) {
+bool KeyFor(SDL_Keycode key, Uint16 mods, KeyCode& out) {
+    if (key >= SDLK_a && key <= SDLK_z && key != SDLK_c) {
+        int index = static_cast<int>(key - SDLK_a) - (key > SDLK_c ? 1 : 0);
+        out = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + index);
+        return true;
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        out = static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
+        return true;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        out = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+        return true;
+    }
     switch (key) {
+        case SDLK_TAB: out = (mods & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab; return true;
+        case SDLK_UP: out = KeyCode::Up; return true;
+        case SDLK_DOWN: out = KeyCode::Down; return true;
+        case SDLK_LEFT: out = KeyCode::Left; return true;
+        case SDLK_RIGHT: out = KeyCode::Right; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = KeyCode::Return; return true;
+        case SDLK_SPACE: out = KeyCode::Space; return true;
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK: out = KeyCode::Escape; return true;
@@ -66,7 +87,19 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
             if (e.key.keysym.sym == SDLK_SPACE) swing_ = true;
             if (e.key.keysym.sym == SDLK_r && recentre_) recentre_();
             if (e.key.keysym.sym == SDLK_TAB && head) HoldMouse(!mouseHeld_);
-            if (KeyCode key; KeyFor(e.key.keysym.sym, key)) keys_.insert(key);
+            if (KeyCode key; KeyFor(e.key.keysym.sym, e.key.keysym.mod, key)) keys_.insert(key);
+            break;
+        // The d-pad moves the focus, A presses and B is back, as the keyboard's arrows, Enter and Escape.
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: keys_.insert(KeyCode::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: keys_.insert(KeyCode::Down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: keys_.insert(KeyCode::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keys_.insert(KeyCode::Right); break;
+                case SDL_CONTROLLER_BUTTON_A: keys_.insert(KeyCode::Return); break;
+                case SDL_CONTROLLER_BUTTON_B: keys_.insert(KeyCode::Escape); break;
+                default: break;
+            }
             break;
         // Fingers come as their own events; SDL's mouse copies of them are left out.
         case SDL_MOUSEMOTION:

@@ -26,6 +26,8 @@ public:
     };
 
     bool interactable = true;
+    // The keyboard's and controller's focus is on it: the window draws a ring around it.
+    bool focused = false;
 
     EventSink<>& OnClick() { return onClick_; }
     void AddBoundCall(BoundCall call) { bound_.push_back(std::move(call)); }

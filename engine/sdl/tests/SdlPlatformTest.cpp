@@ -134,7 +134,9 @@ TEST_F(SdlPlatformTest, FingersCountOneEachAndOneOnAButtonClicksIt) {
 TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
     const std::vector<std::pair<SDL_Keycode, KeyCode>> keys = {
         {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_BACKSPACE, KeyCode::Escape}, {SDLK_MINUS, KeyCode::Minus},
-        {SDLK_EQUALS, KeyCode::Equals}, {SDLK_c, KeyCode::C}};
+        {SDLK_EQUALS, KeyCode::Equals}, {SDLK_c, KeyCode::C}, {SDLK_b, KeyCode::B}, {SDLK_d, KeyCode::D},
+        {SDLK_z, KeyCode::Z}, {SDLK_0, KeyCode::Num0}, {SDLK_9, KeyCode::Num9}, {SDLK_F12, KeyCode::F12},
+        {SDLK_TAB, KeyCode::Tab}, {SDLK_DOWN, KeyCode::Down}, {SDLK_KP_ENTER, KeyCode::Return}};
     for (auto [sdl, key] : keys) {
         Key(sdl);
         world->Step(0.1);

@@ -1,0 +1,309 @@
+#include "menus/ScreenReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Services.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/wearable/ConnectionPanel.h"
+#include "menus/MenuBase.h"
+#include "menus/ScreenTexts.h"
+
+namespace velkaro {
+
+namespace {
+
+using engine::KeyCode;
+
+bool AnyKeyDown(std::initializer_list<KeyCode> keys) {
+    for (KeyCode k : keys)
+        if (engine::Input::GetKeyDown(k)) return true;
+    return false;
+}
+
+void CollectButtons(const engine::GameObject& object, std::vector<engine::Button*>* out, int& count) {
+    if (!object.ActiveInHierarchy()) return;
+    for (auto& component : object.Components())
+        if (auto* button = dynamic_cast<engine::Button*>(component.get()); button && button->IsActiveAndEnabled()) {
+            ++count;
+            if (out) out->push_back(button);
+        }
+    for (auto* child : object.Children()) CollectButtons(*child, out, count);
+}
+
+int ButtonCount(const engine::GameObject& screen) {
+    int count = 0;
+    CollectButtons(screen, nullptr, count);
+    return count;
+}
+
+// "RetryButton" reads "Retry", "CloseButton" "Close": the name of a button that
+// shows no label.
+std::string NameAsWords(std::string name) {
+    if (name.size() > 6 && name.ends_with("Button")) name.resize(name.size() - 6);
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i])) &&
+            std::islower(static_cast<unsigned char>(name[i - 1])))
+            out += ' ';
+        out += name[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void ScreenReader::Describe(engine::Fields<ScreenReader>&) {}
+
+void ScreenReader::Awake() { MenuBase::Opened.Add(this, &ScreenReader::OnScreenOpened); }
+
+void ScreenReader::OnDestroy() {
+    MenuBase::Opened.Remove(this, &ScreenReader::OnScreenOpened);
+    SetFocus(nullptr);
+}
+
+const ScreenTexts& ScreenReader::Texts() const {
+    if (!texts_) texts_ = &ScreenTexts::For(engine::Resources::Library().AssetsFolder());
+    return *texts_;
+}
+
+void ScreenReader::OnScreenOpened(MenuBase* screen) {
+    engine::GameObject* object = &screen->Object();
+    std::erase_if(open_, [object](const Open& o) { return o.object.Raw() == object; });
+    Open o;
+    o.object = object;
+    o.name = screen->ClassName();
+    // Opened between frames (as a scene loads), its first frame is the next one.
+    o.frame = GetWorld().InFrame() ? GetWorld().FrameCount() : GetWorld().NextFrameNumber();
+    open_.push_back(std::move(o));
+}
+
+bool ScreenReader::Shown(const Open& o) {
+    const engine::GameObject* object = o.object.Get();
+    if (!object || object->PendingDestroy() || !object->ActiveInHierarchy()) return false;
+    if (!o.overlay) return true;
+    const engine::Canvas* canvas = object->GetComponent<engine::Canvas>();
+    return !canvas || canvas->Enabled();
+}
+
+void ScreenReader::WatchOverlays() {
+    for (const auto& [name, entry] : Texts().Overlays()) {
+        engine::GameObject* object = GetWorld().Find(name);
+        if (!object) continue;
+        bool listed =
+            std::any_of(open_.begin(), open_.end(), [object](const Open& o) { return o.object.Raw() == object; });
+        if (listed) continue;
+        Open o;
+        o.object = object;
+        o.name = name;
+        o.overlay = true;
+        if (!Shown(o)) continue;
+        // Shown by an earlier step of this frame or before it: said now.
+        o.frame = 0;
+        open_.push_back(std::move(o));
+    }
+}
+
+void ScreenReader::Say(const std::string& text, bool interrupt) {
+    if (text.empty()) return;
+    if (auto& speech = GetWorld().GetServices().speech) speech->Speak(text, interrupt);
+}
+
+bool ScreenReader::LessonLinePlaying() const {
+    const auto& quiet = Texts().QuietFor();
+    if (quiet.empty()) return false;
+    for (engine::AudioSource* source : GetWorld().FindObjectsOfType<engine::AudioSource>()) {
+        const engine::AudioClip* clip = source->Clip();
+        if (!clip || !source->IsPlaying()) continue;
+        for (const std::string& prefix : quiet)
+            if (clip->name.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt) {
+    if (text.empty()) return;
+    if (held_.empty() && !LessonLinePlaying()) return Say(text, interrupt);
+    held_.push_back({text, interrupt});
+}
+
+const engine::GameObject* ScreenReader::OpenScreen(std::string_view className) const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (it->name == className && Shown(*it)) return it->object.Get();
+    return nullptr;
+}
+
+std::vector<engine::Button*> ScreenReader::FocusOrder(const engine::GameObject& screen) {
+    std::vector<engine::Button*> out;
+    int count = 0;
+    CollectButtons(screen, &out, count);
+    return out;
+}
+
+std::string ScreenReader::Describe(const engine::Button& button, int index, int count) {
+    std::string label = ScreenTexts::VisibleText(button.Object());
+    if (label.empty()) label = NameAsWords(button.Object().Name());
+    std::string out = label + ", button";
+    if (!button.Usable()) out += ", unavailable";
+    if (count > 1) out += ", " + std::to_string(index + 1) + " of " + std::to_string(count);
+    return out;
+}
+
+const engine::GameObject* ScreenReader::TopFocusable() const {
+    // Overlays are drawn over every screen.
+    for (bool overlays : {true, false})
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+            if (it->overlay != overlays || !it->announced || !Shown(*it)) continue;
+            const ScreenTexts::Screen* entry = Entry(*it);
+            if (entry && !entry->focus) continue;
+            if (ButtonCount(*it->object) > 0) return it->object.Get();
+        }
+    return nullptr;
+}
+
+const ScreenTexts::Screen* ScreenReader::Entry(const Open& o) const {
+    if (!o.overlay) return Texts().Find(o.name);
+    auto it = Texts().Overlays().find(o.name);
+    return it == Texts().Overlays().end() ? nullptr : &it->second;
+}
+
+void ScreenReader::SetFocus(engine::Button* button) {
+    if (engine::Button* old = focused_.Get()) old->focused = false;
+    focused_ = button;
+    if (button) button->focused = true;
+}
+
+void ScreenReader::MoveFocus(int step) {
+    engine::GameObject* screen = focusScreen_.Get();
+    if (!screen) return;
+    std::vector<engine::Button*> order = FocusOrder(*screen);
+    if (order.empty()) return;
+    int count = static_cast<int>(order.size());
+    auto at = std::find(order.begin(), order.end(), focused_.Get());
+    int index = at == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - order.begin());
+    index = ((index + step) % count + count) % count;
+    SetFocus(order[static_cast<std::size_t>(index)]);
+    Say(Describe(*order[static_cast<std::size_t>(index)], index, count), true);
+}
+
+void ScreenReader::Update() {
+    const ScreenTexts& texts = Texts();
+    const std::uint64_t frame = GetWorld().FrameCount();
+    auto finder = [this](std::string_view className) { return OpenScreen(className); };
+    std::erase_if(open_, [](const Open& o) { return !Shown(o); });
+    WatchOverlays();
+
+    if (bool panel = engine::ConnectionPanel::Shown(); panel != panelShown_) {
+        panelShown_ = panel;
+        if (panel) Say(texts.Line("ConnectionPanel"), true);
+    }
+
+    // Changes first: a screen opening in the same frame (the death screen as the last heart goes)
+    // cuts them off rather than be cut off.
+    for (Open& o : open_) {
+        if (!o.announced) continue;
+        const engine::GameObject& object = *o.object;
+        const ScreenTexts::Screen* entry = Entry(o);
+        if (!entry) continue;
+        for (std::size_t i = 0; i < entry->watch.size() && i < o.watched.size(); ++i) {
+            const ScreenTexts::Watch& w = entry->watch[i];
+            ScreenTexts::FillInto(scratch_, w.of, object, finder, true);
+            if (scratch_ == o.watched[i]) continue;
+            bool say = !scratch_.empty() && (w.when.empty() || scratch_.find(w.when) != std::string::npos);
+            if (say && (w.below >= 0 || w.falls)) {
+                bool number = std::isdigit(static_cast<unsigned char>(scratch_[0])) != 0;
+                int now = std::atoi(scratch_.c_str()), before = std::atoi(o.watched[i].c_str());
+                if (!number || (w.below >= 0 && now > w.below) || (w.falls && now >= before)) say = false;
+            }
+            o.watched[i].swap(scratch_);
+            if (!say) continue;
+            std::string text = ScreenTexts::Fill(w.say, object, finder);
+            if (w.hold)
+                SayWhenQuiet(text, true);
+            else
+                Say(text, true);
+        }
+        for (const auto& [key, said] : entry->keys)
+            if (engine::Input::GetKeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(said, object, finder), true);
+    }
+
+    // A screen speaks once it has had its first frame, so that the values it
+    // shows are filled in.
+    bool first = true;
+    for (Open& o : open_) {
+        if (o.announced || o.frame >= frame) continue;
+        o.announced = true;
+        const engine::GameObject& object = *o.object;
+        const ScreenTexts::Screen* entry = Entry(o);
+        Say(entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object), first);
+        first = false;
+        if (entry) {
+            o.watched.resize(entry->watch.size());
+            for (std::size_t i = 0; i < entry->watch.size(); ++i)
+                ScreenTexts::FillInto(o.watched[i], entry->watch[i].of, object, finder, true);
+        }
+    }
+
+    // The focus stays on the top screen that has buttons for it; a new one starts
+    // at its first usable button, or the one its texts name.
+    const engine::GameObject* top = TopFocusable();
+    engine::Button* focused = focused_.Get();
+    bool lost = focused && (!focused->IsActiveAndEnabled() || !focused->Object().ActiveInHierarchy());
+    if (top != focusScreen_.Get() || (top && (!focused || lost))) {
+        focusScreen_ = const_cast<engine::GameObject*>(top);
+        SetFocus(nullptr);
+        if (top) {
+            std::vector<engine::Button*> order = FocusOrder(*top);
+            auto start = order.end();
+            for (const Open& o : open_)
+                if (o.object.Raw() == top)
+                    if (const ScreenTexts::Screen* entry = Entry(o))
+                        for (const std::string& name : entry->start) {
+                            const engine::GameObject* named = ScreenTexts::FindNamed(*top, name);
+                            start = std::find_if(order.begin(), order.end(), [named](engine::Button* b) {
+                                return &b->Object() == named && b->Usable();
+                            });
+                            if (start != order.end()) break;
+                        }
+            if (start == order.end())
+                start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
+            if (start == order.end()) start = order.begin();
+            SetFocus(*start);
+            Say(Describe(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())), false);
+        }
+    }
+
+    if (AnyKeyDown({KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
+        MoveFocus(1);
+    else if (AnyKeyDown({KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
+        MoveFocus(-1);
+    else if (AnyKeyDown({KeyCode::Return, KeyCode::Space}))
+        Press();
+
+    if (!held_.empty() && !LessonLinePlaying()) {
+        std::vector<Held> due;
+        due.swap(held_);
+        for (const Held& h : due) Say(h.text, h.interrupt);
+    }
+}
+
+void ScreenReader::Press() {
+    engine::Button* button = focused_.Get();
+    if (!button) return;
+    std::string label = ScreenTexts::VisibleText(button->Object());
+    if (label.empty()) label = NameAsWords(button->Object().Name());
+    if (!button->Usable()) return Say(label + " is unavailable", true);
+    Say("Pressed " + label, true);
+    button->Click();
+}
+
+}  // namespace velkaro

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/data/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "menus/ScreenTexts.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace velkaro {
+
+class MenuBase;
+
+// Speaks the screens for a player who cannot see them, and lets the keyboard or a controller
+// work them. As a screen opens it says its title and its point (the texts in ScreenTexts), then
+// the focused button. Tab, Down and Right move the focus through the top screen's buttons in
+// order, Shift-Tab, Up and Left back; Return or Space presses. The values a screen watches are
+// said when they change, and its keys say what they ask for. An overlay named in the texts speaks
+// and takes the focus as a screen does while it is shown; the wearable's connection panel says its
+// line as it shows.
+class ScreenReader : public engine::Component {
+public:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The button the focus is on, or nullptr.
+    engine::Button* Focused() const { return focused_.Get(); }
+    // "Play, button, 1 of 3" or "Ronin Mode, button, unavailable, 3 of 4".
+    static std::string Describe(const engine::Button& button, int index, int count);
+    // The buttons the focus keys reach on `screen`, in its order: shown ones, usable or not.
+    static std::vector<engine::Button*> FocusOrder(const engine::GameObject& screen);
+
+    static void Describe(engine::Fields<ScreenReader>& f);
+
+private:
+    struct Open {
+        engine::Handle<engine::GameObject> object;
+        std::string name;  // the screen's class, or the overlay's object name
+        bool overlay = false;
+        std::uint64_t frame = 0;
+        bool announced = false;
+        std::vector<std::string> watched;  // each watch's last value
+    };
+    struct Held {
+        std::string text;
+        bool interrupt = false;
+    };
+
+    void OnScreenOpened(MenuBase* screen);
+    const ScreenTexts::Screen* Entry(const Open& o) const;
+    void Press();
+    const ScreenTexts& Texts() const;
+    void Say(const std::string& text, bool interrupt);
+    // Says it now, or once no lesson line plays.
+    void SayWhenQuiet(const std::string& text, bool interrupt);
+    bool LessonLinePlaying() const;
+    const engine::GameObject* TopFocusable() const;
+    static bool Shown(const Open& o);
+    void WatchOverlays();
+    void MoveFocus(int step);
+    void SetFocus(engine::Button* button);
+    const engine::GameObject* OpenScreen(std::string_view className) const;
+
+    std::vector<Open> open_;  // in the order they opened
+    engine::Handle<engine::GameObject> focusScreen_;
+    bool panelShown_ = false;
+    engine::Handle<engine::Button> focused_;
+    std::vector<Held> held_;
+    std::string scratch_;  // a watched value, kept between frames so that reading it allocates nothing
+    mutable const ScreenTexts* texts_ = nullptr;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,352 @@
+#include "menus/ScreenTexts.h"
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/KeyNames.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace velkaro {
+
+namespace {
+
+// Appends `part` as a sentence of its own, so that a list of labels is read
+// with pauses. Appends in place: a value watched every frame costs no
+// allocation once its buffer has grown.
+void AppendSentence(std::string& out, std::string_view part) {
+    auto first = part.find_first_not_of(" \n");
+    if (first == std::string_view::npos) return;
+    part = part.substr(first, part.find_last_not_of(" \n") - first + 1);
+    if (!out.empty() && out.back() != ' ') {
+        char last = out.back();
+        if (last != '.' && last != '!' && last != '?' && last != ':' && last != ',') out += '.';
+        out += ' ';
+    }
+    for (char c : part) out += c == '\n' ? ' ' : c;
+}
+
+void CollectTexts(const engine::GameObject& object, std::string& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (auto& component : object.Components())
+        if (auto* text = dynamic_cast<const engine::Text*>(component.get()); text && text->IsActiveAndEnabled())
+            AppendSentence(out, text->text);
+    for (auto* child : object.Children()) CollectTexts(*child, out);
+}
+
+// Keys that already do something wherever a screen is open.
+bool TakenKey(engine::KeyCode key) {
+    using engine::KeyCode;
+    switch (key) {
+        case KeyCode::Escape:
+        case KeyCode::Minus:
+        case KeyCode::Equals:
+        case KeyCode::C:
+        case KeyCode::R:
+        case KeyCode::Tab:
+        case KeyCode::BackTab:
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::Return:
+        case KeyCode::Space:
+        case KeyCode::Num1:
+        case KeyCode::Num2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string ScreenTexts::NumberWords(int n) {
+    static const char* const kWords[] = {"no",       "one",      "two",      "three",   "four",    "five",
+                                         "six",      "seven",    "eight",    "nine",    "ten",     "eleven",
+                                         "twelve",   "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+                                         "eighteen", "nineteen", "twenty"};
+    return n >= 0 && n <= 20 ? kWords[n] : std::to_string(n);
+}
+
+std::string ScreenTexts::VisibleText(const engine::GameObject& object) {
+    std::string out;
+    CollectTexts(object, out);
+    return out;
+}
+
+std::string ScreenTexts::Fill(std::string_view text, const engine::GameObject& screen, const ScreenFinder& otherScreen,
+                              bool digits) {
+    std::string filled;
+    FillInto(filled, text, screen, otherScreen, digits);
+    // A placeholder that came out empty leaves no stray stop or doubled space to be read.
+    std::string out;
+    for (char c : filled) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        if ((c == '.' || c == ':') && !out.empty() && out.back() == ' ') {
+            out.pop_back();
+            if (out.empty() || out.back() == '.' || out.back() == ':' || out.back() == '!' || out.back() == '?') {
+                out += ' ';
+                continue;
+            }
+        }
+        if (c == '.' && !out.empty() && (out.back() == '.' || out.back() == '!' || out.back() == '?' || out.back() == ':'))
+            continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    auto first = out.find_first_not_of(". ");
+    return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+const engine::GameObject* ScreenTexts::FindNamed(const engine::GameObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (auto* child : root.Children())
+        if (const engine::GameObject* found = FindNamed(*child, name)) return found;
+    return nullptr;
+}
+
+void ScreenTexts::FillInto(std::string& out, std::string_view text, const engine::GameObject& screen,
+                           const ScreenFinder& otherScreen, bool digits) {
+    out.clear();
+    auto find = [&](std::string_view path) -> const engine::GameObject* {
+        auto slash = path.find('/');
+        if (slash == std::string_view::npos) return FindNamed(screen, path);
+        const engine::GameObject* other = otherScreen ? otherScreen(path.substr(0, slash)) : nullptr;
+        return other ? FindNamed(*other, path.substr(slash + 1)) : nullptr;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '{') {
+            out += text[i++];
+            continue;
+        }
+        auto close = text.find('}', i);
+        if (close == std::string_view::npos) {
+            out += text.substr(i);
+            break;
+        }
+        std::string_view inner = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if (!inner.empty() && (inner[0] == '?' || inner[0] == '!')) {
+            auto colon = inner.find(':');
+            if (colon == std::string_view::npos) continue;
+            const engine::GameObject* object = find(inner.substr(1, colon - 1));
+            bool shown = object && object->ActiveInHierarchy();
+            if (shown == (inner[0] == '?')) out += inner.substr(colon + 1);
+            continue;
+        }
+        if (!inner.empty() && inner[0] == '#') {
+            std::string_view path = inner.substr(1), nouns;
+            if (auto bar = path.find('|'); bar != std::string_view::npos) {
+                nouns = path.substr(bar + 1);
+                path = path.substr(0, bar);
+            }
+            int shown = 0;
+            if (const engine::GameObject* object = find(path); object && object->ActiveInHierarchy())
+                for (auto* child : object->Children()) shown += child->ActiveSelf() ? 1 : 0;
+            if (digits && shown < 10)
+                out += static_cast<char>('0' + shown);
+            else
+                out += NumberWords(shown);
+            if (auto bar = nouns.find('|'); bar != std::string_view::npos) {
+                out += ' ';
+                out += shown == 1 ? nouns.substr(0, bar) : nouns.substr(bar + 1);
+            }
+            continue;
+        }
+        if (const engine::GameObject* object = find(inner)) CollectTexts(*object, out);
+    }
+}
+
+ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
+    ScreenTexts texts;
+    std::ifstream in(assetsFolder / kFile);
+    if (!in) return texts;
+    texts.fileName_ = (assetsFolder / kFile).generic_string();
+    auto fault = [&](const std::string& what) { texts.problems_.push_back(std::string(kFile) + ": " + what); };
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        fault(std::string("not JSON: ") + e.what());
+        return texts;
+    }
+    if (!root.is_object()) {
+        fault("expected an object with \"screens\" and \"lines\"");
+        return texts;
+    }
+    auto section = [&](const char* sectionName, std::map<std::string, Screen, std::less<>>& into, bool required) {
+        auto it = root.find(sectionName);
+        if (it == root.end() && !required) return;
+        if (it != root.end() && it->is_object()) {
+            for (auto& [name, entry] : it->items()) {
+                Screen screen;
+                if (entry.is_string()) {
+                    screen.say = entry.get<std::string>();
+                } else if (entry.is_object() && entry.contains("say") && entry["say"].is_string()) {
+                    screen.say = entry["say"].get<std::string>();
+                    if (entry.contains("focus")) {
+                        if (entry["focus"].is_boolean())
+                            screen.focus = entry["focus"].get<bool>();
+                        else
+                            fault("screen " + name + ": \"focus\" must be true or false");
+                    }
+                    if (entry.contains("watch")) {
+                        if (!entry["watch"].is_array())
+                            fault("screen " + name + ": \"watch\" must be a list");
+                        else
+                            for (auto& w : entry["watch"]) {
+                                Watch watch;
+                                if (w.is_string()) {
+                                    watch.of = watch.say = "{" + w.get<std::string>() + "}";
+                                } else if (w.is_object() && w.contains("of") && w["of"].is_string() &&
+                                           w.contains("say") && w["say"].is_string()) {
+                                    watch.of = w["of"].get<std::string>();
+                                    watch.say = w["say"].get<std::string>();
+                                    if (w.contains("below")) {
+                                        if (w["below"].is_number_integer() && w["below"].get<int>() >= 0)
+                                            watch.below = w["below"].get<int>();
+                                        else
+                                            fault("screen " + name +
+                                                  ": a watch's \"below\" must be a whole number, not "
+                                                  "negative");
+                                    }
+                                    if (w.contains("falls"))
+                                        watch.falls = w["falls"].is_boolean() && w["falls"].get<bool>();
+                                    if (w.contains("hold"))
+                                        watch.hold = w["hold"].is_boolean() && w["hold"].get<bool>();
+                                    if (w.contains("when") && w["when"].is_string())
+                                        watch.when = w["when"].get<std::string>();
+                                } else {
+                                    fault("screen " + name +
+                                          ": a watch is an object's name, or an object with "
+                                          "texts \"of\" and \"say\"");
+                                    continue;
+                                }
+                                screen.watch.push_back(std::move(watch));
+                            }
+                    }
+                    if (entry.contains("start")) {
+                        const auto& start = entry["start"];
+                        if (start.is_string())
+                            screen.start.push_back(start.get<std::string>());
+                        else if (start.is_array() &&
+                                 std::all_of(start.begin(), start.end(), [](auto& n) { return n.is_string(); }))
+                            for (auto& n : start) screen.start.push_back(n.get<std::string>());
+                        else
+                            fault("screen " + name + ": \"start\" must be an object's name or a list of them");
+                    }
+                    if (entry.contains("keys")) {
+                        if (!entry["keys"].is_object())
+                            fault("screen " + name + ": \"keys\" must map key names to texts");
+                        else
+                            for (auto& [keyName, said] : entry["keys"].items()) {
+                                auto key = engine::KeyNames::Find(keyName);
+                                if (!key || !said.is_string() || said.get<std::string>().empty()) {
+                                    fault("screen " + name + ": key '" + keyName +
+                                          "' must be a key's name with a text");
+                                    continue;
+                                }
+                                if (TakenKey(*key)) {
+                                    fault("screen " + name + ": key '" + keyName +
+                                          "' is taken (focus, back, cut, recentre or developer "
+                                          "key)");
+                                    continue;
+                                }
+                                screen.keys[*key] = said.get<std::string>();
+                            }
+                    }
+                } else {
+                    fault("screen " + name + ": expected a text, or an object with a text \"say\"");
+                    continue;
+                }
+                if (screen.say.empty()) fault("screen " + name + ": says nothing");
+                if (std::count(screen.say.begin(), screen.say.end(), '{') !=
+                    std::count(screen.say.begin(), screen.say.end(), '}'))
+                    fault("screen " + name + ": unbalanced braces in \"" + screen.say + "\"");
+                into[name] = std::move(screen);
+            }
+        } else {
+            fault(std::string("expected an object \"") + sectionName + "\"");
+        }
+    };
+    section("screens", texts.screens_, true);
+    section("overlays", texts.overlays_, false);
+    if (auto it = root.find("lines"); it != root.end() && it->is_object()) {
+        for (auto& [name, line] : it->items()) {
+            if (!line.is_string() || line.get<std::string>().empty())
+                fault("line " + name + ": expected a text");
+            else
+                texts.lines_[name] = line.get<std::string>();
+        }
+    } else {
+        fault("expected an object \"lines\"");
+    }
+    if (auto it = root.find("quietFor"); it != root.end()) {
+        if (!it->is_array())
+            fault("\"quietFor\" must be a list of clip names' beginnings");
+        else
+            for (auto& q : *it)
+                if (q.is_string() && !q.get<std::string>().empty())
+                    texts.quietFor_.push_back(q.get<std::string>());
+                else
+                    fault("\"quietFor\" must be a list of clip names' beginnings");
+    }
+    return texts;
+}
+
+namespace {
+std::mutex& CacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<std::filesystem::path, ScreenTexts>& Cache() {
+    static std::map<std::filesystem::path, ScreenTexts> loaded;
+    return loaded;
+}
+}  // namespace
+
+const ScreenTexts& ScreenTexts::For(const std::filesystem::path& assetsFolder) {
+    std::lock_guard lock(CacheMutex());
+    auto it = Cache().find(assetsFolder);
+    if (it == Cache().end()) it = Cache().emplace(assetsFolder, Load(assetsFolder)).first;
+    return it->second;
+}
+
+const ScreenTexts& ScreenTexts::Reload(const std::filesystem::path& assetsFolder) {
+    ScreenTexts fresh = Load(assetsFolder);
+    std::lock_guard lock(CacheMutex());
+    // Assigned in place: a reader holding the old texts sees the new ones.
+    ScreenTexts& slot = Cache()[assetsFolder];
+    slot = std::move(fresh);
+    return slot;
+}
+
+const ScreenTexts::Screen* ScreenTexts::Find(std::string_view screenClass) const {
+    auto it = screens_.find(screenClass);
+    return it == screens_.end() ? nullptr : &it->second;
+}
+
+std::string ScreenTexts::Line(std::string_view name) const {
+    auto it = lines_.find(name);
+    return it == lines_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& screens,
+                                            const std::vector<std::string>& lines) const {
+    std::vector<std::string> out = problems_;
+    if (fileName_.empty() || (screens_.empty() && lines_.empty() && problems_.empty())) {
+        out.push_back(std::string(kFile) + ": missing; it holds what the screens say aloud");
+        return out;
+    }
+    for (const std::string& s : screens)
+        if (!Find(s)) out.push_back(std::string(kFile) + ": the screen " + s + " says nothing as it opens");
+    for (const std::string& l : lines)
+        if (Line(l).empty()) out.push_back(std::string(kFile) + ": the line " + l + " is missing");
+    return out;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace velkaro {
+
+// What the screens say aloud, read from "speech/Screens.json" in the content folder: for each
+// screen class the words said as it opens, whether focus keys reach its buttons, the labels whose
+// changes are said, and a few lines said at moments that have no screen of their own.
+//
+// In a text, {Name} is the visible text under the screen's object named Name (nothing while that
+// object is hidden), {Screen/Name} the same on another open screen, and {?Name:words} says the
+// words only while Name is shown, {!Name:words} only while it is not; {#Name} is how many of
+// Name's children are shown, in words, and {#Name|one|many} adds the noun for that many.
+class ScreenTexts {
+public:
+    // A value on a screen that is said when it changes.
+    struct Watch {
+        std::string of;      // the value, a text with placeholders ({#Name} in digits)
+        std::string say;     // said when `of` changes
+        int below = -1;      // said only while the value is a number no higher than this (-1: always)
+        bool falls = false;  // said only when the value is a number lower than before
+        bool hold = false;   // waits until no lesson line is playing
+        std::string when;    // said only while the value holds this text (empty: always)
+    };
+    struct Screen {
+        std::string say;
+        bool focus = true;  // the focus keys reach its buttons
+        std::vector<std::string> start;  // objects whose button the focus starts on, the first usable one
+                                         // (none: the first usable button)
+        std::vector<Watch> watch;
+        std::map<engine::KeyCode, std::string> keys;  // said when the key goes down while it is open
+    };
+
+    // Empty texts when the file is absent; one line per fault in Problems().
+    static ScreenTexts Load(const std::filesystem::path& assetsFolder);
+    // The texts of the folder the game reads, loaded once per folder.
+    static const ScreenTexts& For(const std::filesystem::path& assetsFolder);
+    // Reads the folder's texts again, for a boot that checks them; For then gives these.
+    static const ScreenTexts& Reload(const std::filesystem::path& assetsFolder);
+
+    const Screen* Find(std::string_view screenClass) const;
+    // Objects that are not screens but speak as one while they are shown (and their canvas is on),
+    // by their names: an overlay drawn over everything.
+    const std::map<std::string, Screen, std::less<>>& Overlays() const { return overlays_; }
+    // The line said at a moment named `name`, or empty.
+    std::string Line(std::string_view name) const;
+    // A clip whose name begins with one of these is a lesson line: what would talk over it waits.
+    const std::vector<std::string>& QuietFor() const { return quietFor_; }
+
+    // Faults of the file, and each of `screens` or `lines` it leaves out.
+    std::vector<std::string> Check(const std::vector<std::string>& screens, const std::vector<std::string>& lines) const;
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+    // Fills a text's placeholders from `screen`'s objects; `otherScreen` finds an open screen by class.
+    using ScreenFinder = std::function<const engine::GameObject*(std::string_view className)>;
+    static std::string Fill(std::string_view text, const engine::GameObject& screen, const ScreenFinder& otherScreen,
+                            bool digits = false);
+    // Fill, into `out` (cleared first).
+    static void FillInto(std::string& out, std::string_view text, const engine::GameObject& screen,
+                         const ScreenFinder& otherScreen, bool digits = false);
+    // The visible texts under `object`, each line a sentence.
+    static std::string VisibleText(const engine::GameObject& object);
+    // "no", "one" ... "twenty", then digits.
+    static std::string NumberWords(int n);
+    static const engine::GameObject* FindNamed(const engine::GameObject& root, std::string_view name);
+
+    static constexpr const char* kFile = "speech/Screens.json";
+
+private:
+    std::string fileName_;
+    std::map<std::string, Screen, std::less<>> screens_;
+    std::map<std::string, Screen, std::less<>> overlays_;
+    std::map<std::string, std::string, std::less<>> lines_;
+    std::vector<std::string> quietFor_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace velkaro
