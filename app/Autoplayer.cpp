@@ -130,16 +130,23 @@ void Autoplayer::Hear(const Sound& s) {
         foe.kind = kind;
         foe.pos = *s.pos;
         foe.heardAt = s.onset;
-        if (human_) foe.judgement = human_->DistanceJudgement();
+        if (human_) {
+            foe.judgement = human_->DistanceJudgement();
+            foe.mirrored = human_->FrontBackConfusion();
+        }
         return;
     }
+    if (human_ && foe.mirrored) foe.mirrored = !human_->ConfusionResolved();
     if (role == "Spawn" || role == "Footstep") {
         double dt = s.onset - foe.heardAt;
         if (foe.moving && dt > 0.05) foe.velocity = (*s.pos - foe.pos) * static_cast<float>(1.0 / dt);
         foe.moving = true;
     } else if (role == "Swing" || role == "Injury") {
         foe.moving = false;
-        if (role == "Swing") attacks_.push_back(s.onset + (human_ ? human_->Reaction() : kReaction));
+        if (role == "Swing") {
+            double reaction = !human_ ? kReaction : hurtBy_.count(kind) ? human_->PrimedReaction() : human_->Reaction();
+            attacks_.push_back(s.onset + reaction);
+        }
     } else if (role == "Deflect") {
         foe.deflected = true;
         guarded_.insert(kind);
@@ -153,6 +160,7 @@ void Autoplayer::Hear(const Sound& s) {
 
 void Autoplayer::HearPlayer(const Sound& s) {
     if (s.clip == "CutEnemy") swingAnswered_ = true;
+    if (human_ && attempt_ && !attempt_->kind.empty() && StartsWith(s.clip, "PlayerHurt")) hurtBy_.insert(attempt_->kind);
     if (!attempt_) return;
     if (s.clip == "DuckSuccess" && attempt_->answer == Answer::Duck) EndAnswer(true);
     else if (s.clip == "BlockImpact" && attempt_->answer == Answer::Block) EndAnswer(true);
@@ -376,7 +384,7 @@ void Autoplayer::Swing(double now) {
 
 void Autoplayer::StartAnswer(Answer answer, const std::string& kind, double now, bool star) {
     double hold = star ? kStarDuckTime : human_ ? human_->AnswerHold() : kAnswerTime;
-    attempt_ = Attempt{answer, kind, now + hold, star};
+    attempt_ = Attempt{answer, kind, now + hold, star, now};
     if (answer == Answer::Duck) targetPitch_ = human_ ? human_->DuckPitch() : kDuckPitch;
     else touching_ = true;
 }
@@ -385,8 +393,16 @@ void Autoplayer::EndAnswer(bool answered) {
     if (!attempt_) return;
     if (!attempt_->kind.empty()) {
         Answer other = attempt_->answer == Answer::Duck ? Answer::Block : Answer::Duck;
-        if (human_ && !answered && !Knows(other)) answers_.erase(attempt_->kind);
-        else answers_[attempt_->kind] = answered ? attempt_->answer : other;
+        if (human_ && !answered) {
+            // Hit while still bending or reaching for the screen: too late, not wrong.
+            double now = world_.UnscaledTime();
+            bool inPlace = attempt_->answer == Answer::Duck ? pitch_ > 60 : now > attempt_->began + 0.2;
+            if (!inPlace) answers_[attempt_->kind] = attempt_->answer;
+            else if (Knows(other)) answers_[attempt_->kind] = other;
+            else answers_.erase(attempt_->kind);
+        } else {
+            answers_[attempt_->kind] = answered ? attempt_->answer : other;
+        }
     }
     attempt_.reset();
     targetPitch_ = 0;
@@ -442,14 +458,15 @@ void Autoplayer::FightAsPerson(double now) {
     const Foe* target = nullptr;
     double nearest = 0;
     for (const auto& [name, foe] : foes_) {
-        double d = Distance(foe, now);
+        // Judged from the last sound heard, by its loudness.
+        double d = std::sqrt(foe.pos.x * foe.pos.x + foe.pos.z * foe.pos.z) * foe.judgement;
         if (!target || d < nearest) {
             target = &foe;
             nearest = d;
         }
     }
     if (target && !(attempt_ && attempt_->answer == Answer::Duck)) {
-        double heard = Yaw(target->pos);
+        double heard = HeardYaw(*target);
         double meant = turn_.startAt >= 0 ? turn_.pendingYaw : turn_.intended;
         if (std::abs(Wrap(heard - meant)) > kRefocus) TurnTo(heard, true);
     }
@@ -479,9 +496,9 @@ void Autoplayer::FightAsPerson(double now) {
     // A cut that was neither heard landing nor glancing off was aimed wide: look again.
     if (!swingAnswered_ && now > lastSwing_ + kCutHeard) {
         swingAnswered_ = true;
-        if (nearest <= kReach && turn_.startAt < 0) TurnTo(Yaw(target->pos), true);
+        if (nearest <= kReach && turn_.startAt < 0) TurnTo(HeardYaw(*target), true);
     }
-    if (!attempt_ && !touching_ && !Closed(*target) && SettledOn(*target) && nearest * target->judgement <= kReach &&
+    if (!attempt_ && !touching_ && !Closed(*target) && SettledOn(*target) && nearest <= kReach &&
         now >= lastSwing_ + cutGap_)
         Swing(now);
 }
@@ -499,7 +516,12 @@ std::optional<Autoplayer::Answer> Autoplayer::Choose(const Foe& foe, bool wrong)
 
 bool Autoplayer::SettledOn(const Foe& foe) const {
     return turn_.phase == Turn::Phase::Still && turn_.startAt < 0 &&
-           std::abs(Wrap(Yaw(foe.pos) - turn_.intended)) <= kRefocus && std::abs(pitch_) < 5;
+           std::abs(Wrap(HeardYaw(foe) - turn_.intended)) <= kRefocus && std::abs(pitch_) < 5;
+}
+
+double Autoplayer::HeardYaw(const Foe& foe) {
+    double yaw = Yaw(foe.pos);
+    return foe.mirrored ? Wrap(180.0 - yaw) : yaw;
 }
 
 void Autoplayer::TurnTo(double yaw, bool aimed) {

@@ -85,12 +85,14 @@ private:
         bool deflected = false;  // a cut glanced off: it must be answered first
         bool open = false;       // its guard is down
         double judgement = 1;    // its distance as judged by ear, as a share of the true one
+        bool mirrored = false;   // heard in front when behind, or behind when in front
     };
     struct Attempt {
         Answer answer = Answer::Duck;
         std::string kind;
         double until = 0;  // given up as unanswered after this
         bool star = false;
+        double began = 0;
     };
 
     void Hear(const Sound& s);
@@ -115,6 +117,7 @@ private:
     void MoveAsPerson(double now, double dt);
     void TurnTo(double yaw, bool aimed);
     bool SettledOn(const Foe& foe) const;
+    static double HeardYaw(const Foe& foe);
     bool Knows(Answer a) const { return a == Answer::Duck ? knowsDuck_ : knowsBlock_; }
     std::optional<Answer> Choose(const Foe& foe, bool wrong) const;
 
@@ -156,6 +159,7 @@ private:
     bool swingAnswered_ = true;  // the last cut was heard landing or glancing off
     bool knowsDuck_ = false, knowsBlock_ = false;
     std::optional<Answer> taught_;  // the answer the latest lesson showed
+    std::set<std::string> hurtBy_;  // kinds whose blows landed: their swings are listened for
 
     // What is on screen, looked at a few times a second.
     std::vector<GameProbe::ScreenView> screens_;

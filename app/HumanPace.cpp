@@ -11,8 +11,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Kept apart from the game's generator, which is seeded with the same number.
 constexpr std::uint64_t kStream = 0x68756d616e706163ULL;
 
-constexpr double kWrongAnswer = 0.04;
-constexpr double kNoAnswer = 0.04;
+constexpr double kWrongAnswer = 0.05;
+constexpr double kNoAnswer = 0.05;
 
 }  // namespace
 
@@ -31,6 +31,8 @@ double HumanPace::Reaction() {
     return std::min(1.0, 0.2 + 0.13 * std::exp(0.45 * Normal()));
 }
 
+double HumanPace::PrimedReaction() { return std::max(0.2, 0.8 * Reaction()); }
+
 double HumanPace::TurnRate() { return std::clamp(200.0 + 40.0 * Normal(), 120.0, 320.0); }
 
 double HumanPace::Overshoot(double degrees) {
@@ -38,7 +40,7 @@ double HumanPace::Overshoot(double degrees) {
     return std::min(12.0, degrees * (0.05 + 0.1 * Uniform()));
 }
 
-double HumanPace::AimError() { return std::clamp(3.0 * Normal(), -9.0, 9.0); }
+double HumanPace::AimError() { return std::clamp(4.0 * Normal(), -12.0, 12.0); }
 
 double HumanPace::NodRate() { return std::clamp(220.0 + 40.0 * Normal(), 140.0, 320.0); }
 
@@ -49,6 +51,10 @@ double HumanPace::CutGap() { return 0.6 + 0.4 * Uniform(); }
 double HumanPace::AnswerHold() { return 1.1 + 0.4 * Uniform(); }
 
 double HumanPace::DistanceJudgement() { return std::clamp(1.0 + 0.12 * Normal(), 0.7, 1.3); }
+
+bool HumanPace::FrontBackConfusion() { return Uniform() < 0.2; }
+
+bool HumanPace::ConfusionResolved() { return Uniform() < 0.6; }
 
 HumanPace::Slip HumanPace::Answer() {
     double u = Uniform();

@@ -16,6 +16,8 @@ public:
 
     // From a sound's onset to the first move: about a third of a second, never under 0.2 s.
     double Reaction();
+    // The same to a sound it has learnt to expect: a blow it took from that kind of foe.
+    double PrimedReaction();
     // Peak rate of one head turn, degrees a second.
     double TurnRate();
     // How far a turn of `degrees` carries past where it was meant to stop.
@@ -32,6 +34,10 @@ public:
     double AnswerHold();
     // A foe's distance as judged by its loudness, as a share of the true one.
     double DistanceJudgement();
+    // A sound from in front heard as from behind, or the other way round: the first sound of a foe
+    // sometimes is, until a later one (heard with the head turned) sets it right.
+    bool FrontBackConfusion();
+    bool ConfusionResolved();
     // Now and then the wrong answer to an attack, or none.
     Slip Answer();
 
