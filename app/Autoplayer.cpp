@@ -347,12 +347,12 @@ void Autoplayer::Fight(double now) {
 
     if (attempt_ && now > attempt_->until) EndAnswer(false);
 
-    if (!stars_.empty() && now + 1e-9 >= stars_.front() + kReaction) {
+    if (!stars_.empty() && now + 1e-9 >= stars_.front()) {
         stars_.clear();
         if (attempt_ && !attempt_->star) EndAnswer(false);
         if (!attempt_) StartAnswer(Answer::Duck, {}, now, true);
     }
-    if (!attacks_.empty() && now + 1e-9 >= attacks_.front() + kReaction) {
+    if (!attacks_.empty() && now + 1e-9 >= attacks_.front()) {
         attacks_.erase(attacks_.begin());
         if (!attempt_ && target) {
             bool cut = !Closed(*target) && Facing(*target) && now >= lastSwing_ + kSwingGap;
