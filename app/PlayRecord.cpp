@@ -9,6 +9,7 @@ PlayRecord PlayRecord::Read(const std::string& trace) {
     PlayRecord r;
     r.levels_.resize(1);
     double warnedAt = -1;
+    std::string warnedBy;
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
@@ -30,10 +31,12 @@ PlayRecord PlayRecord::Read(const std::string& trace) {
             }
         } else if (ev == "audio" && (j.at("op") == "play" || j.at("op") == "play-delayed")) {
             const std::string clip = j.at("clip");
-            if (j.at("object") != "Player" && (clip.ends_with("Swing") || clip.ends_with("Warning")))
+            if (j.at("object") != "Player" && (clip.ends_with("Swing") || clip.ends_with("Warning"))) {
                 warnedAt = t + (j.contains("delay") ? j.at("delay").get<double>() : 0.0);
+                warnedBy = j.at("object");
+            }
         } else if (ev == "log" && j.at("msg") == "Dealing damage to: Player") {
-            r.blows_.push_back({static_cast<int>(r.levels_.size()), t, warnedAt});
+            r.blows_.push_back({static_cast<int>(r.levels_.size()), t, warnedAt, warnedBy});
         }
     }
     return r;

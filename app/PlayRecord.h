@@ -17,6 +17,7 @@ public:
         int level = 0;
         double at = 0;       // game time the player was hurt
         double warnedAt = -1;  // onset of the latest enemy swing or star warning before it; -1: none
+        std::string warnedBy;  // the object that sounded it
     };
 
     // Reads the trace's JSON lines; throws on a line that is not a trace record.
