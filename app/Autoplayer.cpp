@@ -136,7 +136,10 @@ void Autoplayer::Hear(const Sound& s) {
         }
         return;
     }
-    if (human_ && foe.mirrored) foe.mirrored = !human_->ConfusionResolved();
+    if (human_) {
+        if (foe.mirrored) foe.mirrored = !human_->ConfusionResolved();
+        foe.noticedAt = s.onset + human_->Reaction();
+    }
     if (role == "Spawn" || role == "Footstep") {
         double dt = s.onset - foe.heardAt;
         if (foe.moving && dt > 0.05) foe.velocity = (*s.pos - foe.pos) * static_cast<float>(1.0 / dt);
@@ -499,7 +502,7 @@ void Autoplayer::FightAsPerson(double now) {
         if (nearest <= kReach && turn_.startAt < 0) TurnTo(HeardYaw(*target), true);
     }
     if (!attempt_ && !touching_ && !Closed(*target) && SettledOn(*target) && nearest <= kReach &&
-        now >= lastSwing_ + cutGap_)
+        now + 1e-9 >= target->noticedAt && now >= lastSwing_ + cutGap_)
         Swing(now);
 }
 

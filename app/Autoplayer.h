@@ -86,6 +86,7 @@ private:
         bool open = false;       // its guard is down
         double judgement = 1;    // its distance as judged by ear, as a share of the true one
         bool mirrored = false;   // heard in front when behind, or behind when in front
+        double noticedAt = 0;    // a reaction after its last sound: when that sound can be acted on
     };
     struct Attempt {
         Answer answer = Answer::Duck;
