@@ -208,10 +208,14 @@ TEST(HumanSkill, EveryLevelOneBlowComesASecondOrMoreAfterItsWarning) {
     }
 }
 
-// A typical person: every game won within the hour, a few deaths, seldom at the first level.
-TEST(HumanSkill, FortyGamesAreWonWithinTheHourWithDeathsButFewAtTheFirstLevel) {
+// A typical person, forty games in four runs of ten that can go side by side: every game won
+// within the hour, some with deaths, few of those at the first level (at most one in ten).
+class HumanSkillGames : public ::testing::TestWithParam<int> {};
+
+TEST_P(HumanSkillGames, AreWonWithinTheHourWithDeathsButFewAtTheFirstLevel) {
     int gamesWithADeath = 0, diedAtLevelOne = 0;
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    for (int i = 1; i <= 10; ++i) {
+        const std::uint64_t seed = static_cast<std::uint64_t>(GetParam() * 10 + i);
         VelkaroProbe probe;
         std::ostringstream trace, errors, output;
         EXPECT_EQ(HeadlessRunner::Run(HumanGame(seed), probe, nullptr, &trace, errors, &output), 0)
@@ -224,14 +228,16 @@ TEST(HumanSkill, FortyGamesAreWonWithinTheHourWithDeathsButFewAtTheFirstLevel) {
         gamesWithADeath += deaths > 0 ? 1 : 0;
         diedAtLevelOne += r.Levels().front().deaths > 0 ? 1 : 0;
         EXPECT_NE(output.str().find(", deaths " + std::to_string(deaths) + ","), std::string::npos) << output.str();
-        for (const auto& b : r.Blows())
+        for (const auto& b : r.Blows()) {
             if (b.level == 1) {
                 EXPECT_GE(b.at - b.warnedAt, 1.0) << "seed " << seed << " at " << b.at;
             }
+        }
     }
     EXPECT_GE(gamesWithADeath, 1);
-    EXPECT_LE(diedAtLevelOne, 4);
+    EXPECT_LE(diedAtLevelOne, 1);
 }
+INSTANTIATE_TEST_SUITE_P(FortySeeds, HumanSkillGames, ::testing::Range(0, 4));
 
 // The expert's draws are the game's own: a person's come from a generator of their own, so the
 // same seed plays the same person, and another seed another.
