@@ -11,7 +11,6 @@ python3-numpy and libebur128-1 (the loudness, per EBU R128).
 """
 
 import argparse
-import ctypes
 import json
 import math
 import pathlib
@@ -24,6 +23,8 @@ import wave
 import numpy as np
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "scripts/voices"))
+from loudness import lufs  # noqa: E402
 
 # A headless Ronin round, the player facing the front and never answering: one enemy walks in from
 # the spawn point its seed picks, attacks until the player falls, and the recording goes on a while.
@@ -69,34 +70,6 @@ def read_audio(path):
             raise SystemExit(f"{path}: expected 16-bit PCM")
         data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768.0
         return data.reshape(-1, w.getnchannels()), w.getframerate()
-
-
-class Ebur128:
-    """Integrated loudness through libebur128."""
-
-    MODE_I = 1 << 2 | 1 << 0  # EBUR128_MODE_I
-
-    def __init__(self):
-        try:
-            self.lib = ctypes.CDLL("libebur128.so.1")
-        except OSError:
-            raise SystemExit("libebur128 is missing: apt-get install libebur128-1")
-        self.lib.ebur128_init.restype = ctypes.c_void_p
-        self.lib.ebur128_init.argtypes = [ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.lib.ebur128_add_frames_double.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double), ctypes.c_size_t]
-        self.lib.ebur128_loudness_global.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
-        self.lib.ebur128_destroy.argtypes = [ctypes.POINTER(ctypes.c_void_p)]
-
-    def lufs(self, samples, rate):
-        # Short clips are padded with silence, which the loudness gate leaves out.
-        pad = max(0, int(0.5 * rate) - len(samples))
-        samples = np.ascontiguousarray(np.vstack([samples, np.zeros((pad, samples.shape[1]))]))
-        state = ctypes.c_void_p(self.lib.ebur128_init(samples.shape[1], rate, self.MODE_I))
-        self.lib.ebur128_add_frames_double(state, samples.ctypes.data_as(ctypes.POINTER(ctypes.c_double)), len(samples))
-        out = ctypes.c_double()
-        self.lib.ebur128_loudness_global(state, ctypes.byref(out))
-        self.lib.ebur128_destroy(ctypes.byref(state))
-        return out.value
 
 
 def db(x):
@@ -202,7 +175,6 @@ def main():
     args = p.parse_args()
     work = args.work or pathlib.Path(tempfile.mkdtemp(prefix="mix-report-"))
     work.mkdir(parents=True, exist_ok=True)
-    meter = Ebur128()
 
     clips = {}
     for f in sorted((args.assets / "audio").rglob("*")):
@@ -215,11 +187,11 @@ def main():
     print("|---|---|---|---|---|")
     voice = []
     for name, (s, r) in clips.items():
-        lufs = meter.lufs(s, r)
-        print(f"| {name} | {lufs:.1f} | {lengths[name]:.2f} | {sounding_length(s.mean(axis=1), r):.2f} | "
+        loudness = lufs(s, r)
+        print(f"| {name} | {loudness:.1f} | {lengths[name]:.2f} | {sounding_length(s.mean(axis=1), r):.2f} | "
               f"{100 * high_share(s.mean(axis=1), r):.0f} % |")
         if (args.assets / "audio/voice" / f"{name}.wav").exists():
-            voice.append(lufs)
+            voice.append(loudness)
     if voice:
         print(f"\nVoice lines: {len(voice)}, loudness {min(voice):.1f} to {max(voice):.1f} LUFS "
               f"(spread {max(voice) - min(voice):.1f} LU)")
