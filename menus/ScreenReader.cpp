@@ -165,7 +165,8 @@ const engine::GameObject* ScreenReader::TopFocusable() const {
             if (it->overlay != overlays || !it->announced || !Shown(*it)) continue;
             const ScreenTexts::Screen* entry = Entry(*it);
             if (entry && !entry->focus) continue;
-            if (ButtonCount(*it->object) > 0) return it->object.Get();
+            // One with no buttons still takes the focus, so that Enter presses nothing beneath it.
+            return it->object.Get();
         }
     return nullptr;
 }
@@ -244,7 +245,8 @@ void ScreenReader::Update() {
         o.announced = true;
         const engine::GameObject& object = *o.object;
         const ScreenTexts::Screen* entry = Entry(o);
-        Say(entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object), first);
+        Say(entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object),
+            first && (!entry || entry->interrupt));
         first = false;
         if (entry) {
             o.watched.resize(entry->watch.size());
@@ -258,22 +260,27 @@ void ScreenReader::Update() {
     const engine::GameObject* top = TopFocusable();
     engine::Button* focused = focused_.Get();
     bool lost = focused && (!focused->IsActiveAndEnabled() || !focused->Object().ActiveInHierarchy());
-    if (top != focusScreen_.Get() || (top && (!focused || lost))) {
+    bool wanted = top && !focused && ButtonCount(*top) > 0;
+    if (top != focusScreen_.Get() || lost || wanted) {
+        // The screen left keeps where its focus was, for when it is on top again.
+        for (Open& o : open_)
+            if (o.object.Raw() == focusScreen_.Raw() && focused && !lost) o.lastFocus = focused;
         focusScreen_ = const_cast<engine::GameObject*>(top);
         SetFocus(nullptr);
-        if (top) {
+        if (top && ButtonCount(*top) > 0) {
             std::vector<engine::Button*> order = FocusOrder(*top);
+            auto usableAt = [&order](const engine::GameObject* object) {
+                return std::find_if(order.begin(), order.end(),
+                                    [object](engine::Button* b) { return &b->Object() == object && b->Usable(); });
+            };
             auto start = order.end();
-            for (const Open& o : open_)
-                if (o.object.Raw() == top)
-                    if (const ScreenTexts::Screen* entry = Entry(o))
-                        for (const std::string& name : entry->start) {
-                            const engine::GameObject* named = ScreenTexts::FindNamed(*top, name);
-                            start = std::find_if(order.begin(), order.end(), [named](engine::Button* b) {
-                                return &b->Object() == named && b->Usable();
-                            });
-                            if (start != order.end()) break;
-                        }
+            for (const Open& o : open_) {
+                if (o.object.Raw() != top) continue;
+                if (const engine::Button* last = o.lastFocus.Get()) start = usableAt(&last->Object());
+                if (const ScreenTexts::Screen* entry = Entry(o))
+                    for (auto name = entry->start.begin(); start == order.end() && name != entry->start.end(); ++name)
+                        start = usableAt(ScreenTexts::FindNamed(*top, *name));
+            }
             if (start == order.end())
                 start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
             if (start == order.end()) start = order.begin();

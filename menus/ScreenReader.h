@@ -48,6 +48,7 @@ private:
         std::uint64_t frame = 0;
         bool announced = false;
         std::vector<std::string> watched;  // each watch's last value
+        engine::Handle<engine::Button> lastFocus;  // where the focus was when another screen took it
     };
     struct Held {
         std::string text;

@@ -229,6 +229,12 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                                 screen.watch.push_back(std::move(watch));
                             }
                     }
+                    if (entry.contains("interrupt")) {
+                        if (entry["interrupt"].is_boolean())
+                            screen.interrupt = entry["interrupt"].get<bool>();
+                        else
+                            fault("screen " + name + ": \"interrupt\" must be true or false");
+                    }
                     if (entry.contains("start")) {
                         const auto& start = entry["start"];
                         if (start.is_string())

@@ -37,7 +37,8 @@ public:
     };
     struct Screen {
         std::string say;
-        bool focus = true;  // the focus keys reach its buttons
+        bool focus = true;       // the focus keys reach its buttons
+        bool interrupt = true;   // its words cut off what is being said (false: they wait their turn)
         std::vector<std::string> start;  // objects whose button the focus starts on, the first usable one
                                          // (none: the first usable button)
         std::vector<Watch> watch;

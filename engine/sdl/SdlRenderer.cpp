@@ -30,6 +30,9 @@ constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
 constexpr Color kPanelText{1, 1, 1, 1};
 constexpr float kPanelLine = 56;
 constexpr float kUnusableShade = 0.45f;
+// The keyboard's focus: a bright ring just outside the button, in layout pixels.
+constexpr Color kFocusRing{1.0f, 0.85f, 0.2f, 1};
+constexpr float kFocusRingWidth = 10;
 constexpr float kRadarSize = 420;
 constexpr float kRadarTop = 660;  // below the HUD's top rows, above its radar button
 
@@ -142,6 +145,13 @@ void SdlRenderer::Draw(World& world) {
             Color c = text->color;
             c.a *= e.opacity;
             text_.Draw(text->text, text->fontSize * fit.Scale(), c, area);
+        }
+        if (auto* button = e.object->GetComponent<Button>(); button && button->focused) {
+            float ring = kFocusRingWidth * fit.Scale();
+            Fill({area.x - ring, area.y - ring, area.width + 2 * ring, ring}, kFocusRing);
+            Fill({area.x - ring, area.y + area.height, area.width + 2 * ring, ring}, kFocusRing);
+            Fill({area.x - ring, area.y, ring, area.height}, kFocusRing);
+            Fill({area.x + area.width, area.y, ring, area.height}, kFocusRing);
         }
     }
     if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown())

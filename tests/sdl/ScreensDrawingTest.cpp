@@ -122,7 +122,11 @@ TEST_F(ScreensDrawingTest, TheStartScreensPlayButtonIsDrawnWithItsLabelAndAClick
     EXPECT_FALSE(Near(background, colour));
     EXPECT_TRUE(Near(At({rect.x + 8, rect.y + rect.height / 2}), colour));
     EXPECT_TRUE(Near(At({rect.x + rect.width - 8, rect.y + 8}), colour));
-    EXPECT_TRUE(Near(At({rect.x + rect.width + 8, rect.y + rect.height / 2}), background));
+    EXPECT_TRUE(Near(At({rect.x + rect.width + 20, rect.y + rect.height / 2}), background));
+    // The keyboard's focus starts on it, and shows as a ring just outside it.
+    Rgb ring = At({rect.x + rect.width + 5, rect.y + rect.height / 2});
+    EXPECT_FALSE(Near(ring, background));
+    EXPECT_FALSE(Near(ring, colour));
 
     // "Play" in white in the middle of it.
     engine::Rect out = fit.ToOutput(rect);

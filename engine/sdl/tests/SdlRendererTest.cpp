@@ -105,6 +105,22 @@ TEST_F(ScreenDrawing, ItsStateShowsInItsColour) {
     }
 }
 
+TEST_F(ScreenDrawing, TheFocusedButtonHasARingJustOutsideIt) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    Draw();
+    EXPECT_EQ(canvas.At(47, 150), kBackground);
+    button->focused = true;
+    Draw();
+    Rgb ring = canvas.At(47, 150);
+    EXPECT_GT(ring.r, 200);
+    EXPECT_GT(ring.g, 180);
+    EXPECT_EQ(canvas.At(150, 97), ring);
+    EXPECT_EQ(canvas.At(252, 150), ring);
+    EXPECT_EQ(canvas.At(150, 202), ring);
+    EXPECT_EQ(canvas.At(60, 110), kRed) << "the button itself";
+    EXPECT_EQ(canvas.At(40, 150), kBackground) << "no wider than the ring";
+}
+
 TEST_F(ScreenDrawing, FillAmountOpacityAndHiddenCanvasesAreHonoured) {
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     buttonObject->GetComponent<Image>()->SetFillAmount(0.5f);

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/HeadlessRunner.h"
+#include "app/RequiredContent.h"
+#include "app/VelkaroProbe.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "menus/ScreenTexts.h"
+
+namespace velkaro {
+namespace {
+
+struct Record {
+    double t = 0;
+    std::string ev, menu, op, text;
+};
+
+std::vector<Record> Records(const std::string& trace) {
+    std::vector<Record> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        Record r;
+        r.t = j.at("t");
+        r.ev = j.at("ev");
+        if (r.ev == "menu") {
+            r.menu = j.at("menu");
+            r.op = j.at("op");
+        }
+        if (r.ev == "speech") r.text = j.at("text");
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::string RunGame(HeadlessOptions options, const Script* script, int& status) {
+    VelkaroProbe probe;
+    std::ostringstream trace, errors, output;
+    status = HeadlessRunner::Run(options, probe, script, &trace, errors, &output);
+    return trace.str() + errors.str();
+}
+
+// A player who cannot see meets every screen through one keyboard-only script and two whole games
+// (one with deaths); each screen that stays open a tenth of a second says something within it.
+TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) {
+    std::vector<std::string> traces;
+    int status = -1;
+    Script keys = Script::Load("tests/scripts/keys_only.vks");
+    traces.push_back(RunGame({}, &keys, status));
+    EXPECT_EQ(status, 0) << traces.back();
+    HeadlessOptions game;
+    game.autoplay = true;
+    game.skill = HeadlessOptions::Skill::Human;
+    game.seed = 4;  // two deaths on the way
+    traces.push_back(RunGame(game, nullptr, status));
+    EXPECT_EQ(status, 0);
+
+    std::set<std::string> met;
+    for (const std::string& trace : traces) {
+        std::vector<Record> records = Records(trace);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const Record& open = records[i];
+            if (open.ev != "menu" || open.op != "open") continue;
+            bool spoken = false, closedSoon = false;
+            for (std::size_t k = i + 1; k < records.size() && records[k].t <= open.t + 0.1 + 1e-9; ++k) {
+                spoken = spoken || records[k].ev == "speech";
+                closedSoon = closedSoon || (records[k].ev == "menu" && records[k].op == "close" && records[k].menu == open.menu);
+            }
+            if (closedSoon) continue;
+            met.insert(open.menu);
+            EXPECT_TRUE(spoken) << open.menu << " opened at " << open.t << " s says nothing within 0.1 s";
+        }
+    }
+    for (const std::string& screen : RequiredContent::Game().SpokenScreens())
+        EXPECT_TRUE(met.count(screen)) << screen << " was never met: the table misses it";
+}
+
+// A small screen: a title, a hidden lock, a list of three rows of which two are shown.
+class FillTest : public ::testing::Test {
+protected:
+    FillTest() {
+        world.Step(0.1);
+        screen = world.CreateObject("ModeSelectUI");
+        Label("Title", screen, "Choose\na mode");
+        Label("HighScore", screen, "");
+        lock = world.CreateObject("Lock", screen);
+        lock->SetActive(false);
+        engine::GameObject* list = world.CreateObject("Hearts", screen);
+        for (int i = 0; i < 3; ++i) Label("Row" + std::to_string(i), list, "Row " + std::to_string(i))->SetActive(i != 1);
+        other = world.CreateObject("BattleUI");
+        Label("Score", other, "Score: 40");
+    }
+    engine::GameObject* Label(const std::string& name, engine::GameObject* parent, const std::string& text) {
+        engine::GameObject* o = world.CreateObject(name, parent);
+        o->AddComponent<engine::Text>()->text = text;
+        return o;
+    }
+    std::string Fill(std::string_view text) {
+        return ScreenTexts::Fill(text, *screen, [this](std::string_view name) -> const engine::GameObject* {
+            return name == "BattleUI" ? other : nullptr;
+        });
+    }
+
+    engine::World world;
+    engine::GameObject* screen = nullptr;
+    engine::GameObject* lock = nullptr;
+    engine::GameObject* other = nullptr;
+};
+
+TEST_F(FillTest, PlaceholdersReadWhatTheScreenShows) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{Title}.", "Choose a mode."},
+        {"{Hearts}", "Row 0. Row 2"},
+        {"{#Hearts} shown", "two shown"},
+        {"{#Hearts|heart|hearts} left", "two hearts left"},
+        {"{BattleUI/Score}", "Score: 40"},
+        {"{Missing}x", "x"},
+        {"{?Lock:Locked.}{!Lock:Open.}", "Open."},
+        // An empty value leaves no stray stop to be read.
+        {"{Title}. {HighScore}. {?Lock:Locked}.", "Choose a mode."},
+    };
+    for (const auto& [text, said] : cases) EXPECT_EQ(Fill(text), said) << text;
+    lock->SetActive(true);
+    EXPECT_EQ(Fill("{?Lock:Locked.}{!Lock:Open.}"), "Locked.");
+    screen->Children()[3]->Children()[1]->SetActive(true);
+    screen->Children()[3]->Children()[2]->SetActive(false);
+    EXPECT_EQ(Fill("{#Hearts|heart|hearts}"), "two hearts");
+    screen->Children()[3]->Children()[0]->SetActive(false);
+    EXPECT_EQ(Fill("{#Hearts|heart|hearts}"), "one heart");
+}
+
+class TextsFile : public ::testing::Test {
+protected:
+    TextsFile() : folder(std::filesystem::temp_directory_path() / ("velkaro-texts-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder / "speech");
+    }
+    ~TextsFile() override { std::filesystem::remove_all(folder); }
+    std::vector<std::string> Problems(const std::string& json) {
+        std::ofstream(folder / ScreenTexts::kFile) << json;
+        return ScreenTexts::Load(folder).Check({"StartUI"}, {"ConnectionPanel"});
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
+    const std::string ok = R"("lines": {"ConnectionPanel": "Choose."})";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{", "speech/Screens.json: not JSON"},
+        {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
+        {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
+        {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",
+         "speech/Screens.json: screen StartUI: key 'tab' is taken"},
+        {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"home": "x"}}}, )" + ok + "}",
+         "speech/Screens.json: screen StartUI: key 'home' must be a key's name with a text"},
+        {R"({"screens": {"StartUI": {"say": "Hi", "watch": [3]}}, )" + ok + "}",
+         "speech/Screens.json: screen StartUI: a watch is an object's name"},
+        {R"({"screens": {"StartUI": "Hi {Title"}, )" + ok + "}", "speech/Screens.json: screen StartUI: unbalanced braces"},
+        {R"({"screens": {"StartUI": {"say": "Hi", "focus": 1}}, )" + ok + "}",
+         "speech/Screens.json: screen StartUI: \"focus\" must be true or false"},
+    };
+    for (const auto& [json, problem] : cases) {
+        auto problems = Problems(json);
+        ASSERT_FALSE(problems.empty()) << json;
+        EXPECT_EQ(problems[0].rfind(problem, 0), 0u) << json << "\n gave: " << problems[0];
+    }
+    EXPECT_TRUE(Problems(R"({"screens": {"StartUI": {"say": "Hi", "keys": {"t": "{Time}"}}}, )" + ok + "}").empty());
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    auto missing = ScreenTexts::Load(folder).Check({"StartUI"}, {});
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], "speech/Screens.json: missing; it holds what the screens say aloud");
+}
+
+}  // namespace
+}  // namespace velkaro
