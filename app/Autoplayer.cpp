@@ -77,8 +77,8 @@ constexpr const char* kDetours[] = {"SettingsUI", "EnemiesUI"};
 }  // namespace
 
 Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                       engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill, std::uint64_t seed)
-    : probe_(probe), world_(world), platform_(platform), wearable_(wearable) {
+                       engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill, std::uint64_t seed, bool blind)
+    : probe_(probe), world_(world), platform_(platform), wearable_(wearable), blind_(blind) {
     if (skill == HeadlessOptions::Skill::Human) {
         human_.emplace(seed);
         nodRate_ = human_->NodRate();
@@ -87,6 +87,11 @@ Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessP
 }
 
 void Autoplayer::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
+    if (ev == "speech" && blind_) {
+        for (const auto& f : fields)
+            if (f.key == "text") HearSpeech(std::get<std::string>(f.value), world_.UnscaledTime());
+        return;
+    }
     if (ev != "audio") return;
     const std::string* op = nullptr;
     Sound s;
@@ -100,6 +105,9 @@ void Autoplayer::Record(std::string_view ev, const std::vector<engine::TraceFiel
     }
     if (!op) return;
     s.onset = world_.UnscaledTime();
+    // Blind, the swing that starts play is heard taking: a foe or a lesson's voice begins.
+    if (blind_ && heard_ == Heard::SwingToStart && *op != "stop" && s.object != "Player" && !StartsWith(s.clip, "Ambient"))
+        heard_ = Heard::Play;
     if (*op == "play") {
         Hear(s);
     } else if (*op == "play-delayed") {
@@ -182,11 +190,15 @@ void Autoplayer::Step() {
         }
     }
     // A person switches the wearable on before playing; in the front end its panel connects it.
-    if (!wearable_.ConnectedDevice() && !wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
-
-    if (now + 1e-9 >= nextLook_) {
-        nextLook_ = now + kLookInterval;
-        LookAtScreens(now);
+    if (blind_) {
+        if (!wearable_.ConnectedDevice() && heard_ == Heard::Calibration) wearable_.Connect();
+        ListenToScreens(now);
+    } else {
+        if (!wearable_.ConnectedDevice() && !wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
+        if (now + 1e-9 >= nextLook_) {
+            nextLook_ = now + kLookInterval;
+            LookAtScreens(now);
+        }
     }
     if (won_ && now + 1e-9 >= wonAt_ + kWinnerRead) done_ = true;
     if (human_) {
@@ -327,6 +339,7 @@ void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
 }
 
 bool Autoplayer::Fighting() const {
+    if (blind_) return heard_ == Heard::Play;
     for (const auto& v : screens_)
         if (v.screen == "CalibrationUI" || v.screen == "PlayerDiedUI" || v.screen == "LevelEndUI" ||
             v.screen == "WinnerUI")

@@ -50,9 +50,9 @@ public:
 
     Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
                engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill = HeadlessOptions::Skill::Expert,
-               std::uint64_t seed = 1);
+               std::uint64_t seed = 1, bool blind = false);
 
-    // Hears the audio requests among the trace's records.
+    // Hears the audio requests among the trace's records, and (blind) what the game says.
     void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
 
     // One frame's look, thought and move; at the input stage, after the script's commands.
@@ -101,6 +101,12 @@ private:
     void LookAtScreens(double now);
     void Press(const std::string& screen, const std::string& handler);
     bool Fighting() const;
+
+    // Blind: what it hears of the screens, and the focus keys it answers with.
+    enum class Heard { Nothing, Start, ModeSelect, Rules, Calibration, Calibrating, SwingToStart, Play, LevelEnd, Died, Winner };
+    void HearSpeech(const std::string& text, double now);
+    void HearScreen(Heard screen, const std::string& wanted, double now);
+    void ListenToScreens(double now);
     void Fight(double now);
     void Lesson(double now, const GameProbe::ScreenView& tip);
     void Move(double dt);
@@ -171,6 +177,20 @@ private:
     int tipAction_ = 0;
     double calibrateAt_ = -1;
     double panelAt_ = -1;
+
+    // Blind: the screen last heard, the focus last heard and the button it is after.
+    bool blind_ = false;
+    Heard heard_ = Heard::Nothing;
+    std::string focusLabel_;
+    bool focusUsable_ = false;
+    std::string wanted_;
+    double wantedFrom_ = 0;
+    double nextKeyAt_ = 0;
+    int tabs_ = 0;
+    std::string tipHeard_;
+    double tipHeardAt_ = -1;
+    int tipTries_ = 0;
+    double panelHeardAt_ = -1;
 
     // The tally.
     std::map<std::string, bool> seen_;  // outcome screens open at the last look

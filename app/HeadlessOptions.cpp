@@ -48,9 +48,9 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             hasValue = true;
         }
-        if (option == "--autoplay") {
+        if (option == "--autoplay" || option == "--blind") {
             if (hasValue) Fail(option, "takes no value");
-            o.autoplay = true;
+            (option == "--autoplay" ? o.autoplay : o.blind) = true;
             continue;
         }
         static const char* const known[] = {"--script",   "--trace", "--seed", "--dt",          "--max-time",
@@ -101,13 +101,14 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         }
     }
     if (skillGiven && !o.autoplay) Fail("--skill", "is the built-in player's, and needs --autoplay");
+    if (o.blind && !o.autoplay) Fail("--blind", "is the built-in player's, and needs --autoplay");
     return o;
 }
 
 const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-           "                          [--start-scene NAME] [--assets DIR] [--autoplay [--skill expert|human]]\n"
+           "                          [--start-scene NAME] [--assets DIR] [--autoplay [--blind] [--skill expert|human]]\n"
            "                          [--audio-out FILE]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
@@ -122,6 +123,8 @@ const char* HeadlessOptions::Usage() {
            "  --assets DIR        the content folder to read instead of the one built in\n"
            "  --autoplay          after the script, a built-in player plays on to the winner screen and\n"
            "                      prints a summary line\n"
+           "  --blind             with --autoplay, the built-in player hears the sounds and the speech\n"
+           "                      and moves through the screens with the focus keys, reading none\n"
            "  --skill SKILL       with --autoplay, how the built-in player plays: expert (default), or\n"
            "                      human, as a typical person, its reactions, aim and slips drawn\n"
            "                      from the seed\n"

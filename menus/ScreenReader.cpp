@@ -223,7 +223,7 @@ void ScreenReader::Update() {
             if (say && (w.below >= 0 || w.falls)) {
                 bool number = std::isdigit(static_cast<unsigned char>(scratch_[0])) != 0;
                 int now = std::atoi(scratch_.c_str()), before = std::atoi(o.watched[i].c_str());
-                if (!number || (w.below >= 0 && now > w.below) || (w.falls && now >= before)) say = false;
+                if (!number || (w.below >= 0 && (now > w.below || now <= 0)) || (w.falls && now >= before)) say = false;
             }
             o.watched[i].swap(scratch_);
             if (!say) continue;

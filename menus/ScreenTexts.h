@@ -30,7 +30,7 @@ public:
     struct Watch {
         std::string of;      // the value, a text with placeholders ({#Name} in digits)
         std::string say;     // said when `of` changes
-        int below = -1;      // said only while the value is a number no higher than this (-1: always)
+        int below = -1;      // said only while the value is a number above 0 and no higher than this (-1: always)
         bool falls = false;  // said only when the value is a number lower than before
         bool hold = false;   // waits until no lesson line is playing
         std::string when;    // said only while the value holds this text (empty: always)

@@ -32,6 +32,7 @@ TEST(HeadlessOptions, DefaultsWithoutOptions) {
 TEST(HeadlessOptions, TheBuiltInPlayerPlaysAtTheSkillAsked) {
     EXPECT_EQ(HeadlessOptions::Parse({"--skill", "human", "--autoplay"}).skill, HeadlessOptions::Skill::Human);
     EXPECT_EQ(HeadlessOptions::Parse({"--autoplay", "--skill=expert"}).skill, HeadlessOptions::Skill::Expert);
+    EXPECT_TRUE(HeadlessOptions::Parse({"--blind", "--autoplay"}).blind);
 }
 
 TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
@@ -104,6 +105,8 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--autoplay", "--skill=Human"}, "--skill: 'Human' is not a skill: expert or human"},
         {{"--autoplay", "--skill"}, "--skill: needs a value"},
         {{"--skill", "human"}, "--skill: is the built-in player's, and needs --autoplay"},
+        {{"--blind"}, "--blind: is the built-in player's, and needs --autoplay"},
+        {{"--autoplay", "--blind=yes"}, "--blind: takes no value"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.args), c.message) << c.args[0];
 }

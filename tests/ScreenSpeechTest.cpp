@@ -83,6 +83,44 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
         EXPECT_TRUE(met.count(screen)) << screen << " was never met: the table misses it";
 }
 
+// A probe that counts every look at the screens and every press by handler.
+class CountingProbe : public VelkaroProbe {
+public:
+    engine::Button* FindButton(std::string_view screen, std::string_view handler) override {
+        ++looks;
+        return VelkaroProbe::FindButton(screen, handler);
+    }
+    std::vector<ScreenView> OpenScreens() override {
+        ++looks;
+        return VelkaroProbe::OpenScreens();
+    }
+    std::int32_t LevelScore() override {
+        ++looks;
+        return VelkaroProbe::LevelScore();
+    }
+    int looks = 0;
+};
+
+// Blind, the built-in player wins from launch on what it hears alone, and its tally (from the
+// outcome screens' words) agrees with the levels the game reports.
+TEST(BlindAutoplay, WinsFromLaunchWithoutLookingAtAScreen) {
+    for (std::uint64_t seed : {1, 2}) {
+        HeadlessOptions options;
+        options.autoplay = true;
+        options.blind = true;
+        options.seed = seed;
+        CountingProbe probe;
+        std::ostringstream trace, errors, output;
+        EXPECT_EQ(HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output), 0) << output.str();
+        EXPECT_EQ(probe.looks, 0) << "seed " << seed;
+        EXPECT_TRUE(output.str().starts_with("autoplay: won, levels 4, ")) << output.str();
+        EXPECT_EQ(output.str().find("score 0,"), std::string::npos) << "the score is heard: " << output.str();
+        int presses = 0;
+        for (const Record& r : Records(trace.str())) presses += r.ev == "speech" && r.text.starts_with("Pressed ");
+        EXPECT_GE(presses, 8) << "every step was pressed through the focus keys";
+    }
+}
+
 // A small screen: a title, a hidden lock, a list of three rows of which two are shown.
 class FillTest : public ::testing::Test {
 protected:

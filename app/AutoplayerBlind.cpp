@@ -1,0 +1,140 @@
+// The built-in player without sight: it knows the screens only by what the game says as they open
+// and as the focus moves, and works them with the focus keys.
+#include <cstdlib>
+
+#include "app/Autoplayer.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/ScriptedWearable.h"
+#include "engine/scene/World.h"
+
+namespace velkaro {
+namespace {
+
+constexpr double kReadTime = 0.6;     // from a screen's words to the first key
+constexpr double kKeyGap = 0.1;       // between two focus keys: the focused button is heard in between
+constexpr int kMostTabs = 16;         // a button not met in this many moves is not on the screen
+constexpr double kTipRetry = 2.5;     // a tip not followed by other words asks again
+constexpr int kTipTries = 3;
+constexpr double kStartSwingGap = 1.5;
+
+bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// "Score: 450" within a text: the level's score as the outcome screen says it.
+std::int64_t SaidScore(const std::string& text) {
+    auto at = text.find("Score: ");
+    return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + 7);
+}
+
+}  // namespace
+
+void Autoplayer::HearScreen(Heard screen, const std::string& wanted, double now) {
+    heard_ = screen;
+    wanted_ = wanted;
+    wantedFrom_ = now + (human_ ? human_->Reaction() : 0) + kReadTime;
+    tabs_ = 0;
+    tipHeardAt_ = -1;
+}
+
+void Autoplayer::HearSpeech(const std::string& text, double now) {
+    // The focused button: "Play, button, 1 of 3", or "Ronin Mode, button, unavailable, 5 of 6".
+    if (auto at = text.find(", button"); at != std::string::npos) {
+        focusLabel_ = text.substr(0, at);
+        focusUsable_ = !Has(text.substr(at), "unavailable");
+        return;
+    }
+    if (text.starts_with("Pressed ") || Has(text, " is unavailable")) return;
+
+    if (Has(text, "Choose your wearable")) {
+        panelHeardAt_ = now;
+    } else if (Has(text, "Press Enter to play")) {
+        HearScreen(Heard::Start, "Play", now);
+    } else if (text.starts_with("Choose a mode")) {
+        HearScreen(Heard::ModeSelect, levels_ == 0 ? "New Game" : "Adventure", now);
+    } else if (text.starts_with("How to play")) {
+        HearScreen(Heard::Rules, "Continue", now);
+    } else if (text.starts_with("Calibration complete")) {
+        HearScreen(Heard::SwingToStart, {}, now);
+    } else if (text.starts_with("Calibrating")) {
+        HearScreen(Heard::Calibrating, {}, now);
+        calibrateAt_ = now;
+    } else if (text.starts_with("Calibration.")) {
+        Forget();
+        HearScreen(Heard::Calibration, "Calibrate", now);
+    } else if (text.starts_with("Press Enter to continue")) {
+        // The lesson's prompt lies over play: the fight goes on under it.
+        wanted_ = "Tap anywhere to continue";
+        wantedFrom_ = now + kReadTime;
+        tabs_ = 0;
+    } else if (text.starts_with("Level Complete")) {
+        Forget();
+        ++levels_;
+        score_ += SaidScore(text);
+        HearScreen(Heard::LevelEnd, "Next Level", now);
+    } else if (text.starts_with("Victory")) {
+        Forget();
+        ++levels_;
+        score_ += SaidScore(text);
+        HearScreen(Heard::Winner, {}, now);
+        won_ = true;
+        wonAt_ = now;
+    } else if (text.starts_with("You have fallen")) {
+        Forget();
+        ++deaths_;
+        HearScreen(Heard::Died, "Try Again", now);
+    } else if (Has(text, "Keys: T time left")) {
+        if (heard_ == Heard::SwingToStart) heard_ = Heard::Play;
+    } else if (heard_ == Heard::Play && (Has(text, "Swing") || Has(text, "look down") || Has(text, "hold"))) {
+        // A lesson's tip: it asks for a cut, a duck or a block.
+        tipHeard_ = text;
+        tipHeardAt_ = -1;
+        tipTries_ = 0;
+        tipActionAt_ = -1;
+        tipHeardAt_ = now;
+    } else {
+        // Other words (a countdown, health) end a tip's asking.
+        if (tipHeardAt_ >= 0 && !std::isdigit(static_cast<unsigned char>(text[0]))) tipHeardAt_ = -1;
+    }
+}
+
+void Autoplayer::ListenToScreens(double now) {
+    if (won_) return;
+    if (panelHeardAt_ >= 0 && now >= panelHeardAt_ + kReadTime) {
+        if (wearable_.PanelShown()) wearable_.ClosePanel(engine::ConnectionResult::Success);
+        panelHeardAt_ = -1;
+    }
+
+    if (heard_ == Heard::Calibration || heard_ == Heard::Calibrating || heard_ == Heard::SwingToStart) {
+        // Face the front and hold still: the head's direction now becomes the front of play.
+        targetYaw_ = 0;
+        targetPitch_ = 0;
+        if (human_ && turn_.startAt < 0 && (turn_.intended != 0 || turn_.aim != 0)) TurnTo(0, false);
+        if (heard_ == Heard::Calibration && (yaw_ != 0 || pitch_ != 0)) return;
+        bool asked = heard_ == Heard::SwingToStart || (heard_ == Heard::Calibrating && now > calibrateAt_ + 8);
+        if (asked && now >= lastSwing_ + kStartSwingGap) Swing(now);
+    }
+
+    if (tipHeardAt_ >= 0 && heard_ == Heard::Play && tipTries_ < kTipTries) {
+        GameProbe::ScreenView tip;
+        tip.text = tipHeard_;
+        Lesson(now, tip);
+        // Lesson asks again after its own pause; it is told apart from a new tip by its tries.
+        if (tipActionAt_ > now + kTipRetry - 0.01) ++tipTries_;
+    }
+
+    if (wanted_.empty() || now + 1e-9 < wantedFrom_ || now + 1e-9 < nextKeyAt_) return;
+    nextKeyAt_ = now + kKeyGap;
+    if (focusLabel_ == wanted_ && focusUsable_) {
+        platform_.PressKey(engine::KeyCode::Return);
+        wanted_.clear();
+        // The next level begins at once, with its lesson or its first foe.
+        if (heard_ == Heard::LevelEnd) heard_ = Heard::Play;
+        return;
+    }
+    if (++tabs_ > kMostTabs) {
+        wanted_.clear();
+        return;
+    }
+    platform_.PressKey(engine::KeyCode::Tab);
+}
+
+}  // namespace velkaro
