@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -46,7 +49,9 @@ class StoreTest : public ::testing::Test {
 protected:
     StoreTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("velkaro-store-" + std::to_string(::getpid()) + "-" + std::string(info->name()));
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name has one
+        dir = fs::temp_directory_path() / ("velkaro-store-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "progress.json";
@@ -272,6 +277,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const fs::path&, const fs::path& f) { ASSERT_EQ(::mknod(f.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
                  "", true},
         SavePath{"Fifo", [](const fs::path&, const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        SavePath{"Socket", [](const fs::path&, const fs::path& f) {
+                     sockaddr_un address{};
+                     address.sun_family = AF_UNIX;
+                     ASSERT_LT(f.string().size(), sizeof(address.sun_path));
+                     f.string().copy(address.sun_path, sizeof(address.sun_path) - 1);
+                     int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                     ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+                     ::close(s);  // the socket file stays
+                 }},
         SavePath{"Folder", [](const fs::path&, const fs::path& f) {
                      fs::create_directory(f);
                      WriteFile(f / "inside.txt", "inside");
