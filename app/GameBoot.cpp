@@ -54,7 +54,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : CheckCombatContent(*library)) problems.push_back(p);
     for (auto& p : CheckTutorialContent(*library)) problems.push_back(p);
     for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
-    for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(), {"ConnectionPanel"}))
+    for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
+                                                                {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack"}))
         problems.push_back(p);
 
     if (!problems.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/Services.h"
 #include "engine/audio/AudioClip.h"
@@ -245,8 +246,9 @@ void ScreenReader::Update() {
         o.announced = true;
         const engine::GameObject& object = *o.object;
         const ScreenTexts::Screen* entry = Entry(o);
-        Say(entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object),
-            first && (!entry || entry->interrupt));
+        std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
+        if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
+        Say(words, first && (!entry || entry->interrupt));
         first = false;
         if (entry) {
             o.watched.resize(entry->watch.size());
@@ -296,11 +298,18 @@ void ScreenReader::Update() {
     else if (AnyKeyDown({KeyCode::Return, KeyCode::Space}))
         Press();
 
+    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) Say(std::exchange(prelude_, {}), true);
+
     if (!held_.empty() && !LessonLinePlaying()) {
         std::vector<Held> due;
         due.swap(held_);
         for (const Held& h : due) Say(h.text, h.interrupt);
     }
+}
+
+void ScreenReader::Prelude(std::string text) {
+    prelude_ = std::move(text);
+    preludeUntil_ = GetWorld().UnscaledTime() + 1.0;
 }
 
 void ScreenReader::Press() {

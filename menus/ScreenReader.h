@@ -31,6 +31,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Says `text` at the start of the next screen's words, or alone if none opens within a second.
+    void Prelude(std::string text);
+
     // The button the focus is on, or nullptr.
     engine::Button* Focused() const { return focused_.Get(); }
     // "Play, button, 1 of 3" or "Ronin Mode, button, unavailable, 3 of 4".
@@ -75,6 +78,8 @@ private:
     bool panelShown_ = false;
     engine::Handle<engine::Button> focused_;
     std::vector<Held> held_;
+    std::string prelude_;
+    double preludeUntil_ = 0;
     std::string scratch_;  // a watched value, kept between frames so that reading it allocates nothing
     mutable const ScreenTexts* texts_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -81,6 +82,43 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     }
     for (const std::string& screen : RequiredContent::Game().SpokenScreens())
         EXPECT_TRUE(met.count(screen)) << screen << " was never met: the table misses it";
+}
+
+std::vector<std::string> Spoken(const std::string& trace) {
+    std::vector<std::string> out;
+    for (const Record& r : Records(trace))
+        if (r.ev == "speech") out.push_back(r.text);
+    return out;
+}
+
+// The wearable lost in a round is said, and the round holds still (its time left, asked for with
+// the T key, does not move) until it is back, when it is said again and the time runs on.
+TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
+    Script script = Script::Load("tests/scripts/wearable_lost.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<int> left;
+    for (const std::string& text : Spoken(trace))
+        if (text.ends_with(" seconds left")) left.push_back(std::stoi(text));
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[1], left[0]) << "five seconds without the wearable";
+    EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
+}
+
+// Back after the idle timeout, the player hears why the round is gone before the menu's words.
+TEST(SpokenMoments, TheReturnAfterTheIdleTimeoutIsSaid) {
+    Script script = Script::Load("tests/scripts/idle_5_0.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<std::string> spoken = Spoken(trace);
+    auto back = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Welcome back"); });
+    EXPECT_NE(back, spoken.end());
+    auto menu = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Choose a mode"); });
+    EXPECT_LT(back, menu);
 }
 
 // A probe that counts every look at the screens and every press by handler.
