@@ -5,6 +5,7 @@
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -14,6 +15,15 @@
 #include "app/VelkaroProbe.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "engine/Services.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/headless/HeadlessSpeech.h"
+#include "engine/ui/Button.h"
+#include "menus/MenuBase.h"
+#include "menus/ScreenReader.h"
 #include "menus/ScreenTexts.h"
 
 namespace velkaro {
@@ -252,6 +262,94 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     auto missing = ScreenTexts::Load(folder).Check({"StartUI"}, {});
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "speech/Screens.json: missing; it holds what the screens say aloud");
+}
+
+// A reader over one hand-made screen with three buttons, the middle one not usable, and a HUD key;
+// the texts come from a folder of the test's own.
+class TestScreen : public MenuBase {
+public:
+    void OnBackPressed() override {}
+    const std::string& ClassName() const override {
+        static const std::string name = "TestUI";
+        return name;
+    }
+};
+
+class ReaderTest : public TextsFile {
+protected:
+    ReaderTest() {
+        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "lines": {},
+            "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second"}}})";
+        ScreenTexts::Reload(folder);
+        world.GetServices().resources = std::make_shared<engine::ResourceLibrary>(folder);
+        world.Step(kDt);
+        world.CreateObject("Reader")->AddComponent<ScreenReader>();
+        screenObject = world.CreateObject("TestUI");
+        engine::GameObject* title = world.CreateObject("Title", screenObject);
+        title->AddComponent<engine::Text>()->text = "Hello";
+        for (const char* name : {"First", "Second", "Third"}) {
+            engine::GameObject* o = world.CreateObject(name, screenObject);
+            o->AddComponent<engine::Text>()->text = name;
+            buttons.push_back(o->AddComponent<engine::Button>());
+            buttons.back()->OnClick().Add([this, name] { clicked.push_back(name); });
+        }
+        buttons[1]->interactable = false;
+        screen = screenObject->AddComponent<TestScreen>();
+        world.Step(kDt);
+        screen->ReportOpened();
+        world.Step(kDt);  // its first frame: it speaks on the next, once what it shows is filled in
+    }
+    ~ReaderTest() override { screen->ReportClosed(); }
+    engine::HeadlessSpeech& Speech() { return static_cast<engine::HeadlessSpeech&>(*world.GetServices().speech); }
+    std::vector<std::string> StepWith(std::optional<engine::KeyCode> key) {
+        std::vector<std::string> said;
+        auto token = Speech().Spoken.Add([&said](std::string_view t) { said.emplace_back(t); });
+        if (key) engine::HeadlessPlatform::Current()->PressKey(*key);
+        world.Step(kDt);
+        Speech().Spoken.Remove(token);
+        return said;
+    }
+    static constexpr double kDt = 1.0 / 60;
+
+    engine::World world;
+    engine::GameObject* screenObject = nullptr;
+    TestScreen* screen = nullptr;
+    std::vector<engine::Button*> buttons;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOne) {
+    using engine::KeyCode;
+    // The named start is not usable: the first usable one takes the focus.
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Test. Hello", "First, button, 1 of 3"}));
+    EXPECT_TRUE(buttons[0]->focused);
+    EXPECT_EQ(StepWith(KeyCode::Tab), (std::vector<std::string>{"Second, button, unavailable, 2 of 3"}));
+    EXPECT_EQ(StepWith(KeyCode::Return), (std::vector<std::string>{"Second is unavailable"}));
+    EXPECT_EQ(StepWith(KeyCode::Down), (std::vector<std::string>{"Third, button, 3 of 3"}));
+    EXPECT_EQ(StepWith(KeyCode::Right), (std::vector<std::string>{"First, button, 1 of 3"})) << "round to the first";
+    EXPECT_EQ(StepWith(KeyCode::BackTab), (std::vector<std::string>{"Third, button, 3 of 3"})) << "and back";
+    EXPECT_FALSE(buttons[0]->focused);
+    EXPECT_EQ(StepWith(KeyCode::Space), (std::vector<std::string>{"Pressed Third"}));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Third"}));
+    // The focused button hidden: the focus goes to the first usable one left.
+    buttons[2]->Object().SetActive(false);
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"First, button, 1 of 2"}));
+}
+
+TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
+    StepWith({});
+    engine::AudioClip line{"Lesson1Line0", 0.5f, {}, {}};
+    auto* source = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
+    source->SetClip(&line);
+    source->Play();
+    EXPECT_TRUE(StepWith(engine::KeyCode::T).empty());
+    int frames = 1;
+    std::vector<std::string> said;
+    while (said.empty() && frames < 120) said = StepWith({}), ++frames;
+    EXPECT_EQ(said, (std::vector<std::string>{"Hello asked"}));
+    EXPECT_NEAR(frames * kDt, 0.5, 2.5 * kDt);
+    // With no line playing it is said at once.
+    EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
 }
 
 }  // namespace
