@@ -131,6 +131,31 @@ TEST_F(SdlPlatformTest, FingersCountOneEachAndOneOnAButtonClicksIt) {
     EXPECT_EQ(probe->touches, (std::vector<int>{2, 2, 1}));
 }
 
+// Shift-Tab goes back through the focus; a controller's d-pad, A and B work it as the arrows, Enter
+// and Escape do.
+TEST_F(SdlPlatformTest, ShiftTabAndAControllersButtonsAreFocusKeys) {
+    SDL_Event shiftTab{};
+    shiftTab.type = SDL_KEYDOWN;
+    shiftTab.key.keysym.sym = SDLK_TAB;
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&shiftTab);
+    world->Step(0.1);
+    EXPECT_TRUE(platform->KeyDown(KeyCode::BackTab));
+    EXPECT_FALSE(platform->KeyDown(KeyCode::Tab));
+    const std::vector<std::pair<SDL_GameControllerButton, KeyCode>> buttons = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right},
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::Return},       {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape}};
+    for (auto [button, key] : buttons) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(button);
+        SDL_PushEvent(&e);
+        world->Step(0.1);
+        EXPECT_TRUE(platform->KeyDown(key)) << SDL_GameControllerGetStringForButton(button);
+    }
+}
+
 TEST_F(SdlPlatformTest, KeysAndClosingTheWindow) {
     const std::vector<std::pair<SDL_Keycode, KeyCode>> keys = {
         {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_BACKSPACE, KeyCode::Escape}, {SDLK_MINUS, KeyCode::Minus},
