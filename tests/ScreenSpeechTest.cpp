@@ -118,6 +118,19 @@ TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
     EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
 }
 
+// The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
+TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
+    Script script = Script::Load("tests/scripts/multipoint_keys.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<std::string> spoken = Spoken(trace);
+    auto warning = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Motion sensing paused."); });
+    ASSERT_NE(warning, spoken.end());
+    ASSERT_NE(warning + 1, spoken.end());
+    EXPECT_EQ(warning[1], "Main Menu, button, 1 of 2");
+}
+
 // Back after the idle timeout, the player hears why the round is gone before the menu's words.
 TEST(SpokenMoments, TheReturnAfterTheIdleTimeoutIsSaid) {
     Script script = Script::Load("tests/scripts/idle_5_0.vks");
