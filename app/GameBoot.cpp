@@ -55,7 +55,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : CheckTutorialContent(*library)) problems.push_back(p);
     for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
     for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
-                                                                {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack"}))
+                                                                {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack"},
+                                                                assetsFolder))
         problems.push_back(p);
 
     if (!problems.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -341,10 +342,48 @@ std::string ScreenTexts::Line(std::string_view name) const {
     return it == lines_.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& screens,
-                                            const std::vector<std::string>& lines) const {
+namespace {
+
+// Every object name in a template file, children included.
+void CollectNames(const nlohmann::json& object, std::set<std::string>& names) {
+    if (!object.is_object()) return;
+    if (auto it = object.find("name"); it != object.end() && it->is_string()) names.insert(it->get<std::string>());
+    if (auto it = object.find("children"); it != object.end() && it->is_array())
+        for (const auto& child : *it) CollectNames(child, names);
+}
+
+std::set<std::string> TemplateNames(const std::filesystem::path& file) {
+    std::set<std::string> names;
+    std::ifstream in(file);
+    if (!in) return names;
+    try {
+        CollectNames(nlohmann::json::parse(in), names);
+    } catch (const nlohmann::json::exception&) {
+        // The content check names a template that does not parse.
+    }
+    return names;
+}
+
+// The objects a text's placeholders name: "Title", "BattleUI/Score".
+std::vector<std::string> NamedObjects(std::string_view text) {
+    std::vector<std::string> out;
+    for (auto open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        auto close = text.find('}', open);
+        if (close == std::string_view::npos) break;
+        std::string_view inner = text.substr(open + 1, close - open - 1);
+        if (!inner.empty() && (inner[0] == '?' || inner[0] == '!')) inner = inner.substr(1, inner.find(':') - 1);
+        else if (!inner.empty() && inner[0] == '#') inner = inner.substr(1, inner.find('|') - 1);
+        if (!inner.empty()) out.emplace_back(inner);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& screens, const std::vector<std::string>& lines,
+                                            const std::filesystem::path& assetsFolder) const {
     std::vector<std::string> out = problems_;
-    if (fileName_.empty() || (screens_.empty() && lines_.empty() && problems_.empty())) {
+    if (fileName_.empty()) {
         out.push_back(std::string(kFile) + ": missing; it holds what the screens say aloud");
         return out;
     }
@@ -352,6 +391,50 @@ std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& scre
         if (!Find(s)) out.push_back(std::string(kFile) + ": the screen " + s + " says nothing as it opens");
     for (const std::string& l : lines)
         if (Line(l).empty()) out.push_back(std::string(kFile) + ": the line " + l + " is missing");
+    if (assetsFolder.empty()) return out;
+
+    std::map<std::string, std::set<std::string>> names;  // by screen class
+    auto namesOf = [&](const std::string& screen) -> const std::set<std::string>& {
+        auto it = names.find(screen);
+        if (it == names.end())
+            it = names.emplace(screen, TemplateNames(assetsFolder / "resources" / "UI" / (screen + ".json"))).first;
+        return it->second;
+    };
+    auto checkEntry = [&](const std::string& where, const std::set<std::string>& own, const Screen& entry) {
+        std::vector<std::string> texts = {entry.say};
+        for (const Watch& w : entry.watch) texts.insert(texts.end(), {w.of, w.say});
+        for (const auto& [key, said] : entry.keys) texts.push_back(said);
+        std::vector<std::string> objects = entry.start;
+        for (const std::string& t : texts)
+            for (std::string& o : NamedObjects(t)) objects.push_back(std::move(o));
+        for (const std::string& o : objects) {
+            auto slash = o.find('/');
+            const std::set<std::string>& held = slash == std::string::npos ? own : namesOf(o.substr(0, slash));
+            std::string name = slash == std::string::npos ? o : o.substr(slash + 1);
+            if (!held.count(name))
+                out.push_back(std::string(kFile) + ": " + where + " names \"" + o + "\", which its template does not hold");
+        }
+    };
+    for (const auto& [name, entry] : screens_) {
+        const std::set<std::string>& own = namesOf(name);
+        if (own.empty()) {
+            out.push_back(std::string(kFile) + ": screen " + name + " has no template at resources/UI/" + name + ".json");
+            continue;
+        }
+        checkEntry("screen " + name, own, entry);
+    }
+    // An overlay lives inside some template: its names are looked up in all of them together.
+    if (!overlays_.empty()) {
+        std::set<std::string> all;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(assetsFolder / "resources", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().extension() == ".json") all.merge(TemplateNames(it->path()));
+        for (const auto& [name, entry] : overlays_) {
+            if (!all.count(name)) out.push_back(std::string(kFile) + ": overlay " + name + " is in no template");
+            else checkEntry("overlay " + name, all, entry);
+        }
+    }
     return out;
 }
 

@@ -61,8 +61,10 @@ public:
     // A clip whose name begins with one of these is a lesson line: what would talk over it waits.
     const std::vector<std::string>& QuietFor() const { return quietFor_; }
 
-    // Faults of the file, and each of `screens` or `lines` it leaves out.
-    std::vector<std::string> Check(const std::vector<std::string>& screens, const std::vector<std::string>& lines) const;
+    // Faults of the file, each of `screens` or `lines` it leaves out, and each object a text names
+    // that the screen's template (under `assetsFolder`, when given) does not hold.
+    std::vector<std::string> Check(const std::vector<std::string>& screens, const std::vector<std::string>& lines,
+                                   const std::filesystem::path& assetsFolder = {}) const;
     const std::vector<std::string>& Problems() const { return problems_; }
 
     // Fills a text's placeholders from `screen`'s objects; `otherScreen` finds an open screen by class.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/GameBoot.h"
+#include "menus/ScreenTexts.h"
 #include "app/RequiredContent.h"
 #include "core/ModeManager.h"
 #include "engine/scene/SceneManager.h"
@@ -79,6 +80,22 @@ TEST_F(GameBootTest, BrokenDataStopsTheBootWithEveryProblemNamed) {
         EXPECT_NE(message.find("scenes/Splash.json"), std::string::npos) << message;
     }
     EXPECT_EQ(world.ObjectCount(), 0u) << "no scene is loaded from broken data";
+}
+
+// A copy of the game's own content with one file changed or removed.
+TEST_F(GameBootTest, WhatTheScreensSayIsCheckedAtBoot) {
+    fs::path assets = MakeAssets({});
+    fs::copy(GameBoot::DefaultAssetsFolder(), assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    EXPECT_EQ(BootProblems(assets).find("Screens.json"), std::string::npos);
+    std::ifstream in(assets / ScreenTexts::kFile);
+    std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::string broken = texts;
+    broken.replace(broken.find("{Rules}"), 7, "{Rulez}");
+    std::ofstream(assets / ScreenTexts::kFile, std::ios::trunc) << broken;
+    EXPECT_NE(BootProblems(assets).find(R"(screen RulesUI names "Rulez")"), std::string::npos);
+    fs::remove(assets / ScreenTexts::kFile);
+    EXPECT_NE(BootProblems(assets).find("speech/Screens.json: missing"), std::string::npos);
 }
 
 TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) {

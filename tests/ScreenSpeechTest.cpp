@@ -249,6 +249,40 @@ protected:
     std::filesystem::path folder;
 };
 
+// A name mistyped in a text would leave the screen silent where it should read a label.
+TEST_F(TextsFile, EveryObjectATextNamesIsInItsScreensTemplate) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    std::filesystem::create_directories(folder / "resources" / "Modes");
+    std::ofstream(folder / "resources" / "UI" / "StartUI.json")
+        << R"({"name": "StartUI", "children": [{"name": "Title"}, {"name": "Buttons", "children": [{"name": "Play"}]}]})";
+    std::ofstream(folder / "resources" / "UI" / "BattleUI.json") << R"({"name": "BattleUI", "children": [{"name": "Score"}]})";
+    std::ofstream(folder / "resources" / "Modes" / "Main.json")
+        << R"({"name": "Main", "children": [{"name": "Warning", "children": [{"name": "Message"}]}]})";
+    auto problems = [&](const std::string& screens) {
+        std::ofstream(folder / ScreenTexts::kFile) << R"({"lines": {}, "screens": )" + screens + "}";
+        return ScreenTexts::Load(folder).Check({}, {}, folder);
+    };
+    EXPECT_TRUE(problems(R"({"StartUI": {"say": "{Title} {?Play:x} {#Buttons|a|b} {BattleUI/Score}", "start": "Play",
+                             "watch": [{"of": "{Title}", "say": "{Play}"}], "keys": {"s": "{BattleUI/Score}"}}},
+                         "overlays": {"Warning": "{Message}"})")
+                    .empty());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"StartUI": "{Titel}"})", R"(screen StartUI names "Titel", which its template does not hold)"},
+        {R"({"StartUI": "{!Lock:x}"})", R"(screen StartUI names "Lock")"},
+        {R"({"StartUI": "{#Rows|a|b}"})", R"(screen StartUI names "Rows")"},
+        {R"({"StartUI": "{BattleUI/Time}"})", R"(screen StartUI names "BattleUI/Time")"},
+        {R"({"StartUI": {"say": "x", "start": "Go"}})", R"(screen StartUI names "Go")"},
+        {R"({"StartUI": {"say": "x", "keys": {"t": "{Time}"}}})", R"(screen StartUI names "Time")"},
+        {R"({"MenuUI": "x"})", "screen MenuUI has no template at resources/UI/MenuUI.json"},
+        {R"({}, "overlays": {"Notice": "x"})", "overlay Notice is in no template"},
+    };
+    for (const auto& [screens, problem] : cases) {
+        auto found = problems(screens);
+        ASSERT_EQ(found.size(), 1u) << screens;
+        EXPECT_EQ(found[0].rfind("speech/Screens.json: " + problem, 0), 0u) << screens << "\n gave: " << found[0];
+    }
+}
+
 TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::string ok = R"("lines": {"ConnectionPanel": "Choose."})";
     const std::vector<std::pair<std::string, std::string>> cases = {
