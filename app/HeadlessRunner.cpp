@@ -31,9 +31,17 @@ std::string SecondsText(double seconds) {
 class Session {
 public:
     Session(const Script* script, GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors)
+            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors, double frame)
         : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable), clock_(clock),
-          errors_(errors) {}
+          errors_(errors), frame_(frame) {}
+
+    // The length of the frame to come; TakeFrame uses a hitch up.
+    double NextFrame() const { return hitch_ ? hitch_ : frame_; }
+    double TakeFrame() {
+        double length = NextFrame();
+        hitch_ = 0;
+        return length;
+    }
 
     void OnLog(const std::string& message) { logs_.push_back(message); }
     void OnSceneLoaded(const std::string& name) { sceneLoads_.push_back(name); }
@@ -126,6 +134,8 @@ private:
             case ScriptOp::Resume:
                 clock_.Advance(c.seconds);
                 return world_.NotifyApplicationPause(false);
+            case ScriptOp::Frame: frame_ = c.seconds; return;
+            case ScriptOp::Hitch: hitch_ = c.seconds; return;
             case ScriptOp::Quit: stopped_ = true; return;
             default: return;
         }
@@ -156,6 +166,8 @@ private:
     bool failed_ = false;
     bool stopped_ = false;
     engine::Vector3 acceleration_{0, -1, 0};
+    double frame_;      // the length of every frame from the next on
+    double hitch_ = 0;  // the length of the next frame alone; 0 for none
 
     std::vector<std::string> logs_;
     std::size_t logMark_ = 0;  // the first log line written after the previous command ran
@@ -200,7 +212,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     engine::HeadlessClock& time = *clock;
     GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), nullptr}, errors);
     engine::World& world = host.World();
-    Session session(script, probe, world, input, head, time, errors);
+    Session session(script, probe, world, input, head, time, errors, options.dt);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
         autoplayer = std::make_unique<Autoplayer>(probe, world, input, head);
@@ -219,13 +231,13 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                    : autoplayer    ? 3600.0
                    : script        ? std::numeric_limits<double>::infinity()
                                    : 600.0;
-    int status = host.Run([&options] { return options.dt; },
+    int status = host.Run([&session] { return session.TakeFrame(); },
                           [&]() -> std::optional<int> {
                               if (session.Failed()) return 1;
                               if (session.Stopped()) return 0;
                               if (autoplayer ? autoplayer->Done() : !options.maxTime && script && session.Finished())
                                   return 0;
-                              if (world.UnscaledTime() + options.dt > limit + kEpsilon) return 0;
+                              if (world.UnscaledTime() + session.NextFrame() > limit + kEpsilon) return 0;
                               return std::nullopt;
                           });
     if (!autoplayer) return status;
