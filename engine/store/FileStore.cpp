@@ -83,8 +83,11 @@ std::string FileStore::SyncDirectory(const fs::path& folder) {
     return "";
 }
 
-FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory)
-    : file_(std::move(file)), notices_(std::move(notices)), syncDirectory_(std::move(syncDirectory)) {
+void FileStore::Rename(const fs::path& from, const fs::path& to, std::error_code& ec) { fs::rename(from, to, ec); }
+
+FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory, MoveAside moveAside)
+    : file_(std::move(file)), notices_(std::move(notices)), syncDirectory_(std::move(syncDirectory)),
+      moveAside_(std::move(moveAside)) {
     Read();
 }
 
@@ -143,7 +146,7 @@ void FileStore::SetAside(const std::string& reason) {
         aside = target;
         aside += ".damaged." + std::to_string(n);
     }
-    fs::rename(target, aside, ec);
+    moveAside_(target, aside, ec);
     if (ec) {
         writable_ = false;
         Report("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/LogSink.h"
 #include "engine/store/MemoryStore.h"
@@ -21,9 +22,13 @@ public:
     // Makes a rename durable: syncs the folder, returning what went wrong, or empty.
     using DirectorySync = std::function<std::string(const std::filesystem::path& folder)>;
     static std::string SyncDirectory(const std::filesystem::path& folder);
+    // Moves a damaged file aside (std::filesystem::rename); tests make it fail.
+    using MoveAside = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to,
+                                         std::error_code& ec)>;
+    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
     explicit FileStore(std::filesystem::path file, std::shared_ptr<LogSink> notices = nullptr,
-                       DirectorySync syncDirectory = SyncDirectory);
+                       DirectorySync syncDirectory = SyncDirectory, MoveAside moveAside = Rename);
     void Flush() override;
     const std::filesystem::path& File() const { return file_; }
     // Where the progress is: the file, or where it points when it is a symbolic link.
@@ -42,6 +47,7 @@ private:
     std::filesystem::path file_;
     std::shared_ptr<LogSink> notices_;
     DirectorySync syncDirectory_;
+    MoveAside moveAside_;
     // A damaged file that could not be moved aside is never written over.
     bool writable_ = true;
     std::function<void()> beforeReplace_;
