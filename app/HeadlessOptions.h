@@ -19,6 +19,8 @@ public:
 
 // The headless command line: `velkaro --headless [options]`.
 struct HeadlessOptions {
+    enum class Skill { Expert, Human };
+
     static constexpr double kShortestFrame = ScriptCommand::kShortestFrame;
     static constexpr double kLongestFrame = ScriptCommand::kLongestFrame;
 
@@ -32,6 +34,7 @@ struct HeadlessOptions {
     std::string startScene = "Splash";
     std::string assetsFolder;           // empty: the content folder the game was built with
     bool autoplay = false;              // after the script, the built-in player plays to the winner screen
+    Skill skill = Skill::Expert;        // how well the built-in player plays
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

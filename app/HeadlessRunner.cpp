@@ -215,7 +215,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     Session session(script, probe, world, input, head, time, errors, options.dt);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
-        autoplayer = std::make_unique<Autoplayer>(probe, world, input, head);
+        autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed);
         host.ListenToTrace(*autoplayer);
     }
     if (trace) host.TraceTo(*trace);

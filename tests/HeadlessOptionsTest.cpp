@@ -26,6 +26,12 @@ TEST(HeadlessOptions, DefaultsWithoutOptions) {
     EXPECT_TRUE(o.traceFile.empty());
     EXPECT_TRUE(o.prefsFile.empty());
     EXPECT_TRUE(o.prefs.empty());
+    EXPECT_EQ(o.skill, HeadlessOptions::Skill::Expert);
+}
+
+TEST(HeadlessOptions, TheBuiltInPlayerPlaysAtTheSkillAsked) {
+    EXPECT_EQ(HeadlessOptions::Parse({"--skill", "human", "--autoplay"}).skill, HeadlessOptions::Skill::Human);
+    EXPECT_EQ(HeadlessOptions::Parse({"--autoplay", "--skill=expert"}).skill, HeadlessOptions::Skill::Expert);
 }
 
 TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
@@ -92,6 +98,10 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--pref", "Level=one"}, "--pref: the value of 'Level' is not a 32-bit whole number: 'one'"},
         {{"--pref", "Level=4294967296"}, "--pref: the value of 'Level' is not a 32-bit whole number: '4294967296'"},
         {{"--pref", "Level="}, "--pref: the value of 'Level' is not a 32-bit whole number: ''"},
+        {{"--autoplay", "--skill", "novice"}, "--skill: 'novice' is not a skill: expert or human"},
+        {{"--autoplay", "--skill=Human"}, "--skill: 'Human' is not a skill: expert or human"},
+        {{"--autoplay", "--skill"}, "--skill: needs a value"},
+        {{"--skill", "human"}, "--skill: is the built-in player's, and needs --autoplay"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.args), c.message) << c.args[0];
 }
