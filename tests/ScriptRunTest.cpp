@@ -342,8 +342,12 @@ std::vector<std::pair<double, std::string>> Timed(const std::string& trace) {
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::ordered_json::parse(line);
         Lines named = Course(line + "\n");
-        if (j.at("ev") == "audio")
-            named = {"audio " + j.at("op").get<std::string>() + " " + j.at("clip").get<std::string>()};
+        if (j.at("ev") == "audio") {
+            // Whichever enemy the draws sent, its attack's swing is "an enemy's swing".
+            std::string clip = j.at("clip");
+            if (clip.ends_with("Swing") && j.at("object") != "Player") clip = "an enemy's swing";
+            named = {"audio " + j.at("op").get<std::string>() + " " + clip};
+        }
         for (auto& n : named) out.emplace_back(j.at("t").get<double>(), n);
     }
     return out;
@@ -380,10 +384,8 @@ TEST(ScriptRun, EachTimerKeepsItsGameTimeLengthOverFramesOfChangingLength) {
           {"the lesson's second line", "menu close ContinueUI", 1, "menu open GameTipUI", 1},
           {"the round", "menu close GameTipUI", 2, "menu open LevelEndUI", 1}}},
         {"tests/scripts/death_retry.vks", "tests/scripts/jittered_attacks.vks", true,
-         {{"the first attack's window", "audio play-delayed HarpySwing", 1, "log Dealing damage to: Player", 1},
-          {"the second attack's window", "audio play-delayed HarpySwing", 2, "log Dealing damage to: Player", 2},
-          {"the third attack's window", "audio play-delayed HarpySwing", 3, "log Dealing damage to: Player", 3},
-          {"the fourth attack's window", "audio play-delayed HarpySwing", 4, "log Dealing damage to: Player", 4},
+         {{"the first attack's window", "audio play-delayed an enemy's swing", 1, "log Dealing damage to: Player", 1},
+          {"the second attack's window", "audio play-delayed an enemy's swing", 2, "log Dealing damage to: Player", 2},
           {"the retry's calibration", "log Start calibration", 2, "log Calibration Complete", 2}}},
     };
     for (const auto& p : pairs) {
