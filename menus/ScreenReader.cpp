@@ -131,10 +131,12 @@ bool ScreenReader::LessonLinePlaying() const {
     return false;
 }
 
-void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt) {
+void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source) {
     if (text.empty()) return;
     if (held_.empty() && !LessonLinePlaying()) return Say(text, interrupt);
-    held_.push_back({text, interrupt});
+    // A countdown held through a lesson line is said once, at its latest value.
+    if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
+    held_.push_back({text, interrupt, source});
 }
 
 const engine::GameObject* ScreenReader::OpenScreen(std::string_view className) const {
@@ -150,7 +152,7 @@ std::vector<engine::Button*> ScreenReader::FocusOrder(const engine::GameObject& 
     return out;
 }
 
-std::string ScreenReader::Describe(const engine::Button& button, int index, int count) {
+std::string ScreenReader::DescribeButton(const engine::Button& button, int index, int count) {
     std::string label = ScreenTexts::VisibleText(button.Object());
     if (label.empty()) label = NameAsWords(button.Object().Name());
     std::string out = label + ", button";
@@ -194,7 +196,7 @@ void ScreenReader::MoveFocus(int step) {
     int index = at == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - order.begin());
     index = ((index + step) % count + count) % count;
     SetFocus(order[static_cast<std::size_t>(index)]);
-    Say(Describe(*order[static_cast<std::size_t>(index)], index, count), true);
+    Say(DescribeButton(*order[static_cast<std::size_t>(index)], index, count), true);
 }
 
 void ScreenReader::Update() {
@@ -230,7 +232,7 @@ void ScreenReader::Update() {
             if (!say) continue;
             std::string text = ScreenTexts::Fill(w.say, object, finder);
             if (w.hold)
-                SayWhenQuiet(text, true);
+                SayWhenQuiet(text, true, &w);
             else
                 Say(text, true);
         }
@@ -287,7 +289,7 @@ void ScreenReader::Update() {
                 start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
             if (start == order.end()) start = order.begin();
             SetFocus(*start);
-            Say(Describe(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())), false);
+            Say(DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())), false);
         }
     }
 

@@ -37,7 +37,7 @@ public:
     // The button the focus is on, or nullptr.
     engine::Button* Focused() const { return focused_.Get(); }
     // "Play, button, 1 of 3" or "Ronin Mode, button, unavailable, 3 of 4".
-    static std::string Describe(const engine::Button& button, int index, int count);
+    static std::string DescribeButton(const engine::Button& button, int index, int count);
     // The buttons the focus keys reach on `screen`, in its order: shown ones, usable or not.
     static std::vector<engine::Button*> FocusOrder(const engine::GameObject& screen);
 
@@ -56,6 +56,7 @@ private:
     struct Held {
         std::string text;
         bool interrupt = false;
+        const void* source = nullptr;  // a watched value: only its latest is kept
     };
 
     void OnScreenOpened(MenuBase* screen);
@@ -64,7 +65,7 @@ private:
     const ScreenTexts& Texts() const;
     void Say(const std::string& text, bool interrupt);
     // Says it now, or once no lesson line plays.
-    void SayWhenQuiet(const std::string& text, bool interrupt);
+    void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr);
     bool LessonLinePlaying() const;
     const engine::GameObject* TopFocusable() const;
     static bool Shown(const Open& o);

@@ -326,7 +326,8 @@ class ReaderTest : public TextsFile {
 protected:
     ReaderTest() {
         std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "lines": {},
-            "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second"}}})";
+            "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second",
+                                   "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true}]}}})";
         ScreenTexts::Reload(folder);
         world.GetServices().resources = std::make_shared<engine::ResourceLibrary>(folder);
         world.Step(kDt);
@@ -334,6 +335,8 @@ protected:
         screenObject = world.CreateObject("TestUI");
         engine::GameObject* title = world.CreateObject("Title", screenObject);
         title->AddComponent<engine::Text>()->text = "Hello";
+        count = world.CreateObject("Count", screenObject)->AddComponent<engine::Text>();
+        count->text = "12";
         for (const char* name : {"First", "Second", "Third"}) {
             engine::GameObject* o = world.CreateObject(name, screenObject);
             o->AddComponent<engine::Text>()->text = name;
@@ -363,6 +366,7 @@ protected:
     TestScreen* screen = nullptr;
     std::vector<engine::Button*> buttons;
     std::vector<std::string> clicked;
+    engine::Text* count = nullptr;
 };
 
 TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOne) {
@@ -397,6 +401,28 @@ TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
     EXPECT_NEAR(frames * kDt, 0.5, 2.5 * kDt);
     // With no line playing it is said at once.
     EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+}
+
+TEST_F(ReaderTest, ACountdownSpeaksBelowItsMarkAndThroughALessonLineOnlyItsLatest) {
+    StepWith({});
+    count->text = "11";
+    EXPECT_TRUE(StepWith({}).empty()) << "above the mark";
+    count->text = "10";
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"10"}));
+    engine::AudioClip line{"Lesson2Line1", 0.2f, {}, {}};
+    auto* source = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
+    source->SetClip(&line);
+    source->Play();
+    std::vector<std::string> said;
+    for (const char* n : {"9", "8", "7"}) {
+        count->text = n;
+        for (const auto& t : StepWith({})) said.push_back(t);
+    }
+    for (int i = 0; i < 30; ++i)
+        for (const auto& t : StepWith({})) said.push_back(t);
+    EXPECT_EQ(said, (std::vector<std::string>{"7"}));
+    count->text = "0";
+    EXPECT_TRUE(StepWith({}).empty()) << "the round is over at 0";
 }
 
 }  // namespace
