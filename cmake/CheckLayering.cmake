@@ -1,18 +1,21 @@
-# Fails when a folder includes from a folder that depends on it: the engine knows nothing of the
-# game; screens use the modes, the modes open screens only by name through the menu framework, and
-# the menu framework and the audio controllers know nothing of the game above them. The tutorial
-# drives the fighters, the modes and the screens; they reach it only as a LessonScript.
+# Fails when a folder includes from a folder above it. The game stands in layers, lowest first:
+# the modes and progress (core), the fight (combat), the screens, the lessons (tutorial), and the
+# app that binds them. Each may use those below it: the fight tells the screens what happened by
+# events, the modes drive the fight through a PlayField and open screens only by name through the
+# menu framework, and the screens reach the lessons only as a LessonScript. The menu framework and
+# the audio controllers sit below the game and know nothing of it; the engine knows nothing of the
+# game at all.
 #
 #   cmake -DROOT=<source folder> [-DSTAMP=<file to touch when all is well>] -P CheckLayering.cmake
 
 set(rules
   "engine: core combat tutorial audio menus screens app tests"
-  "core: screens tutorial app"
-  "combat: tutorial app"
+  "audio: menus core combat screens tutorial app"
+  "menus: core combat screens tutorial app"
+  "core: combat screens tutorial app"
+  "combat: screens tutorial app"
   "screens: tutorial app"
-  "tutorial: app"
-  "menus: core screens app"
-  "audio: core screens menus app")
+  "tutorial: app")
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering: ROOT is not set")

@@ -6,6 +6,7 @@
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
 #include "combat/LessonScript.h"
+#include "combat/Player.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/platform/Device.h"
@@ -15,9 +16,6 @@
 #include "engine/data/Resources.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
-#include "screens/BattleUI.h"
-#include "screens/LevelEndUI.h"
-#include "screens/WinnerUI.h"
 
 namespace velkaro {
 
@@ -28,9 +26,12 @@ engine::Vector3 PositionOf(const engine::Handle<engine::GameObject>& point) {
     return o ? o->GetTransform().Position() : engine::Vector3{};
 }
 
-BattleUI* Hud() { return BattleUI::Instance.Get(); }
-
 }  // namespace
+
+EnemySpawner::RoundEvents& EnemySpawner::Events() {
+    static RoundEvents events;
+    return events;
+}
 
 void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Enum("currentSpawnMode", &EnemySpawner::currentSpawnMode,
@@ -72,7 +73,7 @@ void EnemySpawner::ActivateEnemySpawner() {
         speedVariable = 2.5f;
         roundTimer = GameManager::DEFAULT_FINAL_ROUND_TIMER;
     }
-    if (BattleUI* hud = Hud()) hud->UpdateUI();
+    Events().RoundStarted.Raise();
     if (currentSpawnMode == SpawnMode::Manual) {
         // A lesson asks for each enemy by name: the kind made last before it (a Harpy that ended
         // the round the player died in, say) must not turn its first request into another kind,
@@ -207,7 +208,7 @@ void EnemySpawner::OnEnemyKilled(Enemy* e) {
     if (IsActive(e)) {
         killTracker_.AddKilledEnemy(*e);
         scoreTracker_.AddKillScore(e->ScoreValue());
-        if (BattleUI* hud = Hud()) hud->UpdateScore();
+        Events().ScoreChanged.Raise();
         Retire(e);
     }
     RandomSpawn();
@@ -218,19 +219,39 @@ engine::Routine EnemySpawner::CountDown() {
     while (roundTimer > 0) {
         co_await engine::Seconds(1.0f);
         roundTimer -= 1;
-        if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
+        Events().RoundTimerChanged.Raise(roundTimer);
     }
+    // The level closes: its outcome, the unlock after the last one, and the spawner at rest.
     co_await engine::Until([this] { return !currentEnemy; });
     if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
     if (CurrentLevel() < 4) {
-        LevelEndUI::Open();
+        Events().RoundOver.Raise();
         DisableEnemySpawner();
         co_return;
     }
-    WinnerUI::Open();
+    Events().LevelWon.Raise();
+    // The winner screen reads the unlock as it stood before this win.
     co_await engine::NextFrame();
     if (GameData* data = GameData::Instance.Get()) data->UnlockRonin();
     DisableEnemySpawner();
+}
+
+void EnemySpawner::StartLevel() {
+    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
+    scoreTracker_.ResetScore();
+    gameStarted = true;
+    ActivateEnemySpawner();
+}
+
+void EnemySpawner::ResetForReplay() {
+    scoreTracker_.ResetScore();
+    if (Player* player = Player::Instance.Get()) {
+        player->health = GameManager::DEFAULT_HEALTH;
+        // The death stopped the player's routines where they stood; a block or duck left raised
+        // would refuse every swing, the sword draw first.
+        player->isBlocking = false;
+        player->isDucking = false;
+    }
 }
 
 void EnemySpawner::DisableEnemySpawner() {

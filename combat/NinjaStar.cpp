@@ -8,7 +8,6 @@
 #include "engine/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "screens/BattleUI.h"
 
 namespace velkaro {
 
@@ -68,7 +67,7 @@ engine::Routine NinjaStar::DuckWindow() {
                 player->Die();
         }
         engine::Device::Vibrate();
-        if (BattleUI* hud = BattleUI::Instance.Get()) hud->UpdateHealthCounter();
+        if (Player* still = Player::Instance.Get()) still->ReportHealth();
         if (Player* still = Player::Instance.Get()) still->PlayInjurySound();
         GetWorld().Destroy(&Object());
         co_return;

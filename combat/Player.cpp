@@ -4,7 +4,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
-#include "combat/FrameSum.h"
+#include "combat/Gauge.h"
 #include "core/GameManager.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
@@ -15,24 +15,21 @@
 #include "engine/Random.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Time.h"
-#include "screens/BattleUI.h"
-#include "screens/BlockIndicatorUI.h"
-#include "screens/DuckIndicatorUI.h"
-#include "screens/PlayerDiedUI.h"
+#include "engine/scene/World.h"
 
 namespace velkaro {
 
 namespace {
 
-// Without its indicator a gauge never runs dry.
-float Gauge(BlockIndicatorUI* ui) { return ui ? ui->timeRemaining : 1.0f; }
-float Gauge(DuckIndicatorUI* ui) { return ui ? ui->timeRemaining : 1.0f; }
-
-void RefreshHealth() {
-    if (BattleUI* hud = BattleUI::Instance.Get()) hud->UpdateHealthCounter();
-}
+// Without its gauge a block or duck never runs dry.
+bool RunsDry(const engine::Handle<Gauge>& gauge) { return gauge && gauge->Empty(); }
 
 }  // namespace
+
+Player::FightEvents& Player::Events() {
+    static FightEvents events;
+    return events;
+}
 
 void Player::Describe(engine::Fields<Player>& f) {
     f.Inherit<Creature>();
@@ -61,10 +58,14 @@ void Player::OnDestroy() {
 void Player::Start() {
     Creature::Start();
     health = GameManager::DEFAULT_HEALTH;
-    _blockUI = BlockIndicatorUI::Instance;
-    if (_blockUI) _blockUI->maxBlockTime = GameManager::MAX_BLOCK_TIME;
-    _duckUI = DuckIndicatorUI::Instance;
-    if (_duckUI) _duckUI->maxDuckTime = GameManager::MAX_DUCK_TIME;
+    for (Gauge* gauge : GetWorld().FindObjectsOfType<Gauge>(/*includeInactive=*/true)) {
+        const bool block = gauge->action == Gauge::Action::Block;
+        engine::Handle<Gauge>& mine = block ? blockGauge_ : duckGauge_;
+        if (mine) continue;
+        mine = gauge;
+        gauge->capacity = block ? GameManager::MAX_BLOCK_TIME : GameManager::MAX_DUCK_TIME;
+        gauge->user = this;
+    }
     if (weapon) weapon->SetActive(false);
 }
 
@@ -111,7 +112,7 @@ engine::Routine Player::BlockCR() {
             isBlocking = false;
             co_return;
         }
-        if (Gauge(_blockUI.Get()) <= kFrameSumMargin) {
+        if (RunsDry(blockGauge_)) {
             isBlocking = false;
             PlaySound(deactivateBlockSFX);
             expired = true;
@@ -131,7 +132,7 @@ engine::Routine Player::DuckCR() {
             if (!expired) isDucking = false;
             co_return;
         }
-        if (Gauge(_duckUI.Get()) <= kFrameSumMargin) {
+        if (RunsDry(duckGauge_)) {
             isDucking = false;
             expired = true;
         }
@@ -170,7 +171,7 @@ engine::Routine Player::GetInjuredCR() {
     engine::Log::Info("Player was injured!");
     PlayInjurySound();
     engine::Device::Vibrate();
-    RefreshHealth();
+    Events().HealthChanged.Raise();
     co_return;
 }
 
@@ -178,8 +179,8 @@ engine::Routine Player::DieCR() {
     engine::Log::Info("Player is dead");
     PlaySound(getHitSFX);
     engine::Device::Vibrate();
-    RefreshHealth();
-    PlayerDiedUI::Open();
+    Events().HealthChanged.Raise();
+    Events().PlayerDied.Raise();
     if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) spawner->DisableEnemySpawner();
     co_return;
 }

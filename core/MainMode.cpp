@@ -1,9 +1,8 @@
 #include "core/MainMode.h"
 
-#include "combat/EnemySpawner.h"
-#include "combat/Player.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/PlayField.h"
 #include "core/RadarSwitch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
@@ -24,8 +23,6 @@ constexpr const char* kRulesUI = "RulesUI";
 constexpr const char* kCalibrationUI = "CalibrationUI";
 constexpr const char* kLevelEndUI = "LevelEndUI";
 constexpr const char* kPlayerDiedUI = "PlayerDiedUI";
-
-EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
 
 engine::Event<MainMode>& LevelReplayedEvent() {
     static engine::Event<MainMode> event;
@@ -73,8 +70,8 @@ void MainMode::Remove() {
 
 void MainMode::Start() {
     if (duplicate_) return;
-    if (Player* player = Player::Instance.Get())
-        _widgetRotationMatcher = player->Object().GetComponent<engine::RotationMatcher>();
+    // The player's: it turns the player with the head.
+    _widgetRotationMatcher = GetWorld().FindObjectOfType<engine::RotationMatcher>(/*includeInactive=*/true);
     if (engine::WearableControl* control = _wearableControl.Get())
         _wearableRequirement = control->Object().GetComponent<engine::WearableRequirement>();
     StartSensors();
@@ -160,34 +157,25 @@ void MainMode::CalibrationTest() {
 
 void MainMode::StartGameplay() {
     GameManager* game = Game();
-    EnemySpawner* spawner = Spawner();
+    PlayField* field = Field();
     if (game && game->debugModeEnabled && game->skipToLevel != 0) currentLevel = game->skipToLevel;
-    if (spawner) spawner->gameStarted = true;
+    if (field) field->BeginPlay();
     ShowRadar();
     LoadBattleUI();
     const bool lesson = game && game->isTutorialEnabled && !game->isRoninMode;
+    if (field) field->ChooseLesson(lesson);
     if (!lesson) {
-        if (spawner) spawner->currentSpawnMode = EnemySpawner::SpawnMode::Random;
         LoadLevel();
         return;
     }
-    // In Manual mode the spawner hands over to the level's lesson, which ends by loading the level.
-    if (spawner) {
-        spawner->currentSpawnMode = EnemySpawner::SpawnMode::Manual;
-        spawner->ActivateEnemySpawner();
-    }
+    // A lesson asks for its enemies itself, and ends by loading the level.
+    if (field) field->StartRound();
 }
 
 void MainMode::LoadLevel() {
     LoadBattleUI();
     ShowRadar();
-    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
-    EnemySpawner* spawner = Spawner();
-    if (spawner) {
-        spawner->scoreTracker().ResetScore();
-        spawner->gameStarted = true;
-        spawner->ActivateEnemySpawner();
-    }
+    if (PlayField* field = Field()) field->StartLevel();
     if (GameManager* game = Game()) game->PlayAmbientTrack(currentLevel);
 }
 
@@ -203,9 +191,7 @@ void MainMode::AdvanceToNextLevel() {
     GameManager* game = Game();
     if (game) game->highestLevelReached = currentLevel;
     if (GameData* data = GameData::Instance.Get()) data->Save(currentLevel);
-    if (EnemySpawner* spawner = Spawner())
-        spawner->currentSpawnMode = game && game->isTutorialEnabled ? EnemySpawner::SpawnMode::Manual
-                                                                    : EnemySpawner::SpawnMode::Random;
+    if (PlayField* field = Field()) field->ChooseLesson(game && game->isTutorialEnabled);
     LoadLevel();
 }
 
@@ -214,20 +200,15 @@ void MainMode::ReplayLevel() {
     if (GameManager* game = Game()) game->StopAllAmbientTracks();
     // The player calibrates and draws the sword again; StartGameplay then restarts this level.
     MenuDirectory::Open(kCalibrationUI);
-    if (EnemySpawner* spawner = Spawner()) spawner->scoreTracker().ResetScore();
-    if (Player* player = Player::Instance.Get()) {
-        player->health = GameManager::DEFAULT_HEALTH;
-        // The death stopped the player's routines where they stood; a block or duck left raised
-        // would refuse every swing, the sword draw first.
-        player->isBlocking = false;
-        player->isDucking = false;
-    }
+    if (PlayField* field = Field()) field->ResetForReplay();
     LevelReplayedEvent().Raise();
 }
 
 engine::EventSink<>& MainMode::LevelReplayed() { return LevelReplayedEvent(); }
 
 void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
+
+PlayField* MainMode::Field() const { return GetWorld().FindObjectOfType<PlayField>(/*includeInactive=*/true); }
 
 void MainMode::ShowRadar() {
     if (RadarSwitch* toggle = radarToggle.Get()) toggle->ShowRadar(true);

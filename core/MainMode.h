@@ -15,6 +15,7 @@
 
 namespace velkaro {
 
+class PlayField;
 class RadarSwitch;
 
 // The gameplay mode: links the wearable, calibrates the heading against a still head, starts play
@@ -84,6 +85,7 @@ public:
 private:
     void CalibrationTest();
     void ShowRadar();
+    PlayField* Field() const;
 
     bool duplicate_ = false;
 };

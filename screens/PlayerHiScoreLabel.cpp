@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/Prefs.h"
 #include "engine/scene/World.h"
-#include "screens/LevelScoreSource.h"
+#include "combat/LevelScoreSource.h"
 #include "screens/ValueLabel.h"
 
 namespace velkaro {

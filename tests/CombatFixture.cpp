@@ -40,10 +40,19 @@ CombatFixture::CombatFixture() { GameSettings::Current().ApplyLayerNames(); }
 
 Player& CombatFixture::MakePlayer(const std::function<void(Player&)>& configure) {
     engine::GameObject* gauges = MakeObject("Gauges");
-    engine::GameObject* block = MakeObject("BlockIndicator", [](engine::GameObject& o) { Add<BlockIndicatorUI>(o); }, gauges);
-    engine::GameObject* duck = MakeObject("DuckIndicator", [](engine::GameObject& o) { Add<DuckIndicatorUI>(o); }, gauges);
-    blockUI = block->GetComponent<BlockIndicatorUI>();
-    duckUI = duck->GetComponent<DuckIndicatorUI>();
+    auto indicator = [](Gauge::Action action) {
+        return [action](engine::GameObject& o) {
+            if (action == Gauge::Action::Block)
+                Add<BlockIndicatorUI>(o);
+            else
+                Add<DuckIndicatorUI>(o);
+            Add<Gauge>(o).action = action;
+        };
+    };
+    engine::GameObject* block = MakeObject("BlockIndicator", indicator(Gauge::Action::Block), gauges);
+    engine::GameObject* duck = MakeObject("DuckIndicator", indicator(Gauge::Action::Duck), gauges);
+    blockGauge = block->GetComponent<Gauge>();
+    duckGauge = duck->GetComponent<Gauge>();
 
     auto add = [this](std::string name, float length) { return AddClip(std::move(name), length); };
     engine::GameObject* object = world.CreateUnawoken("Player", nullptr);

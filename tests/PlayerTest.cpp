@@ -35,7 +35,7 @@ TEST_F(PlayerTest, AHeldTouchRaisesOneBlockThatEndsOnceWhenItsGaugeRunsDry) {
     // Still held past 2 s less the hold time: no new block; letting go is silent.
     RunFor(0.5);
     EXPECT_EQ(blocks, 1);
-    EXPECT_GT(blockUI->timeRemaining, 0.4f);  // refilling meanwhile
+    EXPECT_GT(blockGauge->timeRemaining, 0.4f);  // refilling meanwhile
     Platform().SetTouchCount(0);
     RunFor(0.2);
     EXPECT_EQ(CountSound("play", "BlockOff"), 1);
