@@ -189,8 +189,7 @@ void MainMode::AdvanceToNextLevel() {
     MenuDirectory::Close(kLevelEndUI);
     currentLevel += 1;
     GameManager* game = Game();
-    if (game) game->highestLevelReached = currentLevel;
-    if (GameData* data = GameData::Instance.Get()) data->Save(currentLevel);
+    if (GameData* data = GameData::Instance.Get()) data->ReachLevel(currentLevel);
     if (PlayField* field = Field()) field->ChooseLesson(game && game->isTutorialEnabled);
     LoadLevel();
 }

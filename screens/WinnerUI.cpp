@@ -1,7 +1,6 @@
 #include "screens/WinnerUI.h"
 
-#include "core/GameConstants.h"
-#include "engine/store/Prefs.h"
+#include "core/GameData.h"
 #include "screens/ObjectToggle.h"
 #include "screens/SceneModeSwitch.h"
 
@@ -19,7 +18,7 @@ void WinnerUI::Describe(engine::Fields<WinnerUI>& f) {
 // The spawner records the unlock a frame after opening this screen, so this still reads the store
 // as it stood before the win.
 void WinnerUI::Start() {
-    SetActiveIfSet(roninUnlockedGO, engine::Prefs::GetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 0) == 0);
+    SetActiveIfSet(roninUnlockedGO, !GameData::StoredRoninUnlocked());
 }
 
 void WinnerUI::OnPressClose() {
