@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/data/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
@@ -93,14 +92,6 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     if (AudioDevice* device = Existing()) device->Silence(voice_);
-}
-
-void AudioSource::Describe(Fields<AudioSource>& f) {
-    f.Property("clip", &AudioSource::SetClip);
-    f.Property("volume", &AudioSource::SetVolume);
-    f.Property("loop", &AudioSource::SetLoop);
-    f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
-    f.Property("spatial", &AudioSource::SetSpatial);
 }
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 #include <functional>
 #include <optional>
 
+#include "engine/data/CallTarget.h"
 #include "engine/data/Fields.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/Layers.h"
 
 namespace engine {
 
@@ -137,7 +137,7 @@ std::string TemplateChecker::CheckObjectValue(const std::string& key, const json
     if (key == "tag") return detail::FieldTraits<std::string>::Check(value, none);
     if (key == "layer") {
         if (!value.is_string()) return "expected a layer name, got " + detail::Describe(value);
-        return LayerMask::NameToLayer(value.get<std::string>()) < 0 ? "no layer is named " + value.dump() : "";
+        return Layers::NameToLayer(value.get<std::string>()) < 0 ? "no layer is named " + value.dump() : "";
     }
     if (key == "position" || key == "rotation") return detail::FieldTraits<Vector3>::Check(value, none);
     if (key == "components" || key == "children")
@@ -251,7 +251,7 @@ void TemplateChecker::CheckComponent(const json& c, std::size_t index, const std
 
 void TemplateChecker::CheckBindings(const json& list, const TypeInfo& info, const std::string& at, const TemplateShape& scope) {
     auto made = info.create();
-    if (!dynamic_cast<Button*>(made.get())) {
+    if (!dynamic_cast<CallTarget*>(made.get())) {
         problems_.push_back(at + ": \"onClick\" belongs on a Button only");
         return;
     }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// The 32 named layers of the game; 0 is "Default". Names come from the game's settings.
+// Masks of the objects' named layers, for ray casts; the names are the scene's (Layers).
 class LayerMask {
 public:
     static void SetLayerNames(std::vector<std::string> names);

@@ -87,6 +87,7 @@ protected:
         world_ = std::make_unique<World>();
         library_ = std::make_shared<ResourceLibrary>(folder_);
         world_->GetServices().resources = library_;
+        world_->Scenes().SetBuilder([library = library_](const std::string& name, World& w) { return library->BuildScene(w, name); });
     }
     void TearDown() override {
         world_.reset();
