@@ -2,7 +2,6 @@
 
 #include "core/GameData.h"
 #include "screens/ObjectToggle.h"
-#include "screens/SceneModeSwitch.h"
 
 namespace velkaro {
 
@@ -25,11 +24,7 @@ void WinnerUI::OnPressClose() {
     SetActiveIfSet(closeButton1, false);
     SetActiveIfSet(closeButton2, false);
     SetActiveIfSet(loadingText, true);
-    SceneModeSwitch::LeavePlay(this, &WinnerUI::OnSceneLoaded);
-}
-
-void WinnerUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    SceneModeSwitch::FinishLeavingPlay(this, &WinnerUI::OnSceneLoaded);
+    LeavePlay();
 }
 
 }  // namespace velkaro

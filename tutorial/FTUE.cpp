@@ -28,15 +28,6 @@ engine::Handle<Enemy> CurrentEnemy() {
     return spawner ? spawner->currentEnemy : engine::Handle<Enemy>();
 }
 
-void ListenForSwing(FTUE* self, bool listen) {
-    if (Player* p = ThePlayer()) {
-        if (listen)
-            p->PlayerWeaponSwing.Add(self, &FTUE::TriggerAdvance);
-        else
-            p->PlayerWeaponSwing.Remove(self, &FTUE::TriggerAdvance);
-    }
-}
-
 void SetPreventAttacks(bool prevent) {
     if (Player* p = ThePlayer()) p->preventAttacks = prevent;
 }
@@ -115,12 +106,26 @@ engine::Routine FTUE::SayAndWait(std::string clip) {
     co_await LengthWait(clip);
 }
 
-// The swing the lesson listens for already (one made while it spoke counts), under the tip panel
-// with the text it holds; then the lesson stops listening.
-engine::Routine FTUE::SwingUnderTheTip() {
-    OpenTip();
+void FTUE::Listen(PlayerAction action, bool listen) {
+    Player* p = ThePlayer();
+    if (!p) return;
+    if (listen)
+        (p->*action).Add(this, &FTUE::TriggerAdvance);
+    else
+        (p->*action).Remove(this, &FTUE::TriggerAdvance);
+}
+
+engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const char* tip, bool duringLine) {
+    Say(line);
+    if (duringLine) Listen(action, true);
+    co_await LengthWait(line);
+    if (!duringLine) Listen(action, true);
+    if (tip)
+        ShowTip(tip);
+    else
+        OpenTip();
     co_await TriggerSet();
-    ListenForSwing(this, false);
+    Listen(action, false);
     CloseTip();
     trigger = false;
 }
@@ -143,10 +148,7 @@ engine::Routine FTUE::LevelOne() {
     co_await TriggerSet();
 
     trigger = false;
-    Say(Line(lines, 1));
-    ListenForSwing(this, true);
-    co_await LengthWait(Line(lines, 1));
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 1), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     co_await engine::Seconds(1.0f);
 
     AskFor("Harpy", "Left");
@@ -181,10 +183,7 @@ engine::Routine FTUE::LevelOne() {
     co_await NoEnemyInPlay();
 
     trigger = false;
-    Say(Line(lines, 6));
-    ListenForSwing(this, true);
-    co_await LengthWait(Line(lines, 6));
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
 
@@ -198,14 +197,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await TriggerSet();
 
     trigger = false;
-    co_await SayAndWait(Line(lines, 1));
-    if (Player* p = ThePlayer()) p->PlayerDuck.Add(this, &FTUE::TriggerAdvance);
-    ShowTip("Bend at waist\nand look down!");
-    co_await TriggerSet();
-
-    if (Player* p = ThePlayer()) p->PlayerDuck.Remove(this, &FTUE::TriggerAdvance);
-    CloseTip();
-    trigger = false;
+    co_await AskForAction(Line(lines, 1), &Player::PlayerDuck, "Bend at waist\nand look down!", /*duringLine=*/false);
     co_await engine::Seconds(1.0f);
 
     co_await SayAndWait(Line(lines, 2));
@@ -235,10 +227,7 @@ engine::Routine FTUE::LevelTwo() {
 
     trigger = false;
     co_await engine::Seconds(1.0f);
-    Say(Line(lines, 6));
-    ListenForSwing(this, true);
-    co_await LengthWait(Line(lines, 6));
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
 
@@ -246,15 +235,7 @@ engine::Routine FTUE::LevelTwo() {
 engine::Routine FTUE::LevelThree() {
     const std::vector<std::string>& lines = LevelThreeLines;
     co_await engine::Seconds(delayTutorialStart);
-    co_await SayAndWait(Line(lines, 0));
-
-    if (Player* p = ThePlayer()) p->PlayerBlock.Add(this, &FTUE::TriggerAdvance);
-    ShowTip("Tap and hold\nscreen to block!");
-    co_await TriggerSet();
-
-    if (Player* p = ThePlayer()) p->PlayerBlock.Remove(this, &FTUE::TriggerAdvance);
-    CloseTip();
-    trigger = false;
+    co_await AskForAction(Line(lines, 0), &Player::PlayerBlock, "Tap and hold\nscreen to block!", /*duringLine=*/false);
     co_await engine::Seconds(2.0f);
 
     AskFor("Tengu", "Front");
@@ -269,9 +250,7 @@ engine::Routine FTUE::LevelThree() {
     co_await TriggerSet();
 
     trigger = false;
-    co_await SayAndWait(Line(lines, 2));
-    ListenForSwing(this, true);
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 2), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/false);
     SwitchToRegularPlay();
 }
 
@@ -279,10 +258,7 @@ engine::Routine FTUE::LevelThree() {
 engine::Routine FTUE::LevelFour() {
     const std::vector<std::string>& lines = LevelFourLines;
     co_await engine::Seconds(delayTutorialStart);
-    co_await SayAndWait(Line(lines, 0));
-
-    ListenForSwing(this, true);
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 0), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/false);
     SwitchToRegularPlay();
 }
 

@@ -6,12 +6,14 @@
 #include "audio/MultiAudioSourceController.h"
 #include "combat/LessonScript.h"
 #include "engine/data/Fields.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 
 namespace velkaro {
 
 class Enemy;
+class Player;
 
 // The four lessons, one a level: voice lines, tips and enemies asked for by name, waiting at set
 // points for the player to do what the voice asks. It sits on the tutorial object the spawner
@@ -47,12 +49,19 @@ private:
     engine::Routine LevelThree();
     engine::Routine LevelFour();
 
+    // One of the player's events that a lesson waits for: a swing, a duck or a block.
+    using PlayerAction = engine::Event<Player> Player::*;
+
     // The lessons' phrases.
     void Say(const std::string& clip);
     float LengthOf(const std::string& clip);
     engine::Seconds LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
-    engine::Routine SwingUnderTheTip();
+    // The voice line asks for an action, shown on the tip panel (with `tip`, or with the text it
+    // holds); the lesson goes on once the player has done it. An action made while the line is
+    // spoken counts when `duringLine`.
+    engine::Routine AskForAction(std::string line, PlayerAction action, const char* tip, bool duringLine);
+    void Listen(PlayerAction action, bool listen);
     engine::Until TriggerSet();
     static engine::Until EnemyInPlay();
     static engine::Until NoEnemyInPlay();
