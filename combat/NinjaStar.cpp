@@ -5,7 +5,6 @@
 #include "combat/Player.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
-#include "engine/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -57,15 +56,7 @@ engine::Routine NinjaStar::DuckWindow() {
     if (answer.ducked) {
         if (player) player->PlaySound(player->duckSucessSFX);
     } else if (!answer.blocked) {
-        if (player) {
-            engine::Log::Info("Dealing damage to: " + player->Object().Name());
-            // Lowered first even when already at 0, unlike a blow.
-            player->health -= damage;
-            if (player->health > 0)
-                player->GetInjured();
-            else
-                player->Die();
-        }
+        if (player) player->TakeDamage(damage, /*lowerWhenDown=*/true);
         engine::Device::Vibrate();
         if (Player* still = Player::Instance.Get()) still->ReportHealth();
         if (Player* still = Player::Instance.Get()) still->PlayInjurySound();

@@ -44,6 +44,9 @@ void FTUE::Describe(engine::Fields<FTUE>& f) {
     f.Field("LevelThreeLines", &FTUE::LevelThreeLines);
     f.Field("LevelFourLines", &FTUE::LevelFourLines);
     f.Field("delayTutorialStart", &FTUE::delayTutorialStart);
+    f.Field("duckTip", &FTUE::duckTip);
+    f.Field("blockTip", &FTUE::blockTip);
+    f.Field("lessonEnemySpeed", &FTUE::lessonEnemySpeed);
 }
 
 void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceController>(); }
@@ -115,13 +118,13 @@ void FTUE::Listen(PlayerAction action, bool listen) {
         (p->*action).Remove(this, &FTUE::TriggerAdvance);
 }
 
-engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const char* tip, bool duringLine) {
+engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine) {
     Say(line);
     if (duringLine) Listen(action, true);
     co_await LengthWait(line);
     if (!duringLine) Listen(action, true);
     if (tip)
-        ShowTip(tip);
+        ShowTip(*tip);
     else
         OpenTip();
     co_await TriggerSet();
@@ -130,7 +133,7 @@ engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const 
     trigger = false;
 }
 
-void FTUE::ShowTip(const char* tip) {
+void FTUE::ShowTip(const std::string& tip) {
     GameTipUI::Open();
     if (GameTipUI* panel = GameTipUI::Instance.Get()) panel->SetGameTip(tip);
 }
@@ -155,7 +158,7 @@ engine::Routine FTUE::LevelOne() {
     co_await EnemyInPlay();
     engine::Handle<Enemy> harpy = CurrentEnemy();
     if (Enemy* e = harpy.Get()) {
-        e->moveSpeed = 2.0f;
+        e->moveSpeed = lessonEnemySpeed;
         e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
     }
     co_await engine::Seconds(1.5f);
@@ -197,7 +200,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await TriggerSet();
 
     trigger = false;
-    co_await AskForAction(Line(lines, 1), &Player::PlayerDuck, "Bend at waist\nand look down!", /*duringLine=*/false);
+    co_await AskForAction(Line(lines, 1), &Player::PlayerDuck, &duckTip, /*duringLine=*/false);
     co_await engine::Seconds(1.0f);
 
     co_await SayAndWait(Line(lines, 2));
@@ -235,14 +238,14 @@ engine::Routine FTUE::LevelTwo() {
 engine::Routine FTUE::LevelThree() {
     const std::vector<std::string>& lines = LevelThreeLines;
     co_await engine::Seconds(delayTutorialStart);
-    co_await AskForAction(Line(lines, 0), &Player::PlayerBlock, "Tap and hold\nscreen to block!", /*duringLine=*/false);
+    co_await AskForAction(Line(lines, 0), &Player::PlayerBlock, &blockTip, /*duringLine=*/false);
     co_await engine::Seconds(2.0f);
 
     AskFor("Tengu", "Front");
     co_await EnemyInPlay();
     engine::Handle<Enemy> tengu = CurrentEnemy();
     if (Enemy* e = tengu.Get()) {
-        e->moveSpeed = 2.0f;
+        e->moveSpeed = lessonEnemySpeed;
         e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
     }
     co_await engine::Seconds(0.5f);

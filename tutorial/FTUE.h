@@ -28,6 +28,11 @@ public:
     std::vector<std::string> LevelThreeLines;
     std::vector<std::string> LevelFourLines;
     float delayTutorialStart = 0.0f;
+    // The tip panel's texts while the lessons wait for a duck and for a block.
+    std::string duckTip = "Bend at waist\nand look down!";
+    std::string blockTip = "Tap and hold\nscreen to block!";
+    // How fast the first enemy of the striking and the blocking lessons walks in.
+    float lessonEnemySpeed = 2.0f;
 
     void AutoLoadTutorial() override;
     void SwitchToRegularPlay();
@@ -60,12 +65,12 @@ private:
     // The voice line asks for an action, shown on the tip panel (with `tip`, or with the text it
     // holds); the lesson goes on once the player has done it. An action made while the line is
     // spoken counts when `duringLine`.
-    engine::Routine AskForAction(std::string line, PlayerAction action, const char* tip, bool duringLine);
+    engine::Routine AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine);
     void Listen(PlayerAction action, bool listen);
     engine::Until TriggerSet();
     static engine::Until EnemyInPlay();
     static engine::Until NoEnemyInPlay();
-    static void ShowTip(const char* tip);
+    static void ShowTip(const std::string& tip);
     static void OpenTip();
     static void CloseTip();
 
