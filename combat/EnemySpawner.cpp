@@ -47,7 +47,11 @@ void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Field("activeSpawnPoints", &EnemySpawner::activeSpawnPoints);
 }
 
-void EnemySpawner::Awake() { duplicate_ = !engine::ClaimSingleInstance(Instance, *this); }
+void EnemySpawner::Awake() {
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    // Heard after the screens, which the run wired first: the death screen opens before this stops.
+    if (!duplicate_) Player::Events().PlayerDied.Add(this, &EnemySpawner::DisableEnemySpawner);
+}
 
 void EnemySpawner::Start() {
     const engine::Template* tutorial = engine::Resources::Load(kTutorialResource);
@@ -56,10 +60,12 @@ void EnemySpawner::Start() {
         return;
     }
     _ftue = engine::Resources::Instantiate(*tutorial);
+    if (LessonScript* lessons = _ftue ? _ftue->GetComponent<LessonScript>() : nullptr) lessons->spawner = this;
 }
 
 void EnemySpawner::OnDestroy() {
     if (duplicate_) return;
+    Player::Events().PlayerDied.Remove(this, &EnemySpawner::DisableEnemySpawner);
     engine::Device::SetSleepTimeout(engine::Platform::kSystemSleepSetting);
     if (Instance.Raw() == this) Instance.Reset();
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "combat/Enemy.h"
-#include "combat/EnemySpawner.h"
 #include "combat/Gauge.h"
 #include "core/GameManager.h"
 #include "engine/platform/Device.h"
@@ -180,8 +179,8 @@ engine::Routine Player::DieCR() {
     PlaySound(getHitSFX);
     engine::Device::Vibrate();
     Events().HealthChanged.Raise();
+    // The death screen opens, then the spawner stops.
     Events().PlayerDied.Raise();
-    if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) spawner->DisableEnemySpawner();
     co_return;
 }
 

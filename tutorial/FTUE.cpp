@@ -13,7 +13,6 @@ namespace velkaro {
 
 namespace {
 
-EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
 Player* ThePlayer() { return Player::Instance.Get(); }
 
 // The line at `index`, or the empty name when the list is short (the boot refuses such a
@@ -23,17 +22,8 @@ const std::string& Line(const std::vector<std::string>& lines, std::size_t index
     return index < lines.size() ? lines[index] : none;
 }
 
-engine::Handle<Enemy> CurrentEnemy() {
-    EnemySpawner* spawner = Spawner();
-    return spawner ? spawner->currentEnemy : engine::Handle<Enemy>();
-}
-
 void SetPreventAttacks(bool prevent) {
     if (Player* p = ThePlayer()) p->preventAttacks = prevent;
-}
-
-void AskFor(const char* type, const char* direction) {
-    if (EnemySpawner* spawner = Spawner()) spawner->SpawnSpecificEnemy(type, direction);
 }
 
 }  // namespace
@@ -64,7 +54,7 @@ void FTUE::AutoLoadTutorial() {
 }
 
 void FTUE::SwitchToRegularPlay() {
-    if (EnemySpawner* spawner = Spawner()) spawner->currentSpawnMode = EnemySpawner::SpawnMode::Random;
+    if (EnemySpawner* s = Spawner()) s->currentSpawnMode = EnemySpawner::SpawnMode::Random;
     if (MainMode* mode = MainMode::Instance.Get()) mode->LoadLevel();
 }
 
@@ -94,12 +84,23 @@ engine::Until FTUE::TriggerSet() {
     return engine::Until([this] { return trigger; });
 }
 
+EnemySpawner* FTUE::Spawner() const { return spawner.Get(); }
+
+engine::Handle<Enemy> FTUE::CurrentEnemy() const {
+    EnemySpawner* s = Spawner();
+    return s ? s->currentEnemy : engine::Handle<Enemy>();
+}
+
+void FTUE::AskFor(const char* type, const char* direction) {
+    if (EnemySpawner* s = Spawner()) s->SpawnSpecificEnemy(type, direction);
+}
+
 engine::Until FTUE::EnemyInPlay() {
-    return engine::Until([] { return static_cast<bool>(CurrentEnemy()); });
+    return engine::Until([this] { return static_cast<bool>(CurrentEnemy()); });
 }
 
 engine::Until FTUE::NoEnemyInPlay() {
-    return engine::Until([] { return !CurrentEnemy(); });
+    return engine::Until([this] { return !CurrentEnemy(); });
 }
 
 void FTUE::OpenTip() { GameTipUI::Open(); }

@@ -13,6 +13,7 @@
 namespace velkaro {
 
 class Enemy;
+class EnemySpawner;
 class Player;
 
 // The four lessons, one a level: voice lines, tips and enemies asked for by name, waiting at set
@@ -68,8 +69,11 @@ private:
     engine::Routine AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine);
     void Listen(PlayerAction action, bool listen);
     engine::Until TriggerSet();
-    static engine::Until EnemyInPlay();
-    static engine::Until NoEnemyInPlay();
+    EnemySpawner* Spawner() const;
+    engine::Handle<Enemy> CurrentEnemy() const;
+    void AskFor(const char* type, const char* direction);
+    engine::Until EnemyInPlay();
+    engine::Until NoEnemyInPlay();
     static void ShowTip(const std::string& tip);
     static void OpenTip();
     static void CloseTip();
