@@ -111,7 +111,9 @@ engine::Routine Player::BlockCR() {
             isBlocking = false;
             co_return;
         }
-        if (RunsDry(blockGauge_)) {
+        // Once run out it only waits for the touch to end: a block raised again meanwhile has its
+        // own routine, and this one must not sound that block's run-out a second time.
+        if (!expired && RunsDry(blockGauge_)) {
             isBlocking = false;
             PlaySound(deactivateBlockSFX);
             expired = true;

@@ -44,7 +44,12 @@ void GameData::Save(int unlockedLevel) {
 
 void GameData::ReachLevel(int level) {
     if (GameManager* game = GameManager::Instance.Get()) game->highestLevelReached = level;
-    Save(level);
+    if (StoredHighestLevel() != level) Save(level);
+}
+
+void GameData::ResetProgress() {
+    if (GameManager* game = GameManager::Instance.Get()) game->highestLevelReached = 1;
+    Save(1);
 }
 
 void GameData::UnlockRonin() { SetRoninUnlocked(true); }

@@ -19,8 +19,11 @@ public:
     void Load();
     // Stores the highest level reached; the game manager's copy stays as it is.
     void Save(int unlockedLevel);
-    // The player goes on to this level: the game manager's copy and the store both take it.
+    // The player has reached this level: the game manager's copy takes it, and the store unless it
+    // holds it already (it is stored when the level before is won, and again on going on).
     void ReachLevel(int level);
+    // A new game: progress starts again from level 1.
+    void ResetProgress();
     void UnlockRonin();
     // A developer's lock or unlock of the second mode, which a live game manager sees at once.
     static void SetRoninUnlocked(bool unlocked);

@@ -114,7 +114,7 @@ void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {
     GameManager* game = Game();
     if (game && game->hasPreviouslyConnected) return;
     StartSensors();
-    MenuDirectory::Open(kRulesUI);
+    if (!playBegun_) MenuDirectory::Open(kRulesUI);
 }
 
 void MainMode::StartCalibration() {
@@ -156,6 +156,7 @@ void MainMode::CalibrationTest() {
 }
 
 void MainMode::StartGameplay() {
+    playBegun_ = true;
     GameManager* game = Game();
     PlayField* field = Field();
     if (game && game->debugModeEnabled && game->skipToLevel != 0) currentLevel = game->skipToLevel;
@@ -185,11 +186,17 @@ void MainMode::LoadBattleUI() {
     MenuDirectory::Open(kBattleUI);
 }
 
+void MainMode::OnLevelWon() { SaveLevelReached(currentLevel + 1); }
+
+void MainMode::SaveLevelReached(int level) {
+    if (GameData* data = GameData::Instance.Get()) data->ReachLevel(level);
+}
+
 void MainMode::AdvanceToNextLevel() {
     MenuDirectory::Close(kLevelEndUI);
     currentLevel += 1;
+    SaveLevelReached(currentLevel);
     GameManager* game = Game();
-    if (GameData* data = GameData::Instance.Get()) data->ReachLevel(currentLevel);
     if (PlayField* field = Field()) field->ChooseLesson(game && game->isTutorialEnabled);
     LoadLevel();
 }

@@ -53,7 +53,7 @@ void ModeSelectUI::Adventure_Pressed() {
 void ModeSelectUI::OnNewGame_Pressed() {
     if (GameManager* gm = GameManager::Instance.Get()) gm->isRoninMode = false;
     startingLevel = 1;
-    if (GameData* data = GameData::Instance.Get()) data->ReachLevel(1);
+    if (GameData* data = GameData::Instance.Get()) data->ResetProgress();
     if (adventureButton) adventureButton->Object().SetActive(false);
     LoadGameplay();
 }

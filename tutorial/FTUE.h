@@ -68,6 +68,7 @@ private:
     // spoken counts when `duringLine`.
     engine::Routine AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine);
     void Listen(PlayerAction action, bool listen);
+    engine::Routine ContinueAfter(std::string line);
     engine::Until TriggerSet();
     EnemySpawner* Spawner() const;
     engine::Handle<Enemy> CurrentEnemy() const;
