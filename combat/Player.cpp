@@ -99,42 +99,36 @@ void Player::DuckCheck() {
         StartRoutine(DuckCR());
 }
 
-engine::Routine Player::BlockCR() {
-    if (isBlocking) co_return;
-    bool expired = false;
-    isBlocking = true;
-    PlayerBlock.Raise();
-    PlaySound(activateBlockSFX);
-    for (;;) {
-        if (!isHolding) {
-            if (!expired) PlaySound(deactivateBlockSFX);
-            isBlocking = false;
-            co_return;
-        }
-        // Once run out it only waits for the touch to end: a block raised again meanwhile has its
-        // own routine, and this one must not sound that block's run-out a second time.
-        if (!expired && RunsDry(blockGauge_)) {
-            isBlocking = false;
-            PlaySound(deactivateBlockSFX);
-            expired = true;
-        }
-        co_await engine::NextFrame();
-    }
-}
+const Player::Guard Player::kBlock{&Player::isBlocking, &Player::isHolding, &Player::blockGauge_,
+                                   &Player::PlayerBlock, &Player::activateBlockSFX, &Player::deactivateBlockSFX};
+const Player::Guard Player::kDuck{&Player::isDucking, &Player::isLookingDown, &Player::duckGauge_,
+                                  &Player::PlayerDuck, &Player::duckSFX, nullptr};
 
-engine::Routine Player::DuckCR() {
-    if (isDucking) co_return;
+engine::Routine Player::BlockCR() { return GuardCR(kBlock); }
+
+engine::Routine Player::DuckCR() { return GuardCR(kDuck); }
+
+engine::Routine Player::GuardCR(const Guard& guard) {
+    bool& raised = this->*guard.raised;
+    if (raised) co_return;
     bool expired = false;
-    isDucking = true;
-    PlayerDuck.Raise();
-    PlaySound(duckSFX);
+    auto end = [&] {
+        if (guard.endSFX) PlaySound(this->*guard.endSFX);
+    };
+    raised = true;
+    (this->*guard.begun).Raise();
+    PlaySound(this->*guard.beginSFX);
     for (;;) {
-        if (!isLookingDown) {
-            if (!expired) isDucking = false;
+        if (!(this->*guard.held)) {
+            if (!expired) end();
+            raised = false;
             co_return;
         }
-        if (RunsDry(duckGauge_)) {
-            isDucking = false;
+        // Once run out it only waits for the release: one raised again meanwhile has its own
+        // routine, and this one must not end that one a second time.
+        if (!expired && RunsDry(this->*guard.gauge)) {
+            raised = false;
+            end();
             expired = true;
         }
         co_await engine::NextFrame();

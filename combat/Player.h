@@ -79,8 +79,22 @@ protected:
     engine::Routine GetInjuredCR() override;
 
 private:
+    // A block or a duck, as the one routine that holds either sees it.
+    struct Guard {
+        bool Player::*raised;
+        bool Player::*held;
+        engine::Handle<Gauge> Player::*gauge;
+        engine::Event<Player> Player::*begun;
+        std::string Player::*beginSFX;
+        std::string Player::*endSFX;  // none: it ends silently
+    };
+    static const Guard kBlock;
+    static const Guard kDuck;
+
     void BlockCheck();
     void DuckCheck();
+    // Raised while held, and ended when let go or, once, when its gauge runs dry.
+    engine::Routine GuardCR(const Guard& guard);
     void PlayOneOf(const std::vector<std::string>& clips);
 
     engine::Handle<Gauge> blockGauge_;
