@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/EnemyKillTracker.h"
+#include "combat/LevelScoreSource.h"
 #include "combat/ScoreTracker.h"
 #include "core/PlayField.h"
 #include "engine/scene/Component.h"
@@ -15,7 +16,6 @@
 #include "engine/Math.h"
 #include "engine/scene/Routine.h"
 #include "engine/data/Template.h"
-#include "combat/LevelScoreSource.h"
 
 namespace velkaro {
 

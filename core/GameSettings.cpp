@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataFile.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
 
@@ -102,6 +102,6 @@ const GameSettings& GameSettings::Current() {
     return *current;
 }
 
-void GameSettings::ApplyLayerNames() const { engine::LayerMask::SetLayerNames(layerNames); }
+void GameSettings::ApplyLayerNames() const { engine::Layers::SetNames(layerNames); }
 
 }  // namespace velkaro

@@ -5,7 +5,7 @@
 #include "combat/PlayerWeapon.h"
 #include "core/GameSettings.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/physics/MeshRenderer.h"
 
 namespace velkaro::test {
@@ -85,7 +85,7 @@ Enemy& CombatFixture::MakeEnemy(engine::Vector3 position, const std::function<vo
                                 const std::string& kind) {
     auto add = [this](std::string name, float length) { return AddClip(std::move(name), length); };
     engine::GameObject* object = world.CreateUnawoken(kind + "(Clone)", nullptr);
-    object->SetLayer(engine::LayerMask::NameToLayer("Enemy"));
+    object->SetLayer(engine::Layers::NameToLayer("Enemy"));
     object->GetTransform().SetPosition(position);
     AddController(*object, kEnemyClips, AudioType::Audio3D, add);
     Add<engine::MeshRenderer>(*object);

@@ -3,7 +3,7 @@
 #include "combat/PlayerDevice.h"
 #include "combat/PlayerWeapon.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "tests/CombatFixture.h"
 
@@ -192,7 +192,7 @@ TEST_F(PlayerTest, TheFacingTestSeesAnyEnemyAheadAndNothingElse) {
     EXPECT_FALSE(player->IsFacingAnEnemy());
     // A collider on the enemies' layer without an enemy on it.
     MakeObject("Rock", [](engine::GameObject& o) {
-        o.SetLayer(engine::LayerMask::NameToLayer("Enemy"));
+        o.SetLayer(engine::Layers::NameToLayer("Enemy"));
         o.GetTransform().SetPosition({5, 0, 0});
         Add<engine::BoxCollider>(o);
     });
