@@ -9,9 +9,9 @@
 #
 # The engine's parts, lowest first: the log, the trace, maths, random numbers and the services'
 # list; the scene (objects, routines, events, the world); sound; the data files (fields, types,
-# templates, resources), which name clips; physics, input and device, the stores and the wearable,
-# none of which knows another; the screen UI, which reads pointers; the files that bind the parts
-# (the services' defaults, the engine's types); and the backends.
+# templates, resources), which name clips; physics, input and device, the stores, the wearable and
+# speech, none of which knows another; the screen UI, which reads pointers; the files that bind
+# the parts (the services' defaults, the engine's types, a sound source's fields); the backends.
 #
 # A rule is "files: what they must not include"; either side names a folder or a file (a glob
 # on the left). Exceptions are "file: header" pairs.
@@ -20,8 +20,8 @@
 
 set(game "core combat tutorial audio menus screens app tests")
 set(backends "engine/headless engine/sdl engine/openal engine/tracker")
-set(binders "engine/Services.cpp engine/EngineTypes.h engine/EngineTypes.cpp")
-set(parts "engine/scene engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/ui")
+set(binders "engine/Services.cpp engine/EngineTypes.h engine/EngineTypes.cpp engine/AudioSourceFields.cpp")
+set(parts "engine/scene engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui")
 
 set(rules
   "engine: ${game}"
@@ -37,16 +37,18 @@ set(rules
   "engine/StreamLogSink.*: ${parts} ${binders} ${backends}"
   "engine/Trace.*: ${parts} ${binders} ${backends}"
   "engine/Services.h: ${parts} ${binders} ${backends}"
-  "engine/scene: engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/ui ${binders} ${backends}"
-  "engine/audio: engine/data engine/physics engine/platform engine/store engine/wearable engine/ui ${binders} ${backends}"
-  "engine/data: engine/physics engine/platform engine/store engine/wearable engine/ui ${binders} ${backends}"
-  "engine/physics: engine/platform engine/store engine/wearable engine/ui ${binders} ${backends}"
-  "engine/platform: engine/physics engine/store engine/wearable engine/ui ${binders} ${backends}"
-  "engine/store: engine/physics engine/platform engine/wearable engine/ui ${binders} ${backends}"
-  "engine/wearable: engine/physics engine/platform engine/store engine/ui ${binders} ${backends}"
+  "engine/scene: engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
+  "engine/audio: engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
+  "engine/data: engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
+  "engine/physics: engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
+  "engine/platform: engine/physics engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
+  "engine/store: engine/physics engine/platform engine/wearable engine/speech engine/ui ${binders} ${backends}"
+  "engine/wearable: engine/physics engine/platform engine/store engine/speech engine/ui ${binders} ${backends}"
+  "engine/speech: engine/physics engine/platform engine/store engine/wearable engine/ui ${binders} ${backends}"
   "engine/ui: ${binders} ${backends}"
   "engine/Services.cpp: engine/EngineTypes.h engine/sdl engine/openal engine/tracker"
   "engine/EngineTypes.*: ${backends}"
+  "engine/AudioSourceFields.cpp: ${backends}"
   "engine/headless: ${binders} engine/sdl engine/openal engine/tracker"
   "engine/sdl: ${binders} engine/headless engine/openal engine/tracker"
   "engine/openal: ${binders} engine/headless engine/sdl engine/tracker"

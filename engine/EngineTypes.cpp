@@ -1,6 +1,5 @@
 #include "engine/EngineTypes.h"
 
-#include "engine/data/Fields.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -21,14 +20,6 @@
 #include "engine/wearable/WearableRequirement.h"
 
 namespace engine {
-
-void AudioSource::Describe(Fields<AudioSource>& f) {
-    f.Property("clip", &AudioSource::SetClip);
-    f.Property("volume", &AudioSource::SetVolume);
-    f.Property("loop", &AudioSource::SetLoop);
-    f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
-    f.Property("spatial", &AudioSource::SetSpatial);
-}
 
 void RegisterEngineTypes() {
     TypeRegistry::Global().Register<AudioSource>("AudioSource");

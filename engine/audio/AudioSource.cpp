@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/Services.h"
@@ -22,6 +23,7 @@ AudioDevice& AudioSource::Device() {
     current.SetVolume(voice_, volume_);
     current.SetLoop(voice_, loop_);
     current.SetSpatial(voice_, spatial_);
+    current.SetMix(voice_, mix_);
     if (spatial_) current.Follow(voice_, &Object());
     return current;
 }
@@ -61,6 +63,18 @@ void AudioSource::SetSpatial(bool s) {
     else device->Unfollow(voice_);
 }
 
+void AudioSource::SetMix(const VoiceMix& mix) {
+    mix_ = mix;
+    if (AudioDevice* device = Existing()) device->SetMix(voice_, mix_);
+}
+
+void AudioSource::SetGroup(std::string group) { mix_.group = std::move(group); SetMix(mix_); }
+void AudioSource::SetDuckUnder(std::string group) { mix_.duckUnder = std::move(group); SetMix(mix_); }
+void AudioSource::SetDuckVolume(float share) { mix_.duckVolume = share; SetMix(mix_); }
+void AudioSource::SetDuckFade(float seconds) { mix_.duckFade = seconds; SetMix(mix_); }
+void AudioSource::SetReferenceDistance(float metres) { mix_.referenceDistance = metres; SetMix(mix_); }
+void AudioSource::SetRolloff(float rolloff) { mix_.rolloff = rolloff; SetMix(mix_); }
+
 void AudioSource::Play() {
     AudioDevice& device = Device();
     device.Play(voice_, Prepare(device));
@@ -93,5 +107,6 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
     if (AudioDevice* device = Existing()) device->Silence(voice_);
 }
+
 
 }  // namespace engine
