@@ -7,9 +7,9 @@
 # as a LessonScript. The menu framework and the audio controllers sit below the game and know
 # nothing of it; the engine knows nothing of the game at all.
 #
-# The engine's parts, lowest first: the log, the trace, maths, random numbers and the services'
-# list; the scene (objects, routines, events, the world); sound; the data files (fields, types,
-# templates, resources), which name clips; physics, input and device, the stores, the wearable and
+# The engine's parts, lowest first: the log, the trace, maths, random numbers, the guarded read of
+# a file and the services' list; the scene (objects, routines, events, the world); sound; the data
+# files (fields, types, templates, resources), which name clips; physics, input and device, the stores, the wearable and
 # speech, none of which knows another; the screen UI, which reads pointers; the files that bind
 # the parts (the services' defaults, the engine's types, a sound source's fields); the backends.
 #
@@ -37,6 +37,7 @@ set(rules
   "engine/StreamLogSink.*: ${parts} ${binders} ${backends}"
   "engine/Trace.*: ${parts} ${binders} ${backends}"
   "engine/Services.h: ${parts} ${binders} ${backends}"
+  "engine/InputFile.*: ${parts} ${binders} ${backends}"
   "engine/scene: engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
   "engine/audio: engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
   "engine/data: engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui ${binders} ${backends}"
