@@ -172,6 +172,14 @@ private:
                      "' (expected seconds, not negative and no more than a year, 31536000)");
             return;
         }
+        if (cmd == "frame" || cmd == "hitch") {
+            Arity(1, 1, cmd == "frame" ? "frame SECONDS" : "hitch SECONDS");
+            c.op = cmd == "frame" ? ScriptOp::Frame : ScriptOp::Hitch;
+            if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < ScriptCommand::kShortestFrame ||
+                c.seconds > ScriptCommand::kLongestFrame)
+                Fail("bad frame length '" + std::string(args_[1].text) + "' (expected seconds, 0.001 to 1)");
+            return;
+        }
         struct Bare {
             const char* word;
             ScriptOp op;
