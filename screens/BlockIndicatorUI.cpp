@@ -9,7 +9,7 @@ namespace velkaro {
 
 void BlockIndicatorUI::Describe(engine::Fields<BlockIndicatorUI>& f) {
     f.Inherit<MenuBase>();
-    f.Field("maxBlockTime", &BlockIndicatorUI::maxBlockTime);
+    f.Field("maxBlockTime", &BlockIndicatorUI::maxBlockTime, engine::Range::Above(0, 600));
 }
 
 void BlockIndicatorUI::Start() {

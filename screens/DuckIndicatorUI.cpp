@@ -8,7 +8,7 @@ namespace velkaro {
 
 void DuckIndicatorUI::Describe(engine::Fields<DuckIndicatorUI>& f) {
     f.Inherit<MenuBase>();
-    f.Field("maxDuckTime", &DuckIndicatorUI::maxDuckTime);
+    f.Field("maxDuckTime", &DuckIndicatorUI::maxDuckTime, engine::Range::Above(0, 600));
     f.Field("duckIcon", &DuckIndicatorUI::duckIcon);
 }
 

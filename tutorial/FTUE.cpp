@@ -52,7 +52,7 @@ void FTUE::Describe(engine::Fields<FTUE>& f) {
     f.Field("LevelTwoLines", &FTUE::LevelTwoLines);
     f.Field("LevelThreeLines", &FTUE::LevelThreeLines);
     f.Field("LevelFourLines", &FTUE::LevelFourLines);
-    f.Field("delayTutorialStart", &FTUE::delayTutorialStart);
+    f.Field("delayTutorialStart", &FTUE::delayTutorialStart, engine::Range::From(0, 600));
 }
 
 void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceController>(); }

@@ -97,7 +97,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Property("clip", &AudioSource::SetClip);
-    f.Property("volume", &AudioSource::SetVolume);
+    f.Property("volume", &AudioSource::SetVolume, Range::From(0, 1));
     f.Property("loop", &AudioSource::SetLoop);
     f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
     f.Property("spatial", &AudioSource::SetSpatial);

@@ -161,12 +161,13 @@ TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
         f->apply(*fresh, value, context);
     };
     set("clip", "Hit");
-    set("volume", 1.5);
+    EXPECT_EQ(info->FindField("volume")->check(1.5, context), "expected a number from 0 to 1, got the number 1.5");
+    set("volume", 0.25);
     set("loop", true);
     set("playOnAwake", true);
     set("spatial", true);
     EXPECT_EQ(fresh->Clip(), clip);
-    EXPECT_EQ(fresh->Volume(), 1.0f);
+    EXPECT_EQ(fresh->Volume(), 0.25f);
     EXPECT_TRUE(fresh->Loop());
     EXPECT_TRUE(fresh->PlayOnAwake());
     EXPECT_TRUE(fresh->Spatial());

@@ -54,10 +54,10 @@ struct TestHolder : Component {
     void OnPress() { ++presses; }
 
     static void Describe(Fields<TestHolder>& f) {
-        f.Field("count", &TestHolder::count);
-        f.Field("speed", &TestHolder::speed);
+        f.Field("count", &TestHolder::count, Range::From(0, 100));
+        f.Field("speed", &TestHolder::speed, Range::Above(0, 100));
         f.Field("label", &TestHolder::label);
-        f.Field("point", &TestHolder::point);
+        f.Field("point", &TestHolder::point, kPositionRange);
         f.Field("other", &TestHolder::other);
         f.Field("peer", &TestHolder::peer);
         f.Field("list", &TestHolder::list);
