@@ -3,35 +3,71 @@
 #include <filesystem>
 
 #include "audio/AudioType.h"
+#include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
 #include "core/GameConstants.h"
 #include "core/ModeManager.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/ResourceLibrary.h"
+#include "engine/data/Template.h"
+#include "engine/data/TemplateChecker.h"
 
 namespace velkaro {
 
 namespace fs = std::filesystem;
 
-void RequiredContent::Template(std::string resourcePath, std::string neededBy) {
-    required_.push_back({false, std::move(resourcePath), std::move(neededBy)});
+void RequiredContent::Template(std::string resourcePath, std::string neededBy, std::string kind) {
+    required_.push_back({false, std::move(resourcePath), std::move(neededBy), std::move(kind)});
 }
 
+namespace {
+
+// Whether the template's root object carries a component of `kind`, following a root that is
+// itself an instance of another template.
+bool RootCarries(engine::ResourceLibrary& library, const engine::Template& t, const std::string& kind) {
+    const nlohmann::json* root = &t.Root();
+    for (int level = 0; level < engine::TemplateChecker::kMaxDepth; ++level) {
+        if (engine::datafile::IsTemplateInstance(*root)) {
+            const engine::Template* nested =
+                (*root)["template"].is_string() ? library.Load((*root)["template"].get<std::string>()) : nullptr;
+            if (!nested) return false;
+            root = &nested->Root();
+            continue;
+        }
+        if (root->contains("components") && (*root)["components"].is_array())
+            for (auto& c : (*root)["components"])
+                if (c.is_object() && c.contains("type") && c["type"] == kind) return true;
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void RequiredContent::Scene(std::string name, std::string neededBy) {
-    required_.push_back({true, std::move(name), std::move(neededBy)});
+    required_.push_back({true, std::move(name), std::move(neededBy), ""});
 }
 
 void RequiredContent::NotYetMade(std::string resourcePath, std::string neededBy) {
-    pending_.push_back({false, std::move(resourcePath), std::move(neededBy)});
+    pending_.push_back({false, std::move(resourcePath), std::move(neededBy), ""});
 }
 
-std::vector<std::string> RequiredContent::Missing(const engine::ResourceLibrary& library) const {
+std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& library) const {
     std::vector<std::string> lines;
     for (const Entry& e : required_) {
         fs::path relative = e.scene ? fs::path("scenes") / (e.name + ".json") : fs::path("resources") / (e.name + ".json");
         std::error_code ec;
-        if (fs::is_regular_file(library.AssetsFolder() / relative, ec)) continue;
-        lines.push_back(library.DisplayName(relative) + ": missing; it holds the " + (e.scene ? "scene \"" : "template \"") +
-                        e.name + "\" that " + e.neededBy + " opens");
+        if (!fs::is_regular_file(library.AssetsFolder() / relative, ec)) {
+            lines.push_back(library.DisplayName(relative) + ": missing; it holds the " +
+                            (e.scene ? "scene \"" : "template \"") + e.name + "\" that " + e.neededBy + " opens");
+            continue;
+        }
+        if (e.kind.empty()) continue;
+        const engine::Template* t = library.Load(e.name);
+        if (!t) continue;  // its own problems are reported with its file
+        if (!RootCarries(library, *t, e.kind))
+            lines.push_back(library.DisplayName(relative) + ": object " + engine::datafile::Quote(t->Name()) +
+                            ": carries no " + e.kind + ", which " + e.neededBy + " looks for on the template's root");
     }
     return lines;
 }
@@ -43,14 +79,17 @@ const RequiredContent& RequiredContent::Game() {
             c.Scene(std::string(scene), "the game");
         for (auto mode : {ModeManager::Mode::Splash, ModeManager::Mode::ModeSelect, ModeManager::Mode::Main}) {
             std::string name(ModeManager::ModeName(mode));
-            c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode");
+            c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode", name + "Mode");
         }
         for (const char* screen : {"SplashUI", "StartUI", "BlankLoadingUI", "ModeSelectUI", "SettingsUI", "EnemiesUI",
-                                   "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI"})
-            c.Template(std::string("UI/") + screen, std::string("the screen ") + screen);
-        c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons");
+                                   "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI", "RulesUI",
+                                   "CalibrationUI", "BattleUI", "BlockIndicatorUI", "DuckIndicatorUI"})
+            c.Template(std::string("UI/") + screen, std::string("the screen ") + screen, screen);
+        c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons", "FTUE");
+        c.Template(Enemy::kStarResource, "a throwing enemy", "NinjaStar");
         for (auto type : {AudioType::Audio2D, AudioType::Audio3D})
-            c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller");
+            c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller",
+                       "AudioSource");
         return c;
     }();
     return content;

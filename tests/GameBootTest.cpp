@@ -115,6 +115,45 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
     }
 }
 
+// Each of these once started and then stalled play without a word: what the flow opens is
+// checked at start.
+TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart) {
+    struct Case {
+        const char* file;
+        const char* replacement;  // another file's path, "{}", or null to delete
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"resources/UI/RulesUI.json", nullptr,
+         "resources/UI/RulesUI.json: missing; it holds the template \"UI/RulesUI\" that the screen RulesUI opens"},
+        {"resources/UI/BattleUI.json", nullptr,
+         "resources/UI/BattleUI.json: missing; it holds the template \"UI/BattleUI\" that the screen BattleUI opens"},
+        {"resources/UI/CalibrationUI.json", "{}",
+         "resources/UI/CalibrationUI.json: object \"CalibrationUI\": carries no CalibrationUI, which the screen "
+         "CalibrationUI looks for on the template's root"},
+        {"resources/UI/BattleUI.json", "resources/UI/RulesUI.json",
+         "resources/UI/BattleUI.json: object \"RulesUI\": carries no BattleUI"},
+        {"resources/EnemyWeapons/NinjaStar.json", "resources/Enemies/Oni.json",
+         "resources/EnemyWeapons/NinjaStar.json: object \"Oni\": carries no NinjaStar, which a throwing enemy looks for"},
+        {"resources/Modes/MainMode.json", "resources/Modes/SplashMode.json",
+         "resources/Modes/MainMode.json: object \"SplashMode\": carries no MainMode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        scratch = fs::temp_directory_path() / ("velkaro-boot-stall-" + std::to_string(::getpid()));
+        fs::remove_all(scratch);
+        fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
+        if (!c.replacement)
+            fs::remove(scratch / c.file);
+        else if (std::string(c.replacement) == "{}")
+            std::ofstream(scratch / c.file, std::ios::trunc) << "{}";
+        else
+            fs::copy_file(scratch / c.replacement, scratch / c.file, fs::copy_options::overwrite_existing);
+        std::string message = BootProblems(scratch);
+        EXPECT_NE(message.find(scratch.filename().string() + "/" + c.expected), std::string::npos) << message;
+    }
+}
+
 TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
     struct Case {
         const char* address;
