@@ -1,6 +1,7 @@
 #include "app/RequiredContent.h"
 
 #include <filesystem>
+#include <set>
 
 #include "audio/AudioType.h"
 #include "combat/Enemy.h"
@@ -17,7 +18,7 @@ namespace velkaro {
 namespace fs = std::filesystem;
 
 void RequiredContent::Template(std::string resourcePath, std::string neededBy, std::string kind) {
-    required_.push_back({false, std::move(resourcePath), std::move(neededBy), std::move(kind)});
+    required_.push_back({false, std::move(resourcePath), std::move(neededBy), std::move(kind), {}});
 }
 
 namespace {
@@ -42,14 +43,30 @@ bool RootCarries(engine::ResourceLibrary& library, const engine::Template& t, co
     return false;
 }
 
+// Adds the component kinds of `node`, its children and the templates it is an instance of.
+void KindsIn(engine::ResourceLibrary& library, const nlohmann::json& node, int level, std::set<std::string>& kinds) {
+    if (level > engine::TemplateChecker::kMaxDepth || !node.is_object()) return;
+    if (engine::datafile::IsTemplateInstance(node)) {
+        if (node["template"].is_string())
+            if (const engine::Template* t = library.Load(node["template"].get<std::string>()))
+                KindsIn(library, t->Root(), level + 1, kinds);
+        return;
+    }
+    if (node.contains("components") && node["components"].is_array())
+        for (auto& c : node["components"])
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) kinds.insert(c["type"].get<std::string>());
+    if (node.contains("children") && node["children"].is_array())
+        for (auto& child : node["children"]) KindsIn(library, child, level + 1, kinds);
+}
+
 }  // namespace
 
-void RequiredContent::Scene(std::string name, std::string neededBy) {
-    required_.push_back({true, std::move(name), std::move(neededBy), ""});
+void RequiredContent::Scene(std::string name, std::string neededBy, std::vector<std::string> kinds) {
+    required_.push_back({true, std::move(name), std::move(neededBy), "", std::move(kinds)});
 }
 
 void RequiredContent::NotYetMade(std::string resourcePath, std::string neededBy) {
-    pending_.push_back({false, std::move(resourcePath), std::move(neededBy), ""});
+    pending_.push_back({false, std::move(resourcePath), std::move(neededBy), "", {}});
 }
 
 std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& library) const {
@@ -61,6 +78,17 @@ std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& libra
             lines.push_back(library.DisplayName(relative) + ": missing; it holds the " +
                             (e.scene ? "scene \"" : "template \"") + e.name + "\" that " + e.neededBy + " opens");
             continue;
+        }
+        if (!e.sceneKinds.empty()) {
+            std::string ignored;  // a scene that does not read is reported with its file
+            auto scene = engine::datafile::ReadJson(library.AssetsFolder() / relative, "", ignored);
+            if (!scene || !scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) continue;
+            std::set<std::string> kinds;
+            for (auto& o : (*scene)["objects"]) KindsIn(library, o, 1, kinds);
+            for (const std::string& kind : e.sceneKinds)
+                if (!kinds.contains(kind))
+                    lines.push_back(library.DisplayName(relative) + ": no object carries " + kind + ", which " + e.neededBy +
+                                    " looks for in the scene \"" + e.name + "\"");
         }
         if (e.kind.empty()) continue;
         const engine::Template* t = library.Load(e.name);
@@ -75,8 +103,10 @@ std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& libra
 const RequiredContent& RequiredContent::Game() {
     static const RequiredContent content = [] {
         RequiredContent c;
-        for (std::string_view scene : {GameConstants::SCENE_SPLASH, GameConstants::SCENE_MODESELECT, GameConstants::SCENE_MAIN})
-            c.Scene(std::string(scene), "the game");
+        // Each scene holds the game manager with its screens' manager, the main one the fight.
+        for (std::string_view scene : {GameConstants::SCENE_SPLASH, GameConstants::SCENE_MODESELECT})
+            c.Scene(std::string(scene), "the game", {"GameManager", "MenuManager"});
+        c.Scene(std::string(GameConstants::SCENE_MAIN), "the game", {"GameManager", "MenuManager", "Player", "EnemySpawner"});
         for (auto mode : {ModeManager::Mode::Splash, ModeManager::Mode::ModeSelect, ModeManager::Mode::Main}) {
             std::string name(ModeManager::ModeName(mode));
             c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode", name + "Mode");

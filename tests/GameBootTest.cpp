@@ -120,7 +120,7 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
 TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart) {
     struct Case {
         const char* file;
-        const char* replacement;  // another file's path, "{}", or null to delete
+        const char* replacement;  // another file's path, a text ("{..."), or null to delete
         const char* expected;
     };
     const Case cases[] = {
@@ -137,6 +137,10 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
          "resources/EnemyWeapons/NinjaStar.json: object \"Oni\": carries no NinjaStar, which a throwing enemy looks for"},
         {"resources/Modes/MainMode.json", "resources/Modes/SplashMode.json",
          "resources/Modes/MainMode.json: object \"SplashMode\": carries no MainMode"},
+        {"scenes/Splash.json", R"({"objects": []})",
+         "scenes/Splash.json: no object carries GameManager, which the game looks for in the scene \"Splash\""},
+        {"scenes/MainScene.json", "scenes/ModeSelect.json",
+         "scenes/MainScene.json: no object carries Player, which the game looks for in the scene \"MainScene\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -145,8 +149,8 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
         fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
         if (!c.replacement)
             fs::remove(scratch / c.file);
-        else if (std::string(c.replacement) == "{}")
-            std::ofstream(scratch / c.file, std::ios::trunc) << "{}";
+        else if (c.replacement[0] == '{')
+            std::ofstream(scratch / c.file, std::ios::trunc) << c.replacement;
         else
             fs::copy_file(scratch / c.replacement, scratch / c.file, fs::copy_options::overwrite_existing);
         std::string message = BootProblems(scratch);

@@ -302,48 +302,6 @@ public:
         };
     }
 
-private:
-    template <class M>
-    void Add(std::string name, M T::*member) {
-        using Traits = detail::FieldTraits<M>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.isReference = Traits::kReference;
-        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
-        f.apply = [member](Component& comp, const nlohmann::json& v, const FieldContext& c) {
-            Traits::Apply(static_cast<T&>(comp).*member, v, c);
-        };
-        info_.fields.push_back(std::move(f));
-    }
-
-    // The last field added also keeps its numbers in `range`.
-    template <class M>
-    void Within(Range range) {
-        auto plain = std::move(info_.fields.back().check);
-        info_.fields.back().check = [plain, range](const nlohmann::json& v, const FieldContext& c) {
-            if (auto problem = plain(v, c); !problem.empty()) return problem;
-            return detail::RangeProblem<M>(v, range);
-        };
-    }
-
-    template <class V>
-    void AddProperty(std::string name, void (T::*setter)(V)) {
-        using Plain = std::remove_cvref_t<V>;
-        using Traits = detail::FieldTraits<Plain>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.isReference = Traits::kReference;
-        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
-        f.apply = [setter](Component& comp, const nlohmann::json& v, const FieldContext& c) {
-            Plain value{};
-            Traits::Apply(value, v, c);
-            (static_cast<T&>(comp).*setter)(value);
-        };
-        info_.fields.push_back(std::move(f));
-    }
-
-public:
-
     // A field of an enumeration, or a list of them, written by the values' names.
     template <class M, class E>
     void Enum(std::string name, M T::*member, std::vector<std::pair<std::string, E>> names) {
@@ -401,6 +359,45 @@ public:
     }
 
 private:
+    template <class M>
+    void Add(std::string name, M T::*member) {
+        using Traits = detail::FieldTraits<M>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.isReference = Traits::kReference;
+        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
+        f.apply = [member](Component& comp, const nlohmann::json& v, const FieldContext& c) {
+            Traits::Apply(static_cast<T&>(comp).*member, v, c);
+        };
+        info_.fields.push_back(std::move(f));
+    }
+
+    // The last field added also keeps its numbers in `range`.
+    template <class M>
+    void Within(Range range) {
+        auto plain = std::move(info_.fields.back().check);
+        info_.fields.back().check = [plain, range](const nlohmann::json& v, const FieldContext& c) {
+            if (auto problem = plain(v, c); !problem.empty()) return problem;
+            return detail::RangeProblem<M>(v, range);
+        };
+    }
+
+    template <class V>
+    void AddProperty(std::string name, void (T::*setter)(V)) {
+        using Plain = std::remove_cvref_t<V>;
+        using Traits = detail::FieldTraits<Plain>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.isReference = Traits::kReference;
+        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
+        f.apply = [setter](Component& comp, const nlohmann::json& v, const FieldContext& c) {
+            Plain value{};
+            Traits::Apply(value, v, c);
+            (static_cast<T&>(comp).*setter)(value);
+        };
+        info_.fields.push_back(std::move(f));
+    }
+
     TypeInfo& info_;
 };
 
