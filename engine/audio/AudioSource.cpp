@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/data/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -23,6 +24,7 @@ AudioDevice& AudioSource::Device() {
     current.SetVolume(voice_, volume_);
     current.SetLoop(voice_, loop_);
     current.SetSpatial(voice_, spatial_);
+    current.SetMix(voice_, mix_);
     if (spatial_) current.Follow(voice_, &Object());
     return current;
 }
@@ -61,6 +63,18 @@ void AudioSource::SetSpatial(bool s) {
     if (spatial_) device->Follow(voice_, &Object());
     else device->Unfollow(voice_);
 }
+
+void AudioSource::SetMix(const VoiceMix& mix) {
+    mix_ = mix;
+    if (AudioDevice* device = Existing()) device->SetMix(voice_, mix_);
+}
+
+void AudioSource::SetGroup(std::string group) { mix_.group = std::move(group); SetMix(mix_); }
+void AudioSource::SetDuckUnder(std::string group) { mix_.duckUnder = std::move(group); SetMix(mix_); }
+void AudioSource::SetDuckVolume(float share) { mix_.duckVolume = share; SetMix(mix_); }
+void AudioSource::SetDuckFade(float seconds) { mix_.duckFade = seconds; SetMix(mix_); }
+void AudioSource::SetReferenceDistance(float metres) { mix_.referenceDistance = metres; SetMix(mix_); }
+void AudioSource::SetRolloff(float rolloff) { mix_.rolloff = rolloff; SetMix(mix_); }
 
 void AudioSource::Play() {
     AudioDevice& device = Device();
@@ -101,6 +115,12 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Property("loop", &AudioSource::SetLoop);
     f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
     f.Property("spatial", &AudioSource::SetSpatial);
+    f.Property("group", &AudioSource::SetGroup);
+    f.Property("duckUnder", &AudioSource::SetDuckUnder);
+    f.Property("duckVolume", &AudioSource::SetDuckVolume, Range::From(0, 1));
+    f.Property("duckFade", &AudioSource::SetDuckFade, Range::From(0, 60));
+    f.Property("referenceDistance", &AudioSource::SetReferenceDistance, Range::Above(0, 1000));
+    f.Property("rolloff", &AudioSource::SetRolloff, Range::From(0, 100));
 }
 
 }  // namespace engine
