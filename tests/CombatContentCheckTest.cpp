@@ -177,6 +177,8 @@ TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
          R"(resources/Enemies/Oni.json: object "Oni": "deathSFX": the clip "" is not held)"},
         {"EnemyWeapons/NinjaStar.json", [](json& t) { Fields(t, "NinjaStar")["starFlyingSFX"] = "StarWhoosh"; },
          R"(object "NinjaStar": "starFlyingSFX": the clip "StarWhoosh" is not held)"},
+        {"Enemies/Oni.json", [](json& t) { Fields(t, "MultiAudioSourceController")["volume"] = json::array(); },
+         R"(resources/Enemies/Oni.json: object "Oni": component MultiAudioSourceController: "volume": holds 0 values, but "soundsToPlay" holds 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
