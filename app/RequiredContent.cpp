@@ -12,6 +12,7 @@
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Template.h"
 #include "engine/data/TemplateChecker.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace velkaro {
 
@@ -59,6 +60,27 @@ void KindsIn(engine::ResourceLibrary& library, const nlohmann::json& node, int l
         for (auto& child : node["children"]) KindsIn(library, child, level + 1, kinds);
 }
 
+// Adds the methods of `kind` that the buttons of `node`, its children and its templates call.
+void BoundIn(engine::ResourceLibrary& library, const nlohmann::json& node, const std::string& kind, int level,
+             std::set<std::string>& bound) {
+    if (level > engine::TemplateChecker::kMaxDepth || !node.is_object()) return;
+    if (engine::datafile::IsTemplateInstance(node)) {
+        if (node["template"].is_string())
+            if (const engine::Template* t = library.Load(node["template"].get<std::string>()))
+                BoundIn(library, t->Root(), kind, level + 1, bound);
+        return;
+    }
+    if (node.contains("components") && node["components"].is_array())
+        for (auto& c : node["components"])
+            if (c.is_object() && c.contains("onClick") && c["onClick"].is_array())
+                for (auto& e : c["onClick"])
+                    if (e.is_object() && e.contains("component") && e["component"] == kind && e.contains("method") &&
+                        e["method"].is_string())
+                        bound.insert(e["method"].get<std::string>());
+    if (node.contains("children") && node["children"].is_array())
+        for (auto& child : node["children"]) BoundIn(library, child, kind, level + 1, bound);
+}
+
 }  // namespace
 
 void RequiredContent::Scene(std::string name, std::string neededBy, std::vector<std::string> kinds) {
@@ -93,9 +115,23 @@ std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& libra
         if (e.kind.empty()) continue;
         const engine::Template* t = library.Load(e.name);
         if (!t) continue;  // its own problems are reported with its file
-        if (!RootCarries(library, *t, e.kind))
+        if (!RootCarries(library, *t, e.kind)) {
             lines.push_back(library.DisplayName(relative) + ": object " + engine::datafile::Quote(t->Name()) +
                             ": carries no " + e.kind + ", which " + e.neededBy + " looks for on the template's root");
+            continue;
+        }
+        // A screen's handlers ("On..."), each called by one of its buttons: one left unbound is a
+        // button that does nothing, and a player who can never go on.
+        if (!e.name.starts_with("UI/")) continue;
+        const engine::TypeInfo* info = engine::TypeRegistry::Global().Find(e.kind);
+        if (!info) continue;
+        std::set<std::string> bound;
+        BoundIn(library, t->Root(), e.kind, 1, bound);
+        for (const engine::MethodInfo& m : info->methods)
+            if (m.name.starts_with("On") && !bound.contains(m.name))
+                lines.push_back(library.DisplayName(relative) + ": object " + engine::datafile::Quote(t->Name()) +
+                                ": no button's \"onClick\" calls " + e.kind + "." + m.name + ", which " + e.neededBy +
+                                " needs pressed");
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -115,12 +116,25 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
     }
 }
 
+void EmptyEveryOnClick(const fs::path& file) {
+    nlohmann::json t = nlohmann::json::parse(std::ifstream(file));
+    std::function<void(nlohmann::json&)> empty = [&](nlohmann::json& node) {
+        if (node.contains("components"))
+            for (auto& c : node["components"])
+                if (c.contains("onClick")) c["onClick"] = nlohmann::json::array();
+        if (node.contains("children"))
+            for (auto& child : node["children"]) empty(child);
+    };
+    empty(t);
+    std::ofstream(file, std::ios::trunc) << t.dump(1);
+}
+
 // Each of these once started and then stalled play without a word: what the flow opens is
 // checked at start.
 TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart) {
     struct Case {
         const char* file;
-        const char* replacement;  // another file's path, a text ("{..."), or null to delete
+        const char* replacement;  // another file's path, a text ("{..."), "edit: ...", or null to delete
         const char* expected;
     };
     const Case cases[] = {
@@ -137,6 +151,9 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
          "resources/EnemyWeapons/NinjaStar.json: object \"Oni\": carries no NinjaStar, which a throwing enemy looks for"},
         {"resources/Modes/MainMode.json", "resources/Modes/SplashMode.json",
          "resources/Modes/MainMode.json: object \"SplashMode\": carries no MainMode"},
+        {"resources/UI/RulesUI.json", "edit: the continue button's onClick emptied",
+         "resources/UI/RulesUI.json: object \"RulesUI\": no button's \"onClick\" calls RulesUI.OnContinue_Pressed, which the "
+         "screen RulesUI needs pressed"},
         {"scenes/Splash.json", R"({"objects": []})",
          "scenes/Splash.json: no object carries GameManager, which the game looks for in the scene \"Splash\""},
         {"scenes/MainScene.json", "scenes/ModeSelect.json",
@@ -151,6 +168,8 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
             fs::remove(scratch / c.file);
         else if (c.replacement[0] == '{')
             std::ofstream(scratch / c.file, std::ios::trunc) << c.replacement;
+        else if (std::string(c.replacement).starts_with("edit:"))
+            EmptyEveryOnClick(scratch / c.file);
         else
             fs::copy_file(scratch / c.replacement, scratch / c.file, fs::copy_options::overwrite_existing);
         std::string message = BootProblems(scratch);
