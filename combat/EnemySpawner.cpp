@@ -221,8 +221,10 @@ void EnemySpawner::OnEnemyKilled(Enemy* e) {
 
 engine::Routine EnemySpawner::CountDown() {
     roundTimer = CurrentLevel() >= 4 ? GameManager::DEFAULT_FINAL_ROUND_TIMER : GameManager::DEFAULT_ROUND_TIMER;
-    while (roundTimer > 0) {
-        co_await engine::Seconds(1.0f);
+    // Each second is counted from the round's start, so frames of any length add up to no drift.
+    const double start = GetWorld().Time();
+    for (int second = 1; roundTimer > 0; ++second) {
+        co_await engine::Seconds(static_cast<float>(start + second - GetWorld().Time()));
         roundTimer -= 1;
         if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
     }
