@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "combat/CombatRanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
 
 namespace velkaro {
 
 void Creature::Describe(engine::Fields<Creature>& f) {
-    f.Field("health", &Creature::health);
-    f.Field("injuryCryDelay", &Creature::injuryCryDelay);
+    f.Field("health", &Creature::health, engine::Range::From(1, 100));
+    f.Field("injuryCryDelay", &Creature::injuryCryDelay, kDelayRange);
     f.Field("sourceController", &Creature::sourceController);
 }
 

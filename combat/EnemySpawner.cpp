@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
@@ -37,8 +38,8 @@ EnemySpawner::RoundEvents& EnemySpawner::Events() {
 void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Enum("currentSpawnMode", &EnemySpawner::currentSpawnMode,
            std::vector<std::pair<std::string, SpawnMode>>{{"Manual", SpawnMode::Manual}, {"Random", SpawnMode::Random}});
-    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters);
-    f.Field("respawnDelay", &EnemySpawner::respawnDelay);
+    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters, kCountRange);
+    f.Field("respawnDelay", &EnemySpawner::respawnDelay, kDelayRange);
     f.Field("allEnemies", &EnemySpawner::allEnemies);
     f.Field("level1Enemies", &EnemySpawner::level1Enemies);
     f.Field("level2Enemies", &EnemySpawner::level2Enemies);

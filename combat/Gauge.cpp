@@ -15,7 +15,7 @@ float StepGauge(float remaining, float capacity, bool inUse, float frameLength) 
 void Gauge::Describe(engine::Fields<Gauge>& f) {
     f.Enum("action", &Gauge::action,
            std::vector<std::pair<std::string, Action>>{{"Block", Action::Block}, {"Duck", Action::Duck}});
-    f.Field("capacity", &Gauge::capacity);
+    f.Field("capacity", &Gauge::capacity, engine::Range::Above(0, 600));
 }
 
 bool Gauge::InUse() const {

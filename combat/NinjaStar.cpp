@@ -1,6 +1,7 @@
 #include "combat/NinjaStar.h"
 
 #include "combat/AnswerWindow.h"
+#include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/Player.h"
 #include "engine/platform/Device.h"
@@ -13,10 +14,10 @@ namespace velkaro {
 void NinjaStar::Describe(engine::Fields<NinjaStar>& f) {
     f.Field("starWarningSFX", &NinjaStar::starWarningSFX);
     f.Field("starFlyingSFX", &NinjaStar::starFlyingSFX);
-    f.Field("damage", &NinjaStar::damage);
-    f.Field("moveSpeed", &NinjaStar::moveSpeed);
-    f.Field("minDistance", &NinjaStar::minDistance);
-    f.Field("blockWindowTime", &NinjaStar::blockWindowTime);
+    f.Field("damage", &NinjaStar::damage, kDamageRange);
+    f.Field("moveSpeed", &NinjaStar::moveSpeed, kSpeedRange);
+    f.Field("minDistance", &NinjaStar::minDistance, kDistanceRange);
+    f.Field("blockWindowTime", &NinjaStar::blockWindowTime, kDelayRange);
     f.Field("isDuckable", &NinjaStar::isDuckable);
     f.Field("isBlockable", &NinjaStar::isBlockable);
 }

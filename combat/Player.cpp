@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/CombatRanges.h"
 #include "combat/Enemy.h"
 #include "combat/Gauge.h"
 #include "core/GameManager.h"
@@ -33,10 +34,10 @@ Player::FightEvents& Player::Events() {
 void Player::Describe(engine::Fields<Player>& f) {
     f.Inherit<Creature>();
     f.Field("weapon", &Player::weapon);
-    f.Field("weaponDamage", &Player::weaponDamage);
-    f.Field("attackWindow", &Player::attackWindow);
-    f.Field("requiredTapHoldTime", &Player::requiredTapHoldTime);
-    f.Field("requiredLookDownTime", &Player::requiredLookDownTime);
+    f.Field("weaponDamage", &Player::weaponDamage, kDamageRange);
+    f.Field("attackWindow", &Player::attackWindow, kDelayRange);
+    f.Field("requiredTapHoldTime", &Player::requiredTapHoldTime, kDelayRange);
+    f.Field("requiredLookDownTime", &Player::requiredLookDownTime, kDelayRange);
     f.Field("attackSFX", &Player::attackSFX);
     f.Field("playerHurtSFX", &Player::playerHurtSFX);
     f.Field("cutEnemySFX", &Player::cutEnemySFX);

@@ -11,7 +11,7 @@ namespace velkaro {
 
 void PlayerWeapon::Describe(engine::Fields<PlayerWeapon>& f) {
     f.Field("layerMask", &PlayerWeapon::layerMask);
-    f.Field("katanaLength", &PlayerWeapon::katanaLength);
+    f.Field("katanaLength", &PlayerWeapon::katanaLength, engine::Range::Above(0, 100));
 }
 
 void PlayerWeapon::OnEnable() {

@@ -33,9 +33,9 @@ GameManager* Game() { return GameManager::Instance.Get(); }
 
 void MainMode::Describe(engine::Fields<MainMode>& f) {
     f.Inherit<GameMode>();
-    f.Field("_minCalibrationTime", &MainMode::_minCalibrationTime);
-    f.Field("_maxCalibrationTime", &MainMode::_maxCalibrationTime);
-    f.Field("_calibrationMotionThreshold", &MainMode::_calibrationMotionThreshold);
+    f.Field("_minCalibrationTime", &MainMode::_minCalibrationTime, engine::Range::From(0, 600));
+    f.Field("_maxCalibrationTime", &MainMode::_maxCalibrationTime, engine::Range::From(0, 600));
+    f.Field("_calibrationMotionThreshold", &MainMode::_calibrationMotionThreshold, engine::Range::Above(0, 360));
     f.Field("multipointError", &MainMode::multipointError);
 }
 

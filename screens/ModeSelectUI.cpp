@@ -17,7 +17,7 @@ void ModeSelectUI::Describe(engine::Fields<ModeSelectUI>& f) {
     f.Field("adventureButton", &ModeSelectUI::adventureButton);
     f.Field("roninButton", &ModeSelectUI::roninButton);
     f.Field("loadingText", &ModeSelectUI::loadingText);
-    f.Field("startingLevel", &ModeSelectUI::startingLevel);
+    f.Field("startingLevel", &ModeSelectUI::startingLevel, engine::Range::From(1, 4));
     f.Field("playedGO", &ModeSelectUI::playedGO);
     f.Field("highScoreLabel", &ModeSelectUI::highScoreLabel);
     f.Method("Adventure_Pressed", &ModeSelectUI::Adventure_Pressed);

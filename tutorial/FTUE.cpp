@@ -1,5 +1,6 @@
 #include "tutorial/FTUE.h"
 
+#include "combat/CombatRanges.h"
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
@@ -33,10 +34,10 @@ void FTUE::Describe(engine::Fields<FTUE>& f) {
     f.Field("LevelTwoLines", &FTUE::LevelTwoLines);
     f.Field("LevelThreeLines", &FTUE::LevelThreeLines);
     f.Field("LevelFourLines", &FTUE::LevelFourLines);
-    f.Field("delayTutorialStart", &FTUE::delayTutorialStart);
+    f.Field("delayTutorialStart", &FTUE::delayTutorialStart, engine::Range::From(0, 600));
     f.Field("duckTip", &FTUE::duckTip);
     f.Field("blockTip", &FTUE::blockTip);
-    f.Field("lessonEnemySpeed", &FTUE::lessonEnemySpeed);
+    f.Field("lessonEnemySpeed", &FTUE::lessonEnemySpeed, kSpeedRange);
 }
 
 void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceController>(); }
