@@ -268,6 +268,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     });
 
     if (int status = host.Start()) return status;
+    // From here an error of the game's reaches whoever runs it, not only a trace nobody may read
+    // (the start reports its own).
+    host.EchoLogErrors();
     double limit = options.maxTime ? *options.maxTime
                    : autoplayer    ? 3600.0
                    : script        ? std::numeric_limits<double>::infinity()

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/data/InputFile.h"
+#include "engine/InputFile.h"
 
 namespace velkaro {
 namespace {

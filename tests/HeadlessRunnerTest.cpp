@@ -377,6 +377,16 @@ TEST_F(HeadlessRunnerTest, PrefValuesAreStoredBeforeTheGameStarts) {
     EXPECT_EQ(probe.hiScoreAtBoot, 120);
 }
 
+TEST_F(HeadlessRunnerTest, AnErrorWhilePlayingReachesStandardErrorAsWellAsTheTrace) {
+    probe.hook = [](std::uint64_t frame) {
+        if (frame == 3) engine::Log::Error("the round could not go on");
+    };
+    auto r = Run("", WithDt(0.1, 1));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "velkaro: the round could not go on\n");
+    EXPECT_NE(r.trace.find(R"("ev":"log","level":"error","msg":"the round could not go on")"), std::string::npos) << r.trace;
+}
+
 TEST_F(HeadlessRunnerTest, UnknownStartSceneIsABadCommandLine) {
     HeadlessOptions o = WithDt(0.1, 1);
     o.startScene = "Nowhere";

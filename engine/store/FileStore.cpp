@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataFile.h"
-#include "engine/data/InputFile.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 
 namespace engine {
