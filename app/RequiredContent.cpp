@@ -1,5 +1,6 @@
 #include "app/RequiredContent.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -137,10 +138,17 @@ std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& libra
 }
 
 std::vector<std::string> RequiredContent::SpokenScreens() const {
+    // The block and duck gauges are parts of the play screen, placed with the fighters rather than
+    // opened: its words stand for them.
+    static constexpr std::string_view kParts[] = {"BlockIndicatorUI", "DuckIndicatorUI"};
     std::vector<std::string> out;
-    for (const Entry& e : required_)
-        if (!e.scene && e.name.starts_with("UI/")) out.push_back(e.name.substr(3));
-    for (const char* screen : {"RulesUI", "CalibrationUI", "BattleUI"}) out.emplace_back(screen);
+    for (const Entry& e : required_) {
+        if (e.scene || !e.name.starts_with("UI/")) continue;
+        std::string screen = e.name.substr(3);
+        if (std::find(std::begin(kParts), std::end(kParts), screen) == std::end(kParts) &&
+            std::find(out.begin(), out.end(), screen) == out.end())
+            out.push_back(std::move(screen));
+    }
     return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "core/SpokenMoments.h"
 #include "core/MainMode.h"
 #include "core/ModeManager.h"
 #include "core/ModeSelectMode.h"
@@ -14,7 +13,6 @@ namespace velkaro {
 void RegisterCoreTypes() {
     auto& types = engine::TypeRegistry::Global();
     types.Register<GameManager>("GameManager");
-    types.Register<SpokenMoments>("SpokenMoments");
     types.Register<GameData>("GameData");
     types.Register<ModeManager>("ModeManager");
     types.Register<SplashMode>("SplashMode");

@@ -21,6 +21,7 @@
 #include "screens/RulesUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/SplashUI.h"
+#include "screens/SpokenMoments.h"
 #include "screens/StartUI.h"
 #include "screens/TermsOfServiceButton.h"
 #include "screens/WinnerUI.h"
@@ -52,6 +53,7 @@ void RegisterScreenTypes() {
     types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");
     types.Register<EnemyInfoDisplay>("EnemyInfoDisplay");
     types.Register<EnemyNameUI>("EnemyNameUI");
+    types.Register<SpokenMoments>("SpokenMoments");
 }
 
 }  // namespace velkaro

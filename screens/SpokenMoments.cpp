@@ -1,4 +1,4 @@
-#include "core/SpokenMoments.h"
+#include "screens/SpokenMoments.h"
 
 #include "combat/EnemySpawner.h"
 #include "core/GameManager.h"
