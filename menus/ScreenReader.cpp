@@ -65,10 +65,14 @@ std::string NameAsWords(std::string name) {
 
 void ScreenReader::Describe(engine::Fields<ScreenReader>&) {}
 
-void ScreenReader::Awake() { MenuBase::Opened.Add(this, &ScreenReader::OnScreenOpened); }
+void ScreenReader::Awake() {
+    MenuBase::Opened.Add(this, &ScreenReader::OnScreenOpened);
+    engine::Button::Clicked.Add(this, &ScreenReader::OnClicked);
+}
 
 void ScreenReader::OnDestroy() {
     MenuBase::Opened.Remove(this, &ScreenReader::OnScreenOpened);
+    engine::Button::Clicked.Remove(this, &ScreenReader::OnClicked);
     SetFocus(nullptr);
 }
 
@@ -153,9 +157,7 @@ std::vector<engine::Button*> ScreenReader::FocusOrder(const engine::GameObject& 
 }
 
 std::string ScreenReader::DescribeButton(const engine::Button& button, int index, int count) {
-    std::string label = ScreenTexts::VisibleText(button.Object());
-    if (label.empty()) label = NameAsWords(button.Object().Name());
-    std::string out = label + ", button";
+    std::string out = Label(button) + ", button";
     if (!button.Usable()) out += ", unavailable";
     if (count > 1) out += ", " + std::to_string(index + 1) + " of " + std::to_string(count);
     return out;
@@ -314,14 +316,20 @@ void ScreenReader::Prelude(std::string text) {
     preludeUntil_ = GetWorld().UnscaledTime() + 1.0;
 }
 
+std::string ScreenReader::Label(const engine::Button& button) {
+    std::string label = ScreenTexts::VisibleText(button.Object());
+    return label.empty() ? NameAsWords(button.Object().Name()) : label;
+}
+
+void ScreenReader::OnClicked(engine::Button* button) {
+    if (&button->GetWorld() == &GetWorld()) Say("Pressed " + Label(*button), true);
+}
+
 void ScreenReader::Press() {
     engine::Button* button = focused_.Get();
     if (!button) return;
-    std::string label = ScreenTexts::VisibleText(button->Object());
-    if (label.empty()) label = NameAsWords(button->Object().Name());
-    if (!button->Usable()) return Say(label + " is unavailable", true);
-    Say("Pressed " + label, true);
-    button->Click();
+    if (!button->Usable()) return Say(Label(*button) + " is unavailable", true);
+    button->Click();  // which says it
 }
 
 }  // namespace velkaro

@@ -21,10 +21,10 @@ class MenuBase;
 // Speaks the screens for a player who cannot see them, and lets the keyboard or a controller
 // work them. As a screen opens it says its title and its point (the texts in ScreenTexts), then
 // the focused button. Tab, Down and Right move the focus through the top screen's buttons in
-// order, Shift-Tab, Up and Left back; Return or Space presses. The values a screen watches are
-// said when they change, and its keys say what they ask for. An overlay named in the texts speaks
-// and takes the focus as a screen does while it is shown; the wearable's connection panel says its
-// line as it shows.
+// order, Shift-Tab, Up and Left back; Return or Space presses. Every press, however it came, is
+// said. The values a screen watches are said when they change, and its keys say what they ask
+// for. An overlay named in the texts speaks and takes the focus as a screen does while it is
+// shown; the wearable's connection panel says its line as it shows.
 class ScreenReader : public engine::Component {
 public:
     void Awake() override;
@@ -60,6 +60,9 @@ private:
     };
 
     void OnScreenOpened(MenuBase* screen);
+    void OnClicked(engine::Button* button);
+    // What the button shows, or its object's name as words when it shows nothing.
+    static std::string Label(const engine::Button& button);
     const ScreenTexts::Screen* Entry(const Open& o) const;
     void Press();
     const ScreenTexts& Texts() const;

@@ -382,6 +382,12 @@ TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOn
     EXPECT_FALSE(buttons[0]->focused);
     EXPECT_EQ(StepWith(KeyCode::Space), (std::vector<std::string>{"Pressed Third"}));
     EXPECT_EQ(clicked, (std::vector<std::string>{"Third"}));
+    // A touch or the mouse, past the focus, is said as well.
+    std::vector<std::string> said;
+    auto token = Speech().Spoken.Add([&said](std::string_view t) { said.emplace_back(t); });
+    buttons[0]->Click();
+    Speech().Spoken.Remove(token);
+    EXPECT_EQ(said, (std::vector<std::string>{"Pressed First"}));
     // The focused button hidden: the focus goes to the first usable one left.
     buttons[2]->Object().SetActive(false);
     EXPECT_EQ(StepWith({}), (std::vector<std::string>{"First, button, 1 of 2"}));

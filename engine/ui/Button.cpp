@@ -19,6 +19,7 @@ bool Button::Calls(std::string_view method) const {
 
 bool Button::Click() {
     if (!Usable()) return false;
+    Clicked.Raise(this);
     // A handler may add calls to this button; run the ones bound when the click came.
     auto calls = bound_;
     for (auto& call : calls)

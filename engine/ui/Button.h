@@ -38,6 +38,10 @@ public:
     const std::vector<BoundCall>& BoundCalls() const { return bound_; }
     bool Calls(std::string_view method) const;
 
+    // Any button's click, however it came (a touch, the mouse, a focus key, a script), as it
+    // begins: so that it can be said.
+    inline static Event<Button, Button*> Clicked;
+
     bool Usable() const { return interactable && IsActiveAndEnabled(); }
     // Returns false, doing nothing, when the button is not usable.
     bool Click();
