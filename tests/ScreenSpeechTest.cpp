@@ -46,6 +46,12 @@ std::vector<Record> Records(const std::string& trace) {
             r.menu = j.at("menu");
             r.op = j.at("op");
         }
+        // The wearable's connection panel is drawn over the screens; shown, it is one of them.
+        if (r.ev == "panel") {
+            r.ev = "menu";
+            r.menu = "the connection panel";
+            r.op = j.at("op") == "show" ? "open" : "close";
+        }
         if (r.ev == "speech") r.text = j.at("text");
         out.push_back(r);
     }
@@ -59,23 +65,34 @@ std::string RunGame(HeadlessOptions options, const Script* script, int& status) 
     return trace.str() + errors.str();
 }
 
-// A player who cannot see meets every screen through one keyboard-only script and two whole games
-// (one with deaths); each screen that stays open a tenth of a second says something within it.
+// A player who cannot see meets every screen (the connection panel among them) on these walks
+// through the game; each screen that stays open a tenth of a second says something within it.
 TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) {
-    std::vector<std::string> traces;
-    int status = -1;
-    Script keys = Script::Load("tests/scripts/keys_only.vks");
-    traces.push_back(RunGame({}, &keys, status));
-    EXPECT_EQ(status, 0) << traces.back();
-    HeadlessOptions game;
-    game.autoplay = true;
-    game.skill = HeadlessOptions::Skill::Human;
-    game.seed = 4;  // two deaths on the way
-    traces.push_back(RunGame(game, nullptr, status));
-    EXPECT_EQ(status, 0);
-
+    HeadlessOptions human;
+    human.autoplay = true;
+    human.skill = HeadlessOptions::Skill::Human;
+    human.seed = 4;  // two deaths on the way
+    HeadlessOptions blind;
+    blind.autoplay = true;
+    blind.blind = true;
+    struct Walk {
+        const char* what;
+        HeadlessOptions options;
+        const char* script;
+    };
+    const Walk walks[] = {
+        {"the keyboard alone, from launch into play, through the enemies and settings", {}, "tests/scripts/keys_only.vks"},
+        {"the multipoint warning over a round, answered with the keys", {}, "tests/scripts/multipoint_keys.vks"},
+        {"a whole game with deaths, as a person plays", human, nullptr},
+        {"a whole game by ear and the focus keys", blind, nullptr},
+    };
     std::set<std::string> met;
-    for (const std::string& trace : traces) {
+    for (const Walk& walk : walks) {
+        std::optional<Script> script;
+        if (walk.script) script = Script::Load(walk.script);
+        int status = -1;
+        std::string trace = RunGame(walk.options, script ? &*script : nullptr, status);
+        EXPECT_EQ(status, 0) << walk.what;
         std::vector<Record> records = Records(trace);
         for (std::size_t i = 0; i < records.size(); ++i) {
             const Record& open = records[i];
@@ -87,11 +104,12 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
             }
             if (closedSoon) continue;
             met.insert(open.menu);
-            EXPECT_TRUE(spoken) << open.menu << " opened at " << open.t << " s says nothing within 0.1 s";
+            EXPECT_TRUE(spoken) << walk.what << ": " << open.menu << " opened at " << open.t << " s says nothing within 0.1 s";
         }
     }
-    for (const std::string& screen : RequiredContent::Game().SpokenScreens())
-        EXPECT_TRUE(met.count(screen)) << screen << " was never met: the table misses it";
+    std::vector<std::string> screens = RequiredContent::Game().SpokenScreens();
+    screens.emplace_back("the connection panel");
+    for (const std::string& screen : screens) EXPECT_TRUE(met.count(screen)) << screen << " was never met: no walk reaches it";
 }
 
 std::vector<std::string> Spoken(const std::string& trace) {
