@@ -1,6 +1,7 @@
 #include "menus/ScreenTexts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -27,7 +28,14 @@ void AppendSentence(std::string& out, std::string_view part) {
         if (last != '.' && last != '!' && last != '?' && last != ':' && last != ',') out += '.';
         out += ' ';
     }
-    for (char c : part) out += c == '\n' ? ' ' : c;
+    // "LEVEL2" is read "LEVEL 2", not spelt out; "x3" stays as it is.
+    int letters = 0;
+    for (char c : part) {
+        bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (digit && letters >= 2) out += ' ';
+        letters = std::isalpha(static_cast<unsigned char>(c)) ? letters + 1 : 0;
+        out += c == '\n' ? ' ' : c;
+    }
 }
 
 void CollectTexts(const engine::GameObject& object, std::string& out) {

@@ -162,6 +162,23 @@ TEST(SpokenMoments, TheReturnAfterTheIdleTimeoutIsSaid) {
     EXPECT_LT(back, menu);
 }
 
+// Each lesson and level is said as it begins, with the player's hearts and the round's time, as
+// the first is when the play screen opens.
+TEST(SpokenMoments, EachLevelIsSaidAsItBegins) {
+    HeadlessOptions options;
+    options.autoplay = true;
+    options.blind = true;
+    int status = -1;
+    std::vector<std::string> spoken = Spoken(RunGame(options, nullptr, status));
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> begun;
+    for (const std::string& text : spoken)
+        if (text.starts_with("Adventure. ") && text.find(". four hearts. ") != std::string::npos)
+            begun.push_back(text.substr(11, text.find(". four hearts") - 11));
+    EXPECT_EQ(begun, (std::vector<std::string>{"Lesson 1", "LEVEL 1", "Lesson 2", "LEVEL 2", "Lesson 3", "LEVEL 3",
+                                               "Lesson 4", "LEVEL 4"}));
+}
+
 // A probe that counts every look at the screens and every press by handler.
 class CountingProbe : public VelkaroProbe {
 public:
@@ -212,6 +229,7 @@ protected:
         lock->SetActive(false);
         engine::GameObject* list = world.CreateObject("Hearts", screen);
         for (int i = 0; i < 3; ++i) Label("Row" + std::to_string(i), list, "Row " + std::to_string(i))->SetActive(i != 1);
+        Label("Level", screen, "LEVEL2, x3");
         other = world.CreateObject("BattleUI");
         Label("Score", other, "Score: 40");
     }
@@ -239,6 +257,7 @@ TEST_F(FillTest, PlaceholdersReadWhatTheScreenShows) {
         {"{#Hearts} shown", "two shown"},
         {"{#Hearts|heart|hearts} left", "two hearts left"},
         {"{BattleUI/Score}", "Score: 40"},
+        {"{Level}", "LEVEL 2, x3"},
         {"{Missing}x", "x"},
         {"{?Lock:Locked.}{!Lock:Open.}", "Open."},
         // An empty value leaves no stray stop to be read.
