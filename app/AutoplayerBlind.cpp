@@ -91,8 +91,11 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
         tipActionAt_ = -1;
         tipHeardAt_ = now;
     } else {
-        // Other words (a countdown, health) end a tip's asking.
-        if (tipHeardAt_ >= 0 && !std::isdigit(static_cast<unsigned char>(text[0]))) tipHeardAt_ = -1;
+        // The lesson's other words end a tip's asking; the round's own (a countdown, the hearts
+        // left, the level begun, said after a line they had waited for) do not.
+        bool round = std::isdigit(static_cast<unsigned char>(text[0])) || text.ends_with(" left") ||
+                     text.ends_with(" seconds.");
+        if (tipHeardAt_ >= 0 && !round) tipHeardAt_ = -1;
     }
 }
 

@@ -120,24 +120,55 @@ void ScreenReader::WatchOverlays() {
 
 void ScreenReader::Say(const std::string& text, bool interrupt) {
     if (text.empty()) return;
+    if (interrupt) yielding_.reset();
     if (auto& speech = GetWorld().GetServices().speech) speech->Speak(text, interrupt);
 }
 
-bool ScreenReader::LessonLinePlaying() const {
+void ScreenReader::SayYielding(Held said, bool lessonPlaying) {
+    if (said.text.empty()) return;
+    Say(said.text, said.interrupt);
+    yielding_ = std::move(said);
+    yieldingOverLesson_ = lessonPlaying;
+}
+
+void ScreenReader::YieldToLesson() {
+    if (!yielding_) return;
+    auto& speech = GetWorld().GetServices().speech;
+    if (!speech || !speech->IsSpeaking()) return yielding_.reset();
+    if (!LessonLinePlaying()) {
+        yieldingOverLesson_ = false;
+        return;
+    }
+    if (yieldingOverLesson_) return;  // said over a line that was already playing: the line began first
+    speech->Stop();
+    Held cut = std::move(*yielding_);
+    yielding_.reset();
+    if (cut.source) std::erase_if(held_, [&cut](const Held& h) { return h.source == cut.source; });
+    held_.insert(held_.begin(), std::move(cut));
+}
+
+bool ScreenReader::LessonLinePlaying() {
     const auto& quiet = Texts().QuietFor();
     if (quiet.empty()) return false;
     for (engine::AudioSource* source : GetWorld().FindObjectsOfType<engine::AudioSource>()) {
         const engine::AudioClip* clip = source->Clip();
         if (!clip || !source->IsPlaying()) continue;
         for (const std::string& prefix : quiet)
-            if (clip->name.starts_with(prefix)) return true;
+            if (clip->name.starts_with(prefix)) {
+                lineSeenAt_ = GetWorld().UnscaledTime();
+                return true;
+            }
     }
     return false;
 }
 
+bool ScreenReader::Quiet() {
+    return !LessonLinePlaying() && GetWorld().UnscaledTime() - lineSeenAt_ >= Texts().AfterLine();
+}
+
 void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source) {
     if (text.empty()) return;
-    if (held_.empty() && !LessonLinePlaying()) return Say(text, interrupt);
+    if (held_.empty() && Quiet()) return SayYielding({text, interrupt, source}, false);
     // A countdown held through a lesson line is said once, at its latest value.
     if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
     held_.push_back({text, interrupt, source});
@@ -252,7 +283,10 @@ void ScreenReader::Update() {
         const ScreenTexts::Screen* entry = Entry(o);
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
-        Say(words, first && (!entry || entry->interrupt));
+        if (entry && entry->hold)
+            SayYielding({std::move(words), first && entry->interrupt, nullptr}, LessonLinePlaying());
+        else
+            Say(words, first && (!entry || entry->interrupt));
         first = false;
         if (entry) {
             o.watched.resize(entry->watch.size());
@@ -304,10 +338,15 @@ void ScreenReader::Update() {
 
     if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) Say(std::exchange(prelude_, {}), true);
 
-    if (!held_.empty() && !LessonLinePlaying()) {
+    YieldToLesson();
+    if (!held_.empty() && Quiet()) {
         std::vector<Held> due;
         due.swap(held_);
-        for (const Held& h : due) Say(h.text, h.interrupt);
+        // After what a screen the line led to says, not over it.
+        for (Held& h : due) {
+            h.interrupt = false;
+            SayYielding(std::move(h), false);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,16 @@ private:
     void Press();
     const ScreenTexts& Texts() const;
     void Say(const std::string& text, bool interrupt);
-    // Says it now, or once no lesson line plays.
+    // Says it, and should a lesson line begin while it is being said, cuts it off and says it
+    // again once the line has ended.
+    void SayYielding(Held said, bool lessonPlaying);
+    // Says it now (yielding), or once no lesson line plays.
     void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr);
-    bool LessonLinePlaying() const;
+    // A yielding text being said when a lesson line begins is cut off and held.
+    void YieldToLesson();
+    bool LessonLinePlaying();
+    // No lesson line plays, nor has one for the texts' AfterLine.
+    bool Quiet();
     const engine::GameObject* TopFocusable() const;
     static bool Shown(const Open& o);
     void WatchOverlays();
@@ -82,6 +90,9 @@ private:
     bool panelShown_ = false;
     engine::Handle<engine::Button> focused_;
     std::vector<Held> held_;
+    std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
+    bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
+    double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing
     std::string prelude_;
     double preludeUntil_ = 0;
     std::string scratch_;  // a watched value, kept between frames so that reading it allocates nothing

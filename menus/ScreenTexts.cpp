@@ -238,6 +238,12 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                                 screen.watch.push_back(std::move(watch));
                             }
                     }
+                    if (entry.contains("hold")) {
+                        if (entry["hold"].is_boolean())
+                            screen.hold = entry["hold"].get<bool>();
+                        else
+                            fault("screen " + name + ": \"hold\" must be true or false");
+                    }
                     if (entry.contains("interrupt")) {
                         if (entry["interrupt"].is_boolean())
                             screen.interrupt = entry["interrupt"].get<bool>();
@@ -309,6 +315,12 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                     texts.quietFor_.push_back(q.get<std::string>());
                 else
                     fault("\"quietFor\" must be a list of clip names' beginnings");
+    }
+    if (auto it = root.find("afterLine"); it != root.end()) {
+        if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 5)
+            texts.afterLine_ = it->get<double>();
+        else
+            fault("\"afterLine\" must be a number of seconds, 0 to 5");
     }
     return texts;
 }

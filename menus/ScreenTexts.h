@@ -39,6 +39,7 @@ public:
         std::string say;
         bool focus = true;       // the focus keys reach its buttons
         bool interrupt = true;   // its words cut off what is being said (false: they wait their turn)
+        bool hold = false;       // its opening words, cut off by a lesson line, are said again after it
         std::vector<std::string> start;  // objects whose button the focus starts on, the first usable one
                                          // (none: the first usable button)
         std::vector<Watch> watch;
@@ -60,6 +61,9 @@ public:
     std::string Line(std::string_view name) const;
     // A clip whose name begins with one of these is a lesson line: what would talk over it waits.
     const std::vector<std::string>& QuietFor() const { return quietFor_; }
+    // How long after a lesson line what waited for it waits still, so that a screen the line
+    // leads to speaks first.
+    double AfterLine() const { return afterLine_; }
 
     // Faults of the file, each of `screens` or `lines` it leaves out, and each object a text names
     // that the screen's template (under `assetsFolder`, when given) does not hold.
@@ -88,6 +92,7 @@ private:
     std::map<std::string, Screen, std::less<>> overlays_;
     std::map<std::string, std::string, std::less<>> lines_;
     std::vector<std::string> quietFor_;
+    double afterLine_ = 0;
     std::vector<std::string> problems_;
 };
 

@@ -163,7 +163,7 @@ TEST(SpokenMoments, TheReturnAfterTheIdleTimeoutIsSaid) {
 }
 
 // Each lesson and level is said as it begins, with the player's hearts and the round's time, as
-// the first is when the play screen opens.
+// the first is when the play screen opens (and again when the lesson's first line cut it off).
 TEST(SpokenMoments, EachLevelIsSaidAsItBegins) {
     HeadlessOptions options;
     options.autoplay = true;
@@ -174,7 +174,8 @@ TEST(SpokenMoments, EachLevelIsSaidAsItBegins) {
     std::vector<std::string> begun;
     for (const std::string& text : spoken)
         if (text.starts_with("Adventure. ") && text.find(". four hearts. ") != std::string::npos)
-            begun.push_back(text.substr(11, text.find(". four hearts") - 11));
+            if (std::string level = text.substr(11, text.find(". four hearts") - 11); begun.empty() || begun.back() != level)
+                begun.push_back(level);
     EXPECT_EQ(begun, (std::vector<std::string>{"Lesson 1", "LEVEL 1", "Lesson 2", "LEVEL 2", "Lesson 3", "LEVEL 3",
                                                "Lesson 4", "LEVEL 4"}));
 }
@@ -335,6 +336,10 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
         {R"({"screens": {"StartUI": "Hi {Title"}, )" + ok + "}", "speech/Screens.json: screen StartUI: unbalanced braces"},
         {R"({"screens": {"StartUI": {"say": "Hi", "focus": 1}}, )" + ok + "}",
          "speech/Screens.json: screen StartUI: \"focus\" must be true or false"},
+        {R"({"screens": {"StartUI": {"say": "Hi", "hold": "yes"}}, )" + ok + "}",
+         "speech/Screens.json: screen StartUI: \"hold\" must be true or false"},
+        {R"({"afterLine": 9, "screens": {"StartUI": "Hi"}, )" + ok + "}",
+         "speech/Screens.json: \"afterLine\" must be a number of seconds, 0 to 5"},
     };
     for (const auto& [json, problem] : cases) {
         auto problems = Problems(json);
@@ -362,7 +367,7 @@ public:
 class ReaderTest : public TextsFile {
 protected:
     ReaderTest() {
-        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "lines": {},
+        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lines": {},
             "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second",
                                    "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true}]}}})";
         ScreenTexts::Reload(folder);
@@ -441,9 +446,30 @@ TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
     std::vector<std::string> said;
     while (said.empty() && frames < 120) said = StepWith({}), ++frames;
     EXPECT_EQ(said, (std::vector<std::string>{"Hello asked"}));
-    EXPECT_NEAR(frames * kDt, 0.5, 2.5 * kDt);
+    EXPECT_NEAR(frames * kDt, 0.5 + 0.2, 2.5 * kDt) << "the line, and the texts' afterLine";
     // With no line playing it is said at once.
     EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+}
+
+TEST_F(ReaderTest, AnAnswerALessonLineBeginsOverIsCutOffAndSaidAgainAfterTheLine) {
+    StepWith({});
+    EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+    EXPECT_TRUE(Speech().IsSpeaking());
+    engine::AudioClip line{"Lesson1Line2", 0.3f, {}, {}};
+    auto* source = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
+    source->SetClip(&line);
+    source->Play();
+    EXPECT_TRUE(StepWith({}).empty());
+    EXPECT_FALSE(Speech().IsSpeaking()) << "cut off as the line began";
+    std::vector<std::string> said;
+    int frames = 0;
+    while (said.empty() && frames < 60) said = StepWith({}), ++frames;
+    EXPECT_EQ(said, (std::vector<std::string>{"Hello asked"}));
+    EXPECT_NEAR(frames * kDt, 0.3 + 0.2, 2.5 * kDt);
+    // Once it has been said in full, a line that begins cuts nothing.
+    for (int i = 0; i < 60; ++i) StepWith({});
+    source->Play();
+    for (int i = 0; i < 60; ++i) EXPECT_TRUE(StepWith({}).empty());
 }
 
 TEST_F(ReaderTest, ACountdownSpeaksBelowItsMarkAndThroughALessonLineOnlyItsLatest) {
