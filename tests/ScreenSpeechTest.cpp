@@ -369,7 +369,8 @@ protected:
     ReaderTest() {
         std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lines": {},
             "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second",
-                                   "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true}]}}})";
+                                   "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true},
+                                             {"of": "{Hearts}", "say": "{Hearts} left", "falls": true}]}}})";
         ScreenTexts::Reload(folder);
         world.GetServices().resources = std::make_shared<engine::ResourceLibrary>(folder);
         world.Step(kDt);
@@ -379,6 +380,8 @@ protected:
         title->AddComponent<engine::Text>()->text = "Hello";
         count = world.CreateObject("Count", screenObject)->AddComponent<engine::Text>();
         count->text = "12";
+        hearts = world.CreateObject("Hearts", screenObject)->AddComponent<engine::Text>();
+        hearts->text = "4";
         for (const char* name : {"First", "Second", "Third"}) {
             engine::GameObject* o = world.CreateObject(name, screenObject);
             o->AddComponent<engine::Text>()->text = name;
@@ -409,6 +412,7 @@ protected:
     std::vector<engine::Button*> buttons;
     std::vector<std::string> clicked;
     engine::Text* count = nullptr;
+    engine::Text* hearts = nullptr;
 };
 
 TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOne) {
@@ -470,6 +474,16 @@ TEST_F(ReaderTest, AnAnswerALessonLineBeginsOverIsCutOffAndSaidAgainAfterTheLine
     for (int i = 0; i < 60; ++i) StepWith({});
     source->Play();
     for (int i = 0; i < 60; ++i) EXPECT_TRUE(StepWith({}).empty());
+}
+
+TEST_F(ReaderTest, AValueThatFallsIsSaidAndOneThatRisesIsNot) {
+    StepWith({});
+    const std::vector<std::pair<const char*, std::vector<std::string>>> steps = {
+        {"3", {"3 left"}}, {"3", {}}, {"4", {}}, {"2", {"2 left"}}, {"0", {"0 left"}}};
+    for (const auto& [value, said] : steps) {
+        hearts->text = value;
+        EXPECT_EQ(StepWith({}), said) << "to " << value;
+    }
 }
 
 TEST_F(ReaderTest, ACountdownSpeaksBelowItsMarkAndThroughALessonLineOnlyItsLatest) {
