@@ -150,8 +150,16 @@ void ScreenReader::YieldToLesson() {
 bool ScreenReader::LessonLinePlaying() {
     const auto& quiet = Texts().QuietFor();
     if (quiet.empty()) return false;
-    for (engine::AudioSource* source : GetWorld().FindObjectsOfType<engine::AudioSource>()) {
-        const engine::AudioClip* clip = source->Clip();
+    const engine::World& world = GetWorld();
+    // Every object made counts as a tag change; one destroyed changes the count.
+    if (world.TagChanges() != sourcesAt_.first || world.ObjectCount() != sourcesAt_.second) {
+        sourcesAt_ = {world.TagChanges(), world.ObjectCount()};
+        sources_.clear();
+        for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true)) sources_.emplace_back(source);
+    }
+    for (const auto& handle : sources_) {
+        const engine::AudioSource* source = handle.Get();
+        const engine::AudioClip* clip = source ? source->Clip() : nullptr;
         if (!clip || !source->IsPlaying()) continue;
         for (const std::string& prefix : quiet)
             if (clip->name.starts_with(prefix)) {

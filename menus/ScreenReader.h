@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/data/Fields.h"
@@ -11,6 +12,7 @@
 #include "menus/ScreenTexts.h"
 
 namespace engine {
+class AudioSource;
 class Button;
 class GameObject;
 }  // namespace engine
@@ -93,6 +95,10 @@ private:
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
     double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing
+    // The world's sources, found again only when its objects change, so that listening for a
+    // lesson line every frame neither allocates nor searches.
+    std::vector<engine::Handle<engine::AudioSource>> sources_;
+    std::pair<std::uint64_t, std::size_t> sourcesAt_{~std::uint64_t{0}, 0};
     std::string prelude_;
     double preludeUntil_ = 0;
     std::string scratch_;  // a watched value, kept between frames so that reading it allocates nothing
