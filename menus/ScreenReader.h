@@ -26,8 +26,9 @@ class MenuBase;
 // the focused button. Tab, Down and Right move the focus through the top screen's buttons in
 // order, Shift-Tab, Up and Left back; Return or Space presses. Every press, however it came, is
 // said. The values a screen watches are said when they change, and its keys say what they ask
-// for. An overlay named in the texts speaks and takes the focus as a screen does while it is
-// shown; the wearable's connection panel says its line as it shows.
+// for; these make way for a lesson line (they wait for it to end, and one it begins over is cut off
+// and said again after it). An overlay named in the texts speaks and takes the focus as a screen
+// does while it is shown; the wearable's connection panel says its line as it shows.
 class ScreenReader : public engine::Component {
 public:
     void Awake() override;
