@@ -6,6 +6,7 @@
 #include "app/GameProbe.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
+#include "engine/Log.h"
 
 namespace velkaro {
 
@@ -18,12 +19,20 @@ void PhoneFeed::Step() {
     if (r.acceleration) platform_.SetAcceleration(*r.acceleration);
     if (r.touches) platform_.SetTouchCount(*r.touches);
     if (r.head) wearable_.SetHead(r.head->x, r.head->y, r.head->z);
+    if (r.swordConnected && !sword_) engine::Log::Info("Phone: the sword is connected");
     if (sword_ && !r.swordConnected) {
+        engine::Log::Info("Phone: the sword is not heard");
         platform_.SetTouchCount(0);
         platform_.SetAcceleration({0, -1, 0});
     }
-    if (r.headConnected && !head_) wearable_.Connect();
-    if (!r.headConnected && head_) wearable_.Disconnect();
+    if (r.headConnected && !head_) {
+        engine::Log::Info("Phone: the head is connected");
+        wearable_.Connect();
+    }
+    if (!r.headConnected && head_) {
+        engine::Log::Info("Phone: the head is not heard");
+        wearable_.Disconnect();
+    }
     sword_ = r.swordConnected;
     head_ = r.headConnected;
 

@@ -21,6 +21,13 @@
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
 #endif
+#ifdef VELKARO_WITH_PHONE
+#include <cstdlib>
+
+#include "app/GameBoot.h"
+#include "engine/InputFile.h"
+#include "engine/phone/PhoneServer.h"
+#endif
 
 namespace {
 
@@ -36,11 +43,46 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out"})
+    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
 }
+
+#ifdef VELKARO_WITH_PHONE
+// This user's folder for the game's files as SDL names it on Linux, so that headless runs and the
+// window keep one certificate, which a phone's browser is then asked to trust only once.
+std::filesystem::path UserDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "Velkaro" / "Velkaro";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/Velkaro/Velkaro";
+    return "velkaro-data";
+}
+
+// The phone controller's server on `host`:`port`, serving the page from the content folder.
+std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, int port, const std::string& token,
+                                                      const std::string& assetsFolder,
+                                                      const std::filesystem::path& dataFolder, std::string& error) {
+    auto pageFile = velkaro::GameBoot::AssetsFolder(assetsFolder) / "phone" / "controller.html";
+    std::string problem;
+    auto page = engine::InputFile::Read(pageFile, engine::InputFile::kMaxContentBytes, problem);
+    if (!page) {
+        error = pageFile.generic_string() + ": " + problem;
+        return nullptr;
+    }
+    engine::PhoneServer::Settings settings;
+    settings.host = host;
+    settings.port = port;
+    settings.token = token;
+    settings.certificateFolder = dataFolder;
+    settings.page = std::move(*page);
+    auto server = std::make_unique<engine::PhoneServer>();
+    if (!server->Start(settings)) {
+        error = server->Error();
+        return nullptr;
+    }
+    return server;
+}
+#endif
 
 int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_SDL
@@ -126,7 +168,13 @@ int main(int argc, char** argv) {
             return engine::WavRecorder::Open(file, error);
         };
 #endif
-        return velkaro::HeadlessRunner::Run(options, probe, recorders);
+        velkaro::HeadlessRunner::Phones phones;
+#ifdef VELKARO_WITH_PHONE
+        phones = [](const velkaro::HeadlessOptions& o, std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+            return StartPhoneServer(o.phoneHost, o.phonePort, o.phoneToken, o.assetsFolder, UserDataFolder(), error);
+        };
+#endif
+        return velkaro::HeadlessRunner::Run(options, probe, recorders, phones);
     }
     if (auto name = HeadlessOnly(args)) {
         std::cerr << "velkaro: " << *name << " needs --headless\n";
