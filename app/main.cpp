@@ -24,9 +24,20 @@
 #ifdef VELKARO_WITH_PHONE
 #include <cstdlib>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <nlohmann/json.hpp>
+
 #include "app/GameBoot.h"
 #include "engine/InputFile.h"
 #include "engine/phone/PhoneServer.h"
+#include "engine/phone/PhoneWearable.h"
+#include "engine/phone/QrCode.h"
+#include "engine/Services.h"
+#include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
 #endif
 
 namespace {
@@ -84,6 +95,71 @@ std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, i
 }
 #endif
 
+#if defined(VELKARO_WITH_PHONE) && defined(VELKARO_WITH_SDL)
+// What the window's phone controller says and where it listens, from the content folder.
+struct PhoneTexts {
+    int port = 0;
+    std::string row, listening, swordHeard, headHeard, headSilent, cannotListen, switchedOn, swordConnected,
+        headConnected, silent, inMenus, playing;
+
+    static std::optional<PhoneTexts> Read(const std::string& assetsFolder, std::string& error) {
+        auto file = velkaro::GameBoot::AssetsFolder(assetsFolder) / "phone" / "PhoneController.json";
+        std::string problem;
+        auto text = engine::InputFile::Read(file, engine::InputFile::kMaxSettingsBytes, problem);
+        nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!text || j.is_discarded() || !j.is_object()) {
+            error = file.generic_string() + ": " + (text ? "not a JSON object" : problem);
+            return std::nullopt;
+        }
+        PhoneTexts t;
+        auto port = j.find("port");
+        if (port == j.end() || !port->is_number_integer() || *port < 1 || *port > 65535) {
+            error = file.generic_string() + ": \"port\" is not a port, 1 to 65535";
+            return std::nullopt;
+        }
+        t.port = port->get<int>();
+        const std::pair<const char*, std::string*> fields[] = {
+            {"row", &t.row}, {"listening", &t.listening}, {"swordHeard", &t.swordHeard}, {"headHeard", &t.headHeard},
+            {"headSilent", &t.headSilent}, {"cannotListen", &t.cannotListen}, {"switchedOn", &t.switchedOn},
+            {"swordConnected", &t.swordConnected}, {"headConnected", &t.headConnected}, {"silent", &t.silent},
+            {"inMenus", &t.inMenus}, {"playing", &t.playing}};
+        for (auto [key, out] : fields) {
+            auto it = j.find(key);
+            if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) {
+                error = file.generic_string() + ": \"" + key + "\" is not a text";
+                return std::nullopt;
+            }
+            *out = it->get<std::string>();
+        }
+        return t;
+    }
+};
+
+// This machine's address on the local network that a phone can reach: an IPv4 address of an
+// interface that is up and not the loopback, a private one first; the loopback when there is none.
+std::string LocalNetworkAddress() {
+    ifaddrs* all = nullptr;
+    std::string found;
+    bool foundPrivate = false;
+    if (getifaddrs(&all) == 0) {
+        for (ifaddrs* a = all; a; a = a->ifa_next) {
+            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK))
+                continue;
+            auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
+            std::uint32_t ip = ntohl(in->sin_addr.s_addr);
+            bool isPrivate = (ip >> 24) == 10 || (ip >> 20) == 0xac1 || (ip >> 16) == 0xc0a8;
+            if (!found.empty() && (foundPrivate || !isPrivate)) continue;
+            char text[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+            found = text;
+            foundPrivate = isPrivate;
+        }
+        freeifaddrs(all);
+    }
+    return found.empty() ? "127.0.0.1" : found;
+}
+#endif
+
 int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_SDL
     std::unique_ptr<engine::SdlFrontEnd> window;
@@ -120,6 +196,54 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         return std::string(t->ConnectedDevice() ? "receiving" : "waiting for datagrams");
     });
 #endif
+#ifdef VELKARO_WITH_PHONE
+    // The phones: listening only while the panel's phone row is chosen, on this machine's address
+    // on the local network; the sword's readings go to the window's platform, the head is a row.
+    engine::PhoneWearable* phone = nullptr;
+    std::size_t phoneIndex = 0;
+    std::string phoneProblem;
+    std::optional<PhoneTexts> texts = PhoneTexts::Read(options.assetsFolder, phoneProblem);
+    if (!texts) std::cerr << "velkaro: the phone controller is left out: " << phoneProblem << '\n';
+    engine::SdlPlatform* sdlPlatform = platform.get();
+    std::filesystem::path dataFolder = engine::SdlFrontEnd::PrefsFolder();
+    if (texts) {
+        auto phoneDevice = std::make_unique<engine::PhoneWearable>(
+            [&options, &texts, dataFolder](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+                std::string host = LocalNetworkAddress();
+                auto server = StartPhoneServer(host, texts->port, "", options.assetsFolder, dataFolder, error);
+                // Its port taken, another: the phone then asks once more to trust the certificate.
+                if (!server) server = StartPhoneServer(host, 0, "", options.assetsFolder, dataFolder, error);
+                return server;
+            },
+            [sdlPlatform](const engine::PhoneLink::Readings& r) {
+                sdlPlatform->SetPhoneSword(r.swordConnected, r.acceleration, r.touches);
+            });
+        phone = phoneDevice.get();
+        phoneIndex = wearable->Add(std::move(phoneDevice));
+        window->Panel().Add(texts->row, [phone, &texts] {
+            if (!phone->On()) return phone->Error().empty() ? std::string() : texts->cannotListen + ": " + phone->Error();
+            std::string state = texts->listening;
+            if (phone->SwordHeard()) state += ", " + texts->swordHeard;
+            state += ", " + (phone->HeadHeard() ? texts->headHeard : texts->headSilent);
+            return state;
+        });
+        window->SetPanelPicture([phone] {
+            engine::SdlFrontEnd::PanelPicture picture;
+            if (!phone->On()) return picture;
+            std::string address = phone->Link()->Address();
+            if (auto code = engine::QrCode::Encode(address)) {
+                picture.size = code->Size();
+                picture.dark = code->Modules();
+            }
+            picture.caption = address;
+            return picture;
+        });
+        sdlPlatform->SetVibration([phone] {
+            if (phone->On() && phone->SwordHeard()) phone->Link()->Vibrate();
+        });
+    }
+    engine::SwitchableWearable* switchable = wearable.get();
+#endif
     backends.wearable = std::move(wearable);
     platform->SetRecentre([] { engine::WearableDevice::Current().RequestRecentre(); });
     backends.platform = std::move(platform);
@@ -127,7 +251,33 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     host.EchoLogErrors();
     window->DrawEvery(host.World());
     if (int status = host.Start()) return status;
-    return host.Run([&window] { return window->NextFrameTime(); },
+#ifdef VELKARO_WITH_PHONE
+    // Switched on with the phone's row, off with another; what it does is said as well as shown.
+    bool wasOn = false, swordWas = false, headWas = false;
+    auto phoneStep = [&] {
+        if (!phone) return;
+        phone->SetOn(switchable->Chosen() == phoneIndex);
+        auto say = [&host](const std::string& text) {
+            if (auto& speech = host.World().GetServices().speech) speech->Speak(text, false);
+        };
+        if (phone->On() && !wasOn) say(texts->switchedOn + phone->Link()->Address());
+        if (phone->SwordHeard() && !swordWas) say(texts->swordConnected);
+        if (phone->HeadHeard() && !headWas) say(texts->headConnected);
+        if ((swordWas && !phone->SwordHeard()) || (headWas && !phone->HeadHeard())) say(texts->silent);
+        wasOn = phone->On();
+        swordWas = phone->SwordHeard();
+        headWas = phone->HeadHeard();
+        if (phone->On())
+            phone->Link()->ShowState(probe.ModeName() == "Main" ? texts->playing + std::to_string(probe.LevelScore())
+                                                                : texts->inMenus);
+    };
+#else
+    auto phoneStep = [] {};
+#endif
+    return host.Run([&window, &phoneStep] {
+                        phoneStep();
+                        return window->NextFrameTime();
+                    },
                     [&]() -> std::optional<int> {
                         if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
                         return std::nullopt;

@@ -9,6 +9,8 @@
 #include "engine/phone/PhoneCertificate.h"
 #include "engine/phone/PhoneMessage.h"
 #include "engine/phone/PhoneServer.h"
+#include "engine/phone/QrCode.h"
+#include "engine/phone/PhoneWearable.h"
 #include "engine/phone/tests/PhoneClient.h"
 #include "engine/tests/LogCapture.h"
 
@@ -260,6 +262,101 @@ TEST_F(PhoneServerTest, ASecondServerCannotTakeTheSamePort) {
     EXPECT_NE(other.Error().find("cannot listen on 127.0.0.1:"), std::string::npos) << other.Error();
     EXPECT_EQ(PhoneServer::NewToken().size(), 32u);
     EXPECT_NE(PhoneServer::NewToken(), PhoneServer::NewToken());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QrCodeTest, AnAddressBecomesASquareWithItsThreeFinderPatterns) {
+    auto code = QrCode::Encode("https://192.168.1.20:8443/?k=0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(code);
+    int n = code->Size();
+    EXPECT_GE(n, 21);
+    EXPECT_EQ((n - 17) % 4, 0);  // a QR version's side
+    EXPECT_EQ(code->Modules().size(), static_cast<std::size_t>(n * n));
+    // Each finder: a dark ring of seven round a light one round a dark core of three.
+    for (auto [x0, y0] : {std::pair{0, 0}, std::pair{n - 7, 0}, std::pair{0, n - 7}}) {
+        EXPECT_TRUE(code->Dark(x0, y0));
+        EXPECT_TRUE(code->Dark(x0 + 6, y0 + 6));
+        EXPECT_FALSE(code->Dark(x0 + 1, y0 + 1));
+        EXPECT_TRUE(code->Dark(x0 + 3, y0 + 3));
+    }
+    EXPECT_FALSE(code->Dark(n - 8, n - 8));  // no fourth
+    EXPECT_FALSE(QrCode::Encode(std::string(8000, 'x')));
+}
+
+}  // namespace
+
+namespace {
+
+// A link whose readings a test sets.
+class FakeLink : public PhoneLink {
+public:
+    Readings next;
+    int vibrations = 0;
+    Readings Poll() override { return std::exchange(next, Readings{next.acceleration, {}, {}, next.swordConnected, next.headConnected}); }
+    PhoneDrops Drops() const override { return {}; }
+    void Vibrate() override { ++vibrations; }
+    void ShowState(const std::string&) override {}
+    std::string Address() const override { return "https://192.0.2.1:8443/?k=t"; }
+};
+
+TEST(PhoneWearableTest, ListensWhileOnHandsTheSwordOnAndTheHeadPhoneConnectsIt) {
+    FakeLink* link = nullptr;
+    int starts = 0;
+    bool failing = true;
+    std::vector<PhoneLink::Readings> sword;
+    PhoneWearable phone(
+        [&](std::string& error) -> std::unique_ptr<PhoneLink> {
+            ++starts;
+            if (failing) return error = "cannot listen on 192.0.2.1:8443", nullptr;
+            auto l = std::make_unique<FakeLink>();
+            link = l.get();
+            return l;
+        },
+        [&sword](const PhoneLink::Readings& r) { sword.push_back(r); });
+    std::vector<ConnectionResult> closed;
+    phone.PanelClosed().Add([&closed](ConnectionResult r) { closed.push_back(r); });
+    int connected = 0;
+    phone.DeviceConnected().Add([&connected](WearableDeviceInfo) { ++connected; });
+
+    LogCapture log;
+    EXPECT_FALSE(phone.SetOn(true));
+    EXPECT_FALSE(phone.On());
+    EXPECT_EQ(phone.Error(), "cannot listen on 192.0.2.1:8443");
+    EXPECT_EQ(log.Count("Phone controller: cannot listen on 192.0.2.1:8443", LogLevel::Error), 1);
+    failing = false;
+    ASSERT_TRUE(phone.SetOn(true));
+    EXPECT_TRUE(phone.SetOn(true));
+    EXPECT_EQ(starts, 2) << "once on, it stays the same server";
+
+    phone.ShowPanel();
+    EXPECT_TRUE(phone.PanelShown());
+    link->next.swordConnected = true;
+    link->next.acceleration = Vector3{3, -1, 0};
+    link->next.touches = 1;
+    phone.BeginFrame();
+    ASSERT_EQ(sword.size(), 1u);
+    EXPECT_EQ(sword[0].touches, 1);
+    EXPECT_TRUE(phone.SwordHeard());
+    EXPECT_FALSE(phone.ConnectedDevice()) << "a sword alone is no head";
+
+    link->next.headConnected = true;
+    link->next.head = Vector3{90, 30, 0};  // turned right, looking down
+    phone.BeginFrame();
+    EXPECT_TRUE(phone.ConnectedDevice());
+    EXPECT_EQ(connected, 1);
+    EXPECT_EQ(closed, std::vector<ConnectionResult>{ConnectionResult::Success});
+    Vector3 forward = phone.LastFrame().rotationSixDof.value * Vector3{0, 0, 1};
+    EXPECT_GT(forward.x, 0.5f);
+    EXPECT_LT(forward.y, -0.3f);
+
+    phone.SetOn(false);
+    EXPECT_FALSE(phone.On());
+    EXPECT_FALSE(phone.ConnectedDevice());
+    phone.BeginFrame();
+    EXPECT_FALSE(sword.back().swordConnected);
 }
 
 }  // namespace
