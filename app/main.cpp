@@ -252,11 +252,13 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     window->DrawEvery(host.World());
     if (int status = host.Start()) return status;
 #ifdef VELKARO_WITH_PHONE
-    // Switched on with the phone's row, off with another; what it does is said as well as shown.
+    // Switched on with the phone's row, off with another unless a sword phone is in hand; what it
+    // does is said as well as shown.
     bool wasOn = false, swordWas = false, headWas = false;
     auto phoneStep = [&] {
         if (!phone) return;
-        phone->SetOn(switchable->Chosen() == phoneIndex);
+        // A sword in hand keeps it on when the head is then chosen among the others.
+        phone->SetOn(switchable->Chosen() == phoneIndex || (phone->On() && phone->SwordHeard()));
         auto say = [&host](const std::string& text) {
             if (auto& speech = host.World().GetServices().speech) speech->Speak(text, false);
         };
