@@ -46,6 +46,9 @@ constexpr std::size_t kPiece = 4096;
 constexpr std::size_t kLongestQueue = 4096;
 constexpr std::size_t kLongestOutbox = 64;
 constexpr auto kRequestTime = std::chrono::seconds(10);
+// Requests being read or answered at once; beyond, a connection is closed unread, so that a flood
+// of them cannot hold the server's memory.
+constexpr int kMostRequests = 32;
 
 std::int64_t Now() { return Clock::now().time_since_epoch().count(); }
 
@@ -116,6 +119,7 @@ public:
 
     // Only on the server's thread.
     std::array<std::weak_ptr<PhoneSocket>, 2> holders;
+    int requests = 0;
 
     net::io_context io{1};
     tcp::acceptor acceptor{io};
@@ -247,7 +251,12 @@ private:
 // One HTTPS request: the page, or a socket's upgrade.
 class PhoneRequest : public std::enable_shared_from_this<PhoneRequest> {
 public:
-    PhoneRequest(PhoneServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket), server.tls) {}
+    PhoneRequest(PhoneServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket), server.tls) {
+        ++server_.requests;
+    }
+    ~PhoneRequest() { --server_.requests; }
+    PhoneRequest(const PhoneRequest&) = delete;
+    PhoneRequest& operator=(const PhoneRequest&) = delete;
 
     void Run() {
         beast::get_lowest_layer(stream_).expires_after(kRequestTime);
@@ -324,7 +333,13 @@ private:
 void PhoneServer::Impl::Accept() {
     acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (!acceptor.is_open()) return;
-        if (!ec) std::make_shared<PhoneRequest>(*this, std::move(socket))->Run();
+        if (!ec && requests >= kMostRequests) {
+            Count(Drop::Flood, "a connection beyond " + std::to_string(kMostRequests) + " at once");
+            beast::error_code ignored;
+            socket.close(ignored);
+        } else if (!ec) {
+            std::make_shared<PhoneRequest>(*this, std::move(socket))->Run();
+        }
         Accept();
     });
 }

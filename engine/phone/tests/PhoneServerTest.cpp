@@ -220,6 +220,29 @@ TEST_F(PhoneServerTest, AFloodBeyondTheSensorsRateIsDropped) {
     EXPECT_EQ(server_.Drops().Total(), flood);
 }
 
+TEST_F(PhoneServerTest, ConnectionsBeyondItsLimitAreClosedUnreadAndThePhoneGetsInAfter) {
+    boost::asio::io_context io;
+    std::vector<boost::asio::ip::tcp::socket> idle;
+    boost::asio::ip::tcp::endpoint to(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server_.Port()));
+    for (int i = 0; i < 40; ++i) {
+        idle.emplace_back(io);
+        idle.back().connect(to);
+    }
+    WaitFor([&] { return server_.Drops().flood >= 8; });
+    EXPECT_EQ(server_.Drops().flood, 8u);
+    idle.clear();
+    PhoneClient phone(server_.Port());
+    int status = 0;
+    for (int i = 0; i < 100 && status != 200; ++i) {
+        try {
+            status = phone.Get(std::string("/?k=") + kToken);
+        } catch (const std::exception&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_EQ(status, 200);
+}
+
 TEST_F(PhoneServerTest, OneSwordAndOneHeadAtATimeAndASilentPhoneIsDisconnected) {
     PhoneClient sword(server_.Port()), head(server_.Port()), second(server_.Port());
     ASSERT_TRUE(sword.Open(Socket("sword")));
