@@ -167,6 +167,7 @@ def main():
         tools.wait_for(sword, "!!document.getElementById('sword')", "its Start button")
         tools.tap(sword, "sword")
         tools.wait_for(sword, "document.getElementById('link').textContent.startsWith('Connected')", "the connection")
+        tools.wait_for(sword, "document.getElementById('round').textContent.length > 0", "the round's state")
         # At rest, held upright: the browser's +1 g up the y axis. Then a swing: 4 g across.
         motion = ("window.dispatchEvent(new DeviceMotionEvent('devicemotion', "
                   "{accelerationIncludingGravity: {x: %s, y: 9.81, z: 0}, interval: 16}))")
