@@ -31,7 +31,9 @@ std::optional<PhoneMessage> PhoneMessage::Parse(std::string_view text, PhoneRole
     // Without exceptions: a phone's garbage is expected, not exceptional.
     nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object() || j.size() != 1) return std::nullopt;
-    const auto& [key, value] = *j.items().begin();
+    auto only = j.begin();
+    const std::string& key = only.key();
+    const nlohmann::json& value = only.value();
     PhoneMessage m;
     if (role == PhoneRole::Sword && key == "motion") {
         auto a = Triple(value, kLargestAcceleration);
