@@ -302,6 +302,13 @@ private:
         if (target.path != "/") return Respond(http::status::not_found, "Not found");
         if (request.method() != http::verb::get) return Respond(http::status::method_not_allowed, "Not allowed");
         if (!server_.TokenMatches(target.token)) return Refuse(Drop::WrongToken, "a page without the token");
+        // The page's own inline script and style, its socket back here, and nothing else: no other
+        // site framing it, and its address, which holds the token, sent to none.
+        response_.set("Content-Security-Policy",
+                      "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
+                      "frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
+        response_.set("Referrer-Policy", "no-referrer");
+        response_.set("X-Content-Type-Options", "nosniff");
         Respond(http::status::ok, server_.page, "text/html; charset=utf-8");
     }
 
