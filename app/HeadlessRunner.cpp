@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Autoplayer.h"
+#include "app/GameBoot.h"
 #include "app/GameHost.h"
 #include "app/PhoneFeed.h"
 #include "app/TraceWriter.h"
@@ -213,12 +214,18 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
 int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
                         std::ostream& errors, std::ostream* output, const Recorders& recorders, const Phones& phones) {
     std::unique_ptr<engine::PhoneLink> phone;
+    std::optional<PhoneTexts> phoneTexts;
     if (!options.phoneHost.empty()) {
         if (!phones) {
             errors << "--phone: this build has no phone controller (Boost and OpenSSL were not found when it was built)\n";
             return 2;
         }
         std::string problem;
+        phoneTexts = PhoneTexts::Read(GameBoot::AssetsFolder(options.assetsFolder), problem);
+        if (!phoneTexts) {
+            errors << "--phone: " << problem << '\n';
+            return 2;
+        }
         phone = phones(options, problem);
         if (!phone) {
             errors << "--phone: " << problem << '\n';
@@ -257,7 +264,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     engine::World& world = host.World();
     Session session(script, probe, world, input, head, time, errors, options.dt);
     std::unique_ptr<PhoneFeed> feed;
-    if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, head, probe);
+    if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, head, probe, std::move(*phoneTexts));
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
         autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed);

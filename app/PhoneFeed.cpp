@@ -11,8 +11,8 @@
 namespace velkaro {
 
 PhoneFeed::PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::HeadlessPlatform& platform,
-                     engine::ScriptedWearable& wearable, GameProbe& probe)
-    : link_(std::move(link)), platform_(platform), wearable_(wearable), probe_(probe) {}
+                     engine::ScriptedWearable& wearable, GameProbe& probe, PhoneTexts texts)
+    : link_(std::move(link)), platform_(platform), wearable_(wearable), probe_(probe), texts_(std::move(texts)) {}
 
 void PhoneFeed::Step() {
     engine::PhoneLink::Readings r = link_->Poll();
@@ -37,8 +37,7 @@ void PhoneFeed::Step() {
     head_ = r.headConnected;
 
     for (; vibrations_ < platform_.Vibrations(); ++vibrations_) link_->Vibrate();
-    link_->ShowState(probe_.ModeName() == "Main" ? "Playing, score " + std::to_string(probe_.LevelScore())
-                                                 : std::string("In the menus"));
+    link_->ShowState(texts_.RoundState(probe_.ModeName(), probe_.LevelScore()));
 }
 
 void PhoneFeed::Pace(double gameTime) {

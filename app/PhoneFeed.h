@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/PhoneTexts.h"
 #include "engine/platform/PhoneLink.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class GameProbe;
 class PhoneFeed {
 public:
     PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::HeadlessPlatform& platform,
-              engine::ScriptedWearable& wearable, GameProbe& probe);
+              engine::ScriptedWearable& wearable, GameProbe& probe, PhoneTexts texts);
 
     // At the frame's input, before the script's commands.
     void Step();
@@ -36,6 +37,7 @@ private:
     engine::HeadlessPlatform& platform_;
     engine::ScriptedWearable& wearable_;
     GameProbe& probe_;
+    PhoneTexts texts_;
     bool sword_ = false;
     bool head_ = false;
     int vibrations_ = 0;

@@ -28,9 +28,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <nlohmann/json.hpp>
-
 #include "app/GameBoot.h"
+#include "app/PhoneTexts.h"
 #include "engine/InputFile.h"
 #include "engine/phone/PhoneServer.h"
 #include "engine/phone/PhoneWearable.h"
@@ -96,45 +95,6 @@ std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, i
 #endif
 
 #if defined(VELKARO_WITH_PHONE) && defined(VELKARO_WITH_SDL)
-// What the window's phone controller says and where it listens, from the content folder.
-struct PhoneTexts {
-    int port = 0;
-    std::string row, listening, swordHeard, headHeard, headSilent, cannotListen, switchedOn, swordConnected,
-        headConnected, silent, inMenus, playing;
-
-    static std::optional<PhoneTexts> Read(const std::string& assetsFolder, std::string& error) {
-        auto file = velkaro::GameBoot::AssetsFolder(assetsFolder) / "phone" / "PhoneController.json";
-        std::string problem;
-        auto text = engine::InputFile::Read(file, engine::InputFile::kMaxSettingsBytes, problem);
-        nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!text || j.is_discarded() || !j.is_object()) {
-            error = file.generic_string() + ": " + (text ? "not a JSON object" : problem);
-            return std::nullopt;
-        }
-        PhoneTexts t;
-        auto port = j.find("port");
-        if (port == j.end() || !port->is_number_integer() || *port < 1 || *port > 65535) {
-            error = file.generic_string() + ": \"port\" is not a port, 1 to 65535";
-            return std::nullopt;
-        }
-        t.port = port->get<int>();
-        const std::pair<const char*, std::string*> fields[] = {
-            {"row", &t.row}, {"listening", &t.listening}, {"swordHeard", &t.swordHeard}, {"headHeard", &t.headHeard},
-            {"headSilent", &t.headSilent}, {"cannotListen", &t.cannotListen}, {"switchedOn", &t.switchedOn},
-            {"swordConnected", &t.swordConnected}, {"headConnected", &t.headConnected}, {"silent", &t.silent},
-            {"inMenus", &t.inMenus}, {"playing", &t.playing}};
-        for (auto [key, out] : fields) {
-            auto it = j.find(key);
-            if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) {
-                error = file.generic_string() + ": \"" + key + "\" is not a text";
-                return std::nullopt;
-            }
-            *out = it->get<std::string>();
-        }
-        return t;
-    }
-};
-
 // This machine's address on the local network that a phone can reach: an IPv4 address of an
 // interface that is up and not the loopback, a private one first; the loopback when there is none.
 std::string LocalNetworkAddress() {
@@ -202,7 +162,8 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     engine::PhoneWearable* phone = nullptr;
     std::size_t phoneIndex = 0;
     std::string phoneProblem;
-    std::optional<PhoneTexts> texts = PhoneTexts::Read(options.assetsFolder, phoneProblem);
+    std::optional<velkaro::PhoneTexts> texts =
+        velkaro::PhoneTexts::Read(velkaro::GameBoot::AssetsFolder(options.assetsFolder), phoneProblem);
     if (!texts) std::cerr << "velkaro: the phone controller is left out: " << phoneProblem << '\n';
     engine::SdlPlatform* sdlPlatform = platform.get();
     std::filesystem::path dataFolder = engine::SdlFrontEnd::PrefsFolder();
@@ -270,8 +231,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         swordWas = phone->SwordHeard();
         headWas = phone->HeadHeard();
         if (phone->On())
-            phone->Link()->ShowState(probe.ModeName() == "Main" ? texts->playing + std::to_string(probe.LevelScore())
-                                                                : texts->inMenus);
+            phone->Link()->ShowState(texts->RoundState(probe.ModeName(), probe.LevelScore()));
     };
 #else
     auto phoneStep = [] {};
