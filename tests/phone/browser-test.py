@@ -22,8 +22,8 @@ import time
 TOKEN = "browsertest0123456789abcdef0123"
 SCRIPT = """\
 wait log Attacking! within 60
-wait log Phone: the head is connected within 60
-+2 quit
+wait log Phone: the head is not heard within 60
++0.5 quit
 """
 
 
@@ -80,7 +80,7 @@ class DevTools:
         self.call("Page.enable", session=session)
         self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session)
         self.call("Page.navigate", {"url": url}, session)
-        return session
+        return target, session
 
     def evaluate(self, session, expression):
         r = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True},
@@ -163,7 +163,7 @@ def main():
     os.close(from_browser_w)
     try:
         tools = DevTools(browser, to_browser_w, from_browser_r)
-        sword = tools.page(address)
+        _, sword = tools.page(address)
         tools.wait_for(sword, "!!document.getElementById('sword')", "its Start button")
         tools.tap(sword, "sword")
         tools.wait_for(sword, "document.getElementById('link').textContent.startsWith('Connected')", "the connection")
@@ -189,7 +189,7 @@ def main():
             time.sleep(0.016)
         tools.touch(sword, "touchEnd", None)
 
-        head = tools.page(address)
+        head_page, head = tools.page(address)
         tools.wait_for(head, "!!document.getElementById('head')", "its Start button")
         tools.tap(head, "head")
         tools.wait_for(head, "document.getElementById('link').textContent.startsWith('Connected')", "the connection")
@@ -199,6 +199,8 @@ def main():
         for beta in [0] * 20 + [-80] * 60:
             tools.evaluate(head, orientation % beta)
             time.sleep(0.016)
+        # The head phone put away: its socket closes, and the game's log says so.
+        tools.call("Target.closeTarget", {"targetId": head_page})
         status = run.wait(timeout=60)
     finally:
         browser.kill()
