@@ -167,6 +167,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     if (!texts) std::cerr << "velkaro: the phone controller is left out: " << phoneProblem << '\n';
     engine::SdlPlatform* sdlPlatform = platform.get();
     std::filesystem::path dataFolder = engine::SdlFrontEnd::PrefsFolder();
+    if (dataFolder.empty()) dataFolder = UserDataFolder();
     if (texts) {
         auto phoneDevice = std::make_unique<engine::PhoneWearable>(
             [&options, &texts, dataFolder](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
