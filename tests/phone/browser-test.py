@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The controller page in a real browser against a headless game: Chromium, headless, driven through
 its DevTools protocol over a pipe, opens the page with the pairing token, taps Start, swings the
-phone, holds a thumb on the screen, then a second page in its head role looks down. The game's trace
-must show the cut, the block and the duck that looking down makes.
+phone and holds a thumb on the screen; a second sword page is refused, then gets in by itself once the
+first has gone; then a page in its head role looks down. The game's trace must show the cut, the
+block and the duck that looking down makes.
 
     browser-test.py VELKARO_BINARY WORK_FOLDER
 
@@ -163,7 +164,7 @@ def main():
     os.close(from_browser_w)
     try:
         tools = DevTools(browser, to_browser_w, from_browser_r)
-        _, sword = tools.page(address)
+        sword_page, sword = tools.page(address)
         tools.wait_for(sword, "!!document.getElementById('sword')", "its Start button")
         tools.tap(sword, "sword")
         tools.wait_for(sword, "document.getElementById('link').textContent.startsWith('Connected')", "the connection")
@@ -188,6 +189,14 @@ def main():
             tools.evaluate(sword, motion % 0)
             time.sleep(0.016)
         tools.touch(sword, "touchEnd", None)
+
+        # A second sword is refused while the first is held, and gets in by itself once it has gone.
+        _, second = tools.page(address)
+        tools.wait_for(second, "!!document.getElementById('sword')", "its Start button")
+        tools.tap(second, "sword")
+        tools.wait_for(second, "document.getElementById('link').textContent.includes('trying again')", "its refusal")
+        tools.call("Target.closeTarget", {"targetId": sword_page})
+        tools.wait_for(second, "document.getElementById('link').textContent.startsWith('Connected')", "its reconnection")
 
         head_page, head = tools.page(address)
         tools.wait_for(head, "!!document.getElementById('head')", "its Start button")
@@ -223,8 +232,11 @@ def main():
         problems.append("no duck")
     if "Phone: the sword is connected" not in logs:
         problems.append("the sword never connected")
-    if any(m.startswith("Phone: dropped") for m in logs):
-        problems.append("the page's messages were dropped: " + ", ".join(m for m in logs if m.startswith("Phone: dropped")))
+    dropped = [m for m in logs if m.startswith("Phone: dropped") and "a second phone in a role taken" not in m]
+    if dropped:
+        problems.append("the page's messages were dropped: " + ", ".join(dropped))
+    if not any("a second phone in a role taken" in m for m in logs):
+        problems.append("the second sword was not refused")
     for p in problems:
         print("browser test:", p)
     if not problems:
