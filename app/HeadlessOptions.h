@@ -37,6 +37,9 @@ struct HeadlessOptions {
     Skill skill = Skill::Expert;        // how well the built-in player plays
     bool blind = false;                 // the built-in player has only sound, speech and the focus keys
     std::string audioOut;               // empty: no sound is mixed; else the WAV file the mix goes to
+    std::string phoneHost;              // empty: no phone controller; else the address it listens on
+    int phonePort = 0;                  // 0: a free port
+    std::string phoneToken;             // empty: a random pairing token
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.
