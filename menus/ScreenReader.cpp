@@ -310,6 +310,9 @@ void ScreenReader::Update() {
     bool lost = focused && (!focused->IsActiveAndEnabled() || !focused->Object().ActiveInHierarchy());
     bool wanted = top && !focused && ButtonCount(*top) > 0;
     if (top != focusScreen_.Get() || lost || wanted) {
+        // A button that went with a press made in this frame or the last: what the press brings
+        // speaks for itself (the next screen, most often), so the focus moves on without a word.
+        bool quietly = lost && top == focusScreen_.Get() && clickedFrame_ + 1 >= frame && clickedFrame_ <= frame;
         // The screen left keeps where its focus was, for when it is on top again.
         for (Open& o : open_)
             if (o.object.Raw() == focusScreen_.Raw() && focused && !lost) o.lastFocus = focused;
@@ -333,7 +336,9 @@ void ScreenReader::Update() {
                 start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
             if (start == order.end()) start = order.begin();
             SetFocus(*start);
-            Say(DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())), false);
+            if (!quietly)
+                Say(DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())),
+                    false);
         }
     }
 
@@ -369,7 +374,9 @@ std::string ScreenReader::Label(const engine::Button& button) {
 }
 
 void ScreenReader::OnClicked(engine::Button* button) {
-    if (&button->GetWorld() == &GetWorld()) Say("Pressed " + Label(*button), true);
+    if (&button->GetWorld() != &GetWorld()) return;
+    clickedFrame_ = GetWorld().FrameCount();
+    Say("Pressed " + Label(*button), true);
 }
 
 void ScreenReader::Press() {

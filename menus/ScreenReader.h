@@ -93,6 +93,7 @@ private:
     bool panelShown_ = false;
     engine::Handle<engine::Button> focused_;
     std::vector<Held> held_;
+    std::uint64_t clickedFrame_ = ~std::uint64_t{0};  // the frame of the last press
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
     double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing

@@ -434,9 +434,16 @@ TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOn
     buttons[0]->Click();
     Speech().Spoken.Remove(token);
     EXPECT_EQ(said, (std::vector<std::string>{"Pressed First"}));
-    // The focused button hidden: the focus goes to the first usable one left.
+    // The focused button hidden: the focus goes to the first usable one left, and says it...
+    StepWith({});
+    StepWith({});
     buttons[2]->Object().SetActive(false);
     EXPECT_EQ(StepWith({}), (std::vector<std::string>{"First, button, 1 of 2"}));
+    // ...but not when a press hid it: what the press brings is what the player waits to hear.
+    buttons[0]->Click();
+    buttons[0]->Object().SetActive(false);
+    EXPECT_TRUE(StepWith({}).empty());
+    EXPECT_TRUE(buttons[1]->focused);
 }
 
 TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
