@@ -20,6 +20,13 @@
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
 #endif
+#include "engine/speech/FallbackSpeech.h"
+#ifdef VELKARO_WITH_SPEECHD
+#include "engine/speech/speechd/SpeechDispatcherSpeech.h"
+#endif
+#ifdef VELKARO_WITH_FLITE
+#include "engine/speech/flite/FliteSpeech.h"
+#endif
 
 namespace {
 
@@ -41,6 +48,21 @@ std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
+// The player's own speech server when it answers, the built-in voice otherwise and once the
+// server has gone.
+std::unique_ptr<engine::SpeechDevice> WindowSpeech() {
+    std::unique_ptr<engine::SpeechDevice> server, builtIn;
+#ifdef VELKARO_WITH_SPEECHD
+    std::string error;
+    server = engine::SpeechDispatcherSpeech::Open("", error);
+    if (!server) std::cerr << "velkaro: speech-dispatcher is not reachable (" << error << "); the built-in voice speaks\n";
+#endif
+#ifdef VELKARO_WITH_FLITE
+    builtIn = std::make_unique<engine::FliteSpeech>();
+#endif
+    return std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
+}
+
 int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_SDL
     std::unique_ptr<engine::SdlFrontEnd> window;
@@ -60,6 +82,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_OPENAL
     backends.audio = engine::OpenAlAudioDevice::Open();
 #endif
+    backends.speech = WindowSpeech();
     // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
     auto wearable = std::make_unique<engine::SwitchableWearable>();
     wearable->Add(std::make_unique<engine::VirtualHeadWearable>());

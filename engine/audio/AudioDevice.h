@@ -12,6 +12,7 @@
 namespace engine {
 
 struct AudioClip;
+struct AudioSamples;
 class GameObject;
 
 // Who made a request of a voice, for the device's record of requests.
@@ -63,6 +64,13 @@ public:
     // From a play request until the clip has ended (looping: until stopped or paused), a delayed
     // start included.
     virtual bool IsPlaying(Voice voice) const = 0;
+    // Sound made while it plays (speech synthesised as it is said): `samples` are queued after what
+    // the voice has queued, and the voice plays them at once if it had run dry or was stopped. The
+    // voice's clip is put aside until its next Play. A device with no mixer ignores it.
+    virtual void Append(Voice voice, std::shared_ptr<const AudioSamples> samples) {
+        (void)voice;
+        (void)samples;
+    }
 
     // --- listener --------------------------------------------------------------------------------
     virtual void SetListener(Vector3 position, Quaternion rotation) = 0;

@@ -144,7 +144,13 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     if (pacer_.joinable()) pacer_.join();
     Use();
     for (auto& s : slots_)
-        if (s.source) alDeleteSources(1, &s.source);
+        if (s.source) {
+            if (s.streaming) {
+                alSourceStop(s.source);
+                Reclaim(s);
+            }
+            alDeleteSources(1, &s.source);
+        }
     for (auto& [clip, b] : buffers_) {
         if (b.mono) alDeleteBuffers(1, &b.mono);
         if (b.native) alDeleteBuffers(1, &b.native);
@@ -242,6 +248,10 @@ AudioDevice::Voice OpenAlAudioDevice::CreateVoice() {
 void OpenAlAudioDevice::ReleaseVoice(Voice voice) {
     if (Slot* s = Find(voice)) {
         Use();
+        if (s->streaming) {
+            alSourceStop(s->source);
+            Reclaim(*s);
+        }
         alDeleteSources(1, &s->source);
         *s = Slot{};
     }
@@ -288,6 +298,10 @@ void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {
 void OpenAlAudioDevice::StartNow(Slot& s) {
     s.start = Start::None;
     alSourceStop(s.source);
+    if (s.streaming) {
+        Reclaim(s);
+        s.streaming = false;
+    }
     ALuint buffer = s.clip ? BufferFor(*s.clip, s.spatial) : 0;
     alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
     if (buffer) alSourcePlay(s.source);
@@ -359,6 +373,42 @@ bool OpenAlAudioDevice::IsPlaying(Voice voice) const {
     return state == AL_PLAYING;
 }
 
+void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> samples) {
+    Slot* s = Find(voice);
+    if (!s || !samples || samples->Frames() == 0 || samples->channels != 1) return;
+    Use();
+    if (!s->streaming) {
+        alSourceStop(s->source);
+        alSourcei(s->source, AL_BUFFER, 0);
+        s->streaming = true;
+        s->start = Start::None;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    // Ran dry or was stopped: what it played goes, the new sound starts the queue.
+    if (state == AL_STOPPED) Reclaim(*s);
+    ALuint id = 0;
+    alGetError();
+    alGenBuffers(1, &id);
+    alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples->data.data(), static_cast<ALsizei>(samples->data.size() * sizeof(float)),
+                 samples->sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &id);
+        return;
+    }
+    alSourceQueueBuffers(s->source, 1, &id);
+    if (state != AL_PLAYING && state != AL_PAUSED) alSourcePlay(s->source);
+}
+
+void OpenAlAudioDevice::Reclaim(Slot& s) {
+    ALint done = 0;
+    alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &done);
+    if (done <= 0) return;
+    std::vector<ALuint> ids(static_cast<std::size_t>(done));
+    alSourceUnqueueBuffers(s.source, done, ids.data());
+    alDeleteBuffers(done, ids.data());
+}
+
 void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
     Use();
     auto p = ToAl(position);
@@ -384,8 +434,10 @@ void OpenAlAudioDevice::BeginSync() {
 void OpenAlAudioDevice::Commit() {
     alProcessUpdatesSOFT();
     double now = Now();
-    for (auto& s : slots_)
+    for (auto& s : slots_) {
         if (s.source && s.start == Start::Delayed && now + 1e-6 >= s.startAt) StartNow(s);
+        if (s.source && s.streaming) Reclaim(s);
+    }
 }
 
 // --- buffers ---------------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ public:
     void Stop(Voice voice, const VoiceRequest& request) override;
     void Silence(Voice voice) override;
     bool IsPlaying(Voice voice) const override;
+    void Append(Voice voice, std::shared_ptr<const AudioSamples> samples) override;
 
     void SetListener(Vector3 position, Quaternion rotation) override;
     void SetPaused(bool paused) override;
@@ -75,6 +76,7 @@ private:
         Start start = Start::None;
         double startAt = 0;    // game time of a delayed start
         double remaining = 0;  // of a paused delayed start
+        bool streaming = false;  // plays a queue of appended buffers, not its clip
     };
     struct Buffers {
         std::string path;
@@ -90,6 +92,8 @@ private:
     Slot* Find(Voice voice);
     const Slot* Find(Voice voice) const;
     void StartNow(Slot& slot);
+    // Deletes the appended buffers the voice has played (all of them once it is stopped).
+    void Reclaim(Slot& slot);
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
 

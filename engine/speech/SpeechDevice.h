@@ -27,6 +27,12 @@ public:
     virtual void SetVolume(float volume) { volume_ = volume; }
     float Volume() const { return volume_; }
 
+    // Once a frame on the frame thread, before the audio device's sync: what a worker has made is
+    // handed to the devices here.
+    virtual void Sync() {}
+    // True once the backend can no longer speak (its server has gone); a caller turns to another.
+    virtual bool Failed() const { return false; }
+
 private:
     int rate_ = 0;
     float volume_ = 1.0f;
