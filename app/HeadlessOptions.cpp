@@ -53,8 +53,9 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
             continue;
         }
-        static const char* const known[] = {"--script",      "--trace",  "--seed", "--dt",   "--max-time",
-                                            "--prefs",       "--pref",   "--start-scene",  "--assets", "--skill"};
+        static const char* const known[] = {"--script",   "--trace", "--seed", "--dt",          "--max-time",
+                                            "--prefs",    "--pref",  "--assets", "--start-scene", "--skill",
+                                            "--audio-out"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
@@ -64,9 +65,10 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         }
 
         if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene" ||
-            option == "--assets") {
+            option == "--assets" || option == "--audio-out") {
             if (value.empty()) Fail(option, "needs a value");
             if (option == "--script") o.scriptFile = value;
+            else if (option == "--audio-out") o.audioOut = value;
             else if (option == "--trace") o.traceFile = value;
             else if (option == "--prefs") o.prefsFile = value;
             else if (option == "--assets") o.assetsFolder = value;
@@ -106,6 +108,7 @@ const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
            "                          [--start-scene NAME] [--assets DIR] [--autoplay [--skill expert|human]]\n"
+           "                          [--audio-out FILE]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
            "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
@@ -122,6 +125,8 @@ const char* HeadlessOptions::Usage() {
            "  --skill SKILL       with --autoplay, how the built-in player plays: expert (default), or\n"
            "                      human, as a typical person, its reactions, aim and slips drawn\n"
            "                      from the seed\n"
+           "  --audio-out FILE    the run's binaural mix, as a player hears it, written as a WAV file\n"
+           "                      (16-bit stereo, 48 kHz) lasting as long as the run's game time\n"
            "\n"
            "Exit status: 0 when the run reached its end, 1 when a script line failed, 2 for a bad\n"
            "command line or a script that does not parse. With --autoplay: 0 when the winner screen\n"

@@ -38,7 +38,7 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     HeadlessOptions o = HeadlessOptions::Parse({"--script", "s.vks", "--headless", "--trace=-", "--seed", "42",
                                                 "--dt=0.02", "--max-time", "0", "--prefs", "p.json", "--pref",
                                                 "RoninUnlocked=1", "--pref=Player_HiScore=-7", "--start-scene",
-                                                "MainScene", "--autoplay"});
+                                                "MainScene", "--autoplay", "--audio-out=run.wav"});
     EXPECT_EQ(o.scriptFile, "s.vks");
     EXPECT_EQ(o.traceFile, "-");
     EXPECT_EQ(o.seed, 42u);
@@ -51,6 +51,7 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.prefs[1], (std::pair<std::string, std::int32_t>{"Player_HiScore", -7}));
     EXPECT_EQ(o.startScene, "MainScene");
     EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.audioOut, "run.wav");
 }
 
 TEST(HeadlessOptions, AssetsNamesTheContentFolder) {
@@ -77,6 +78,7 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--autoplay=1"}, "--autoplay: takes no value"},
         {{"--trace="}, "--trace: needs a value"},
         {{"--assets="}, "--assets: needs a value"},
+        {{"--audio-out"}, "--audio-out: needs a value"},
         {{"--start-scene", "../../../../elsewhere/evil"},
          "--start-scene: the scene name \"../../../../elsewhere/evil\" has a \"..\" part; it must name a file inside the "
          "content folder"},

@@ -5,6 +5,7 @@
 
 #include <flite/flite.h>
 
+#include "engine/audio/VoiceMix.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
 
@@ -144,6 +145,9 @@ void FliteSpeech::Sync() {
         if (voice_ == AudioDevice::kNoVoice) {
             voice_ = d->CreateVoice();
             d->SetSpatial(voice_, false);
+            VoiceMix mix;
+            mix.group = "Speech";  // what ducks under the lessons' lines ducks under it too
+            d->SetMix(voice_, mix);
             d->SetVolume(voice_, Volume());
         }
         d->Append(voice_, std::move(p.samples));
