@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -75,6 +76,16 @@ public:
         (void)samples;
     }
 
+    // --- the player's settings --------------------------------------------------------------------
+    // The whole mix, 0..1.
+    virtual void SetMasterVolume(float volume) { master_ = volume; }
+    float MasterVolume() const { return master_; }
+    // Every voice whose mix group is `group`, as a share of its own volume, 0..1 (1 until set).
+    virtual void SetGroupVolume(std::string_view group, float volume);
+    float GroupVolume(std::string_view group) const;
+    // Binaural rendering of spatial voices, where the backend has it.
+    virtual void SetHrtf(bool on) { (void)on; }
+
     // --- listener --------------------------------------------------------------------------------
     virtual void SetListener(Vector3 position, Quaternion rotation) = 0;
 
@@ -104,6 +115,8 @@ protected:
 
 private:
     std::shared_ptr<detail::Life> life_;
+    float master_ = 1;
+    std::vector<std::pair<std::string, float>> groupVolumes_;
     std::vector<std::pair<Voice, Handle<GameObject>>> followed_;
     Handle<GameObject> listenerObject_;
 };

@@ -282,7 +282,7 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
 
 void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
     Use();
-    alSourcef(s.source, AL_GAIN, s.volume * s.duck);
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
 }
 
 // A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
@@ -450,6 +450,32 @@ void OpenAlAudioDevice::Reclaim(Slot& s) {
     std::vector<ALuint> ids(static_cast<std::size_t>(done));
     alSourceUnqueueBuffers(s.source, done, ids.data());
     alDeleteBuffers(done, ids.data());
+}
+
+void OpenAlAudioDevice::SetMasterVolume(float volume) {
+    AudioDevice::SetMasterVolume(std::clamp(volume, 0.0f, 1.0f));
+    Use();
+    alListenerf(AL_GAIN, MasterVolume());
+}
+
+void OpenAlAudioDevice::SetGroupVolume(std::string_view group, float volume) {
+    AudioDevice::SetGroupVolume(group, volume);
+    Use();
+    for (const Slot& s : slots_)
+        if (s.source && s.mix.group == group) ApplyGain(s);
+}
+
+void OpenAlAudioDevice::SetHrtf(bool on) {
+    if (on == options_.hrtf) return;
+    options_.hrtf = on;
+    if (!alcIsExtensionPresent(device_, "ALC_SOFT_HRTF")) return;
+    std::vector<ALCint> attrs{ALC_HRTF_SOFT, on ? ALC_TRUE : ALC_FALSE};
+    if (output_ == Output::Loopback)
+        attrs.insert(attrs.end(), {ALC_FREQUENCY, frequency_, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                   ALC_FLOAT_SOFT});
+    attrs.push_back(0);
+    alcResetDeviceSOFT(device_, attrs.data());
+    Describe();
 }
 
 void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {

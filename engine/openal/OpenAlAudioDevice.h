@@ -59,6 +59,11 @@ public:
     bool IsPlaying(Voice voice) const override;
     void Append(Voice voice, std::shared_ptr<const AudioSamples> samples) override;
 
+    void SetMasterVolume(float volume) override;
+    void SetGroupVolume(std::string_view group, float volume) override;
+    // Resets the device with HRTF asked for or not; HrtfOn says what it got.
+    void SetHrtf(bool on) override;
+
     void SetListener(Vector3 position, Quaternion rotation) override;
     void SetPaused(bool paused) override;
 

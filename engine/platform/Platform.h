@@ -48,6 +48,9 @@ public:
     virtual Vector3 Acceleration() const = 0;
 
     virtual void Vibrate() = 0;
+    // The player's setting: with it off, Device::Vibrate does nothing.
+    void SetVibrationOn(bool on) { vibrationOn_ = on; }
+    bool VibrationOn() const { return vibrationOn_; }
     virtual void SetSleepTimeout(int timeout) = 0;
     virtual int SleepTimeout() const = 0;
     virtual Resolution CurrentResolution() const = 0;
@@ -56,6 +59,9 @@ public:
     virtual bool QuitRequested() const = 0;
     // Hands the address to the system's opener; never through a shell.
     virtual void OpenURL(std::string_view url) = 0;
+
+private:
+    bool vibrationOn_ = true;
 };
 
 }  // namespace engine

@@ -28,6 +28,12 @@ public:
     virtual bool SensorEnabled(SensorId sensor) const { return sensors_.count(sensor) > 0; }
     virtual int UpdateInterval() const { return interval_; }
 
+    // The player's settings for a head turned by the mouse: degrees a pixel, and up for down.
+    virtual void SetMouseLook(float degreesPerPixel, bool inverted) {
+        (void)degreesPerPixel;
+        (void)inverted;
+    }
+
     virtual void ShowPanel() = 0;
     virtual bool PanelShown() const = 0;
 

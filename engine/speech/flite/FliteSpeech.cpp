@@ -36,6 +36,7 @@ std::deque<std::string> Sentences(std::string_view text) {
 // The voice's own lead-in of silence is dropped, save a few milliseconds, so speech starts at once.
 constexpr float kSilence = 300.0f / 32768.0f;
 constexpr double kKeptLead = 0.005;
+constexpr const char* kGroup = "Speech";
 constexpr double kFirstPiece = 0.08;
 constexpr double kPiece = 0.03;
 
@@ -111,7 +112,13 @@ bool FliteSpeech::Synthesising() const {
 
 void FliteSpeech::SetVolume(float volume) {
     SpeechDevice::SetVolume(volume);
-    if (AudioDevice* d = Device(); d && voice_ != AudioDevice::kNoVoice) d->SetVolume(voice_, volume);
+    if (AudioDevice* d = Device(); d && voice_ != AudioDevice::kNoVoice) d->SetVolume(voice_, Gain(*d));
+}
+
+float FliteSpeech::Gain(const AudioDevice& d) const {
+    // The mixer already turns the speech group and the whole mix down; the volume is of full loudness.
+    float mixed = d.MasterVolume() * d.GroupVolume(kGroup);
+    return mixed > 0 ? std::min(1.0f, Volume() / mixed) : 0.0f;
 }
 
 AudioDevice* FliteSpeech::Device() const {
@@ -146,9 +153,9 @@ void FliteSpeech::Sync() {
             voice_ = d->CreateVoice();
             d->SetSpatial(voice_, false);
             VoiceMix mix;
-            mix.group = "Speech";  // what ducks under the lessons' lines ducks under it too
+            mix.group = kGroup;  // what ducks under the lessons' lines ducks under it too
             d->SetMix(voice_, mix);
-            d->SetVolume(voice_, Volume());
+            d->SetVolume(voice_, Gain(*d));
         }
         d->Append(voice_, std::move(p.samples));
     }

@@ -55,6 +55,7 @@ private:
     void Work();
     void Synthesise(const Sentence& sentence, int rate);
     AudioDevice* Device() const;
+    float Gain(const AudioDevice& device) const;
 
     cst_voice_struct* flite_ = nullptr;
 

@@ -1,0 +1,126 @@
+#include "core/PlayerSettings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/platform/Platform.h"
+#include "engine/Services.h"
+#include "engine/scene/World.h"
+#include "engine/speech/FallbackSpeech.h"
+#include "engine/store/Prefs.h"
+#include "engine/wearable/WearableDevice.h"
+
+namespace velkaro {
+
+namespace {
+
+using Shown = PlayerSetting::Shown;
+
+constexpr std::array kSettings{
+    PlayerSetting{"MasterVolume", "Master volume", 100, 0, 100, 10, Shown::Percent},
+    PlayerSetting{"VoiceVolume", "Voice volume", 100, 0, 100, 10, Shown::Percent},
+    PlayerSetting{"EffectsVolume", "Effects volume", 100, 0, 100, 10, Shown::Percent},
+    PlayerSetting{"AmbienceVolume", "Ambience volume", 100, 0, 100, 10, Shown::Percent},
+    PlayerSetting{"SpeechOn", "Speech", 1, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"SpeechRate", "Speech rate", 0, -100, 100, 20, Shown::Signed},
+    PlayerSetting{"SpeechBackend", "Speech voice", 0, 0, 1, 1, Shown::Backend},
+    PlayerSetting{"HrtfOn", "3D sound (HRTF)", 1, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"VibrationOn", "Vibration", 1, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"CaptionsOn", "Captions", 1, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"MouseSensitivity", "Mouse sensitivity", 20, 5, 60, 5, Shown::Number},
+    PlayerSetting{"MouseInverted", "Invert mouse", 0, 0, 1, 1, Shown::OnOff},
+};
+
+// The mix's groups each volume turns up or down.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kGroups{{
+    {"VoiceVolume", "Speech"},
+    {"EffectsVolume", "Cues"},
+    {"EffectsVolume", "Own"},
+    {"AmbienceVolume", "Ambience"},
+}};
+
+int Stored(const PlayerSetting& s) { return engine::Prefs::GetInt(s.key, s.defaultValue); }
+
+float Share(std::string_view key) { return static_cast<float>(PlayerSettings::Get(key)) / 100.0f; }
+
+}  // namespace
+
+std::span<const PlayerSetting> PlayerSettings::All() { return kSettings; }
+
+const PlayerSetting* PlayerSettings::Find(std::string_view key) {
+    for (const auto& s : kSettings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+int PlayerSettings::Get(std::string_view key) {
+    const PlayerSetting* s = Find(key);
+    if (!s) return 0;
+    return std::clamp(Stored(*s), s->min, s->max);
+}
+
+void PlayerSettings::Set(std::string_view key, int value) {
+    const PlayerSetting* s = Find(key);
+    if (!s) return;
+    engine::Prefs::SetInt(s->key, std::clamp(value, s->min, s->max));
+    engine::Prefs::Save();
+    Apply();
+}
+
+int PlayerSettings::Step(std::string_view key) {
+    const PlayerSetting* s = Find(key);
+    if (!s) return 0;
+    int next = Get(key) + s->step;
+    Set(key, next > s->max ? s->min : next);
+    return Get(key);
+}
+
+std::string PlayerSettings::Label(std::string_view key) {
+    const PlayerSetting* s = Find(key);
+    if (!s) return {};
+    int v = Get(key);
+    std::string value;
+    switch (s->shown) {
+        case Shown::Percent: value = std::to_string(v) + "%"; break;
+        case Shown::OnOff: value = v ? "on" : "off"; break;
+        case Shown::Signed: value = (v > 0 ? "+" : "") + std::to_string(v); break;
+        case Shown::Backend: value = v ? "built-in" : "system"; break;
+        case Shown::Number: value = std::to_string(v); break;
+    }
+    return std::string(s->label) + ": " + value;
+}
+
+void PlayerSettings::Load() {
+    for (const auto& s : kSettings) {
+        int stored = Stored(s);
+        if (stored < s.min || stored > s.max)
+            engine::Prefs::ReportProblem("Settings: the saved \"" + std::string(s.key) + "\" is " + std::to_string(stored) +
+                                         ", outside " + std::to_string(s.min) + " to " + std::to_string(s.max) + "; using " +
+                                         std::to_string(std::clamp(stored, s.min, s.max)));
+    }
+    Apply();
+}
+
+void PlayerSettings::Apply() {
+    if (!engine::World::HasCurrent()) return;
+    engine::Services& services = engine::World::Current().GetServices();
+    if (services.audio) {
+        services.audio->SetMasterVolume(Share("MasterVolume"));
+        for (const auto& [key, group] : kGroups) services.audio->SetGroupVolume(group, Share(key));
+        services.audio->SetHrtf(Get("HrtfOn") != 0);
+    }
+    if (services.speech) {
+        bool on = Get("SpeechOn") != 0;
+        if (!on) services.speech->Stop();
+        services.speech->SetVolume(on ? Share("VoiceVolume") * Share("MasterVolume") : 0.0f);
+        services.speech->SetRate(Get("SpeechRate"));
+        if (auto* fallback = dynamic_cast<engine::FallbackSpeech*>(services.speech.get()))
+            fallback->PreferSecond(Get("SpeechBackend") == 1);
+    }
+    if (services.platform) services.platform->SetVibrationOn(Get("VibrationOn") != 0);
+    if (services.wearable)
+        services.wearable->SetMouseLook(static_cast<float>(Get("MouseSensitivity")) / 100.0f, Get("MouseInverted") != 0);
+}
+
+}  // namespace velkaro
