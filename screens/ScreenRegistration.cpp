@@ -16,6 +16,7 @@
 #include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
+#include "screens/SettingButton.h"
 #include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
 #include "screens/RulesUI.h"
@@ -47,6 +48,7 @@ void RegisterScreenTypes() {
 
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
+    types.Register<SettingButton>("SettingButton");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
     types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");

@@ -13,7 +13,12 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/tests/LogCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/wearable/VirtualHeadWearable.h"
+#include "menus/MenuManager.h"
+#include "screens/SettingsUI.h"
+#include "tests/GameFixture.h"
 
 using namespace velkaro;
 
@@ -126,6 +131,34 @@ TEST_F(PlayerSettingsTest, APressStepsASettingRoundItsRangeAndItsLabelSaysSo) {
     EXPECT_EQ(PlayerSettings::Label("SpeechRate"), "Speech rate: +20");
     PlayerSettings::Step("SpeechBackend");
     EXPECT_EQ(PlayerSettings::Label("SpeechBackend"), "Speech voice: built-in");
+}
+
+}  // namespace
+
+
+namespace {
+
+class SettingsScreenTest : public GameFixture {
+protected:
+    SettingsScreenTest() {
+        MakeObject("Menus", [](engine::GameObject& o) { Add<velkaro::MenuManager>(o); });
+    }
+};
+
+TEST_F(SettingsScreenTest, EverySettingHasAButtonThatSaysItsValueAndStepsItWhenPressed) {
+    velkaro::SettingsUI::Open();
+    Step();
+    for (const auto& s : PlayerSettings::All()) {
+        engine::Button* button = FindButton("SettingsUI", "Step" + std::string(s.key));
+        ASSERT_NE(button, nullptr) << s.key;
+        EXPECT_TRUE(button->Usable()) << s.key;
+        EXPECT_EQ(button->Object().GetComponentInChildren<engine::Text>()->text, PlayerSettings::Label(s.key));
+    }
+    ASSERT_TRUE(PressInFrame("SettingsUI", "StepEffectsVolume"));
+    engine::Button* effects = FindButton("SettingsUI", "StepEffectsVolume");
+    EXPECT_EQ(effects->Object().GetComponentInChildren<engine::Text>()->text, "Effects volume: 0%");
+    EXPECT_EQ(engine::Prefs::GetInt("EffectsVolume", -1), 0);
+    EXPECT_EQ(world.GetServices().audio->GroupVolume("Cues"), 0.0f);
 }
 
 }  // namespace
