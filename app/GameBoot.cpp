@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
+#include "screens/Captions.h"
 #include "tutorial/TutorialContentCheck.h"
 
 namespace velkaro {
@@ -42,6 +43,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     if (auto audio = assetsFolder / "audio"; std::filesystem::is_directory(audio)) {
         for (auto& p : services.clips->LoadFolder(audio)) problems.push_back(p);
     }
+    for (auto& p : Captions::LoadTexts(assetsFolder / "audio" / "voice" / "VoiceLines.json")) problems.push_back(p);
     try {
         GameSettings::Current().ApplyLayerNames();
     } catch (const GameSettingsError& e) {

@@ -17,6 +17,7 @@
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
 #include "screens/SettingButton.h"
+#include "screens/Captions.h"
 #include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
 #include "screens/RulesUI.h"
@@ -49,6 +50,7 @@ void RegisterScreenTypes() {
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<SettingButton>("SettingButton");
+    types.Register<Captions>("Captions");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
     types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");

@@ -1,5 +1,7 @@
 #include "tutorial/FTUE.h"
 
+#include "screens/Captions.h"
+
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
@@ -85,6 +87,7 @@ void FTUE::ResetTrigger() { trigger = false; }
 
 void FTUE::Say(const std::string& clip) {
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
+    Captions::ShowLine(clip, LengthOf(clip));
 }
 
 float FTUE::LengthOf(const std::string& clip) {

@@ -25,6 +25,7 @@ void FallbackSpeech::SwitchIfFailed() {
 void FallbackSpeech::Speak(std::string_view text, bool interrupt) {
     if (text.empty()) return;
     lastText_ = std::string(text);
+    NoteSaid(text);
     SwitchIfFailed();
     if (SpeechDevice* d = Active()) d->Speak(text, interrupt);
 }

@@ -79,6 +79,7 @@ void FliteSpeech::Speak(std::string_view text, bool interrupt) {
     if (interrupt) Stop();
     auto sentences = Sentences(text);
     if (sentences.empty()) return;
+    NoteSaid(text);
     {
         std::lock_guard lock(mutex_);
         for (auto& s : sentences) toSay_.push_back({generation_, std::move(s)});

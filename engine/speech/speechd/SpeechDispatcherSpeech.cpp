@@ -94,6 +94,7 @@ void SpeechDispatcherSpeech::Push(Command command) {
 void SpeechDispatcherSpeech::Speak(std::string_view text, bool interrupt) {
     if (text.empty()) return;
     if (interrupt) Stop();
+    NoteSaid(text);
     Push({Kind::Say, std::string(text)});
 }
 
