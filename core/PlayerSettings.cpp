@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Platform.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/speech/FallbackSpeech.h"
 #include "engine/store/Prefs.h"
+#include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/WearableDevice.h"
 
 namespace velkaro {
@@ -30,7 +33,20 @@ constexpr std::array kSettings{
     PlayerSetting{"CaptionsOn", "Captions", 1, 0, 1, 1, Shown::OnOff},
     PlayerSetting{"MouseSensitivity", "Mouse sensitivity", 20, 5, 60, 5, Shown::Number},
     PlayerSetting{"MouseInverted", "Invert mouse", 0, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"HeadTracking", "Head tracking", 0, 0, 9, 1, Shown::Wearable},
+    PlayerSetting{"KeyCut", "Cut key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyBlock", "Block key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyRecentre", "Recentre key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"ButtonCut", "Cut button", -1, -1, 255, 0, Shown::Button},
+    PlayerSetting{"ButtonBlock", "Block button", -1, -1, 255, 0, Shown::Button},
+    PlayerSetting{"ButtonRecentre", "Recentre button", -1, -1, 255, 0, Shown::Button},
 };
+
+constexpr std::array<std::pair<std::string_view, engine::BoundAction>, 3> kActions{{
+    {"Cut", engine::BoundAction::Cut},
+    {"Block", engine::BoundAction::Block},
+    {"Recentre", engine::BoundAction::Recentre},
+}};
 
 // The mix's groups each volume turns up or down.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kGroups{{
@@ -43,6 +59,32 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kGroups{{
 int Stored(const PlayerSetting& s) { return engine::Prefs::GetInt(s.key, s.defaultValue); }
 
 float Share(std::string_view key) { return static_cast<float>(PlayerSettings::Get(key)) / 100.0f; }
+
+engine::Services* CurrentServices() { return engine::World::HasCurrent() ? &engine::World::Current().GetServices() : nullptr; }
+
+engine::SwitchableWearable* Switchable() {
+    engine::Services* services = CurrentServices();
+    return services ? dynamic_cast<engine::SwitchableWearable*>(services->wearable.get()) : nullptr;
+}
+
+std::string WearableName(int row) {
+    if (row == 0) return "asked";
+    engine::SwitchableWearable* wearable = Switchable();
+    if (wearable && static_cast<std::size_t>(row) <= wearable->Count())
+        return wearable->Device(static_cast<std::size_t>(row - 1)).Name();
+    return "device " + std::to_string(row);
+}
+
+std::string BindingName(std::string_view key, int code) {
+    engine::BindingKind kind;
+    engine::BoundAction action;
+    engine::Services* services = CurrentServices();
+    if (!PlayerSettings::BindingOf(key, kind, action) || !services || !services->platform) return "default";
+    engine::Platform& platform = *services->platform;
+    int bound = code == engine::Platform::kDefaultBinding ? platform.Binding(kind, action) : code;
+    std::string name = platform.BindingName(kind, bound);
+    return name.empty() ? "default" : name;
+}
 
 }  // namespace
 
@@ -71,9 +113,46 @@ void PlayerSettings::Set(std::string_view key, int value) {
 int PlayerSettings::Step(std::string_view key) {
     const PlayerSetting* s = Find(key);
     if (!s) return 0;
+    if (s->shown == Shown::Key || s->shown == Shown::Button) return Get(key);
     int next = Get(key) + s->step;
-    Set(key, next > s->max ? s->min : next);
+    int max = s->max;
+    // Round the wearables there are, never back to none chosen.
+    if (s->shown == Shown::Wearable) {
+        engine::SwitchableWearable* wearable = Switchable();
+        if (!wearable || wearable->Count() == 0) return Get(key);
+        max = static_cast<int>(wearable->Count());
+        if (next > max) next = 1;
+    }
+    Set(key, next > max ? s->min : next);
     return Get(key);
+}
+
+bool PlayerSettings::BindingOf(std::string_view key, engine::BindingKind& kind, engine::BoundAction& action) {
+    std::string_view rest;
+    if (key.starts_with("Key")) {
+        kind = engine::BindingKind::Key;
+        rest = key.substr(3);
+    } else if (key.starts_with("Button")) {
+        kind = engine::BindingKind::Button;
+        rest = key.substr(6);
+    } else {
+        return false;
+    }
+    for (const auto& [name, a] : kActions)
+        if (name == rest) {
+            action = a;
+            return true;
+        }
+    return false;
+}
+
+void PlayerSettings::ResetBindings() {
+    engine::BindingKind kind;
+    engine::BoundAction action;
+    for (const auto& s : kSettings)
+        if (BindingOf(s.key, kind, action) && engine::Prefs::HasKey(s.key)) engine::Prefs::SetInt(s.key, s.defaultValue);
+    engine::Prefs::Save();
+    Apply();
 }
 
 std::string PlayerSettings::Label(std::string_view key) {
@@ -87,6 +166,9 @@ std::string PlayerSettings::Label(std::string_view key) {
         case Shown::Signed: value = (v > 0 ? "+" : "") + std::to_string(v); break;
         case Shown::Backend: value = v ? "built-in" : "system"; break;
         case Shown::Number: value = std::to_string(v); break;
+        case Shown::Wearable: value = WearableName(v); break;
+        case Shown::Key:
+        case Shown::Button: value = BindingName(key, v); break;
     }
     return std::string(s->label) + ": " + value;
 }
@@ -119,8 +201,20 @@ void PlayerSettings::Apply() {
             fallback->PreferSecond(Get("SpeechBackend") == 1);
     }
     if (services.platform) services.platform->SetVibrationOn(Get("VibrationOn") != 0);
+    if (services.platform) {
+        engine::BindingKind kind;
+        engine::BoundAction action;
+        for (const auto& s : kSettings)
+            if (BindingOf(s.key, kind, action)) services.platform->Bind(kind, action, Get(s.key));
+    }
     if (services.wearable)
         services.wearable->SetMouseLook(static_cast<float>(Get("MouseSensitivity")) / 100.0f, Get("MouseInverted") != 0);
+    // The device chosen last, so that the panel need not ask again; switched at once when changed.
+    if (engine::SwitchableWearable* wearable = Switchable()) {
+        int row = Get("HeadTracking");
+        if (row >= 1 && static_cast<std::size_t>(row) <= wearable->Count() && wearable->Chosen() != static_cast<std::size_t>(row - 1))
+            wearable->Choose(static_cast<std::size_t>(row - 1));
+    }
 }
 
 }  // namespace velkaro

@@ -16,6 +16,7 @@
 #include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
+#include "screens/ResetBindingsButton.h"
 #include "screens/SettingButton.h"
 #include "screens/Captions.h"
 #include "screens/PlayerDiedUI.h"
@@ -50,6 +51,7 @@ void RegisterScreenTypes() {
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
     types.Register<SettingButton>("SettingButton");
+    types.Register<ResetBindingsButton>("ResetBindingsButton");
     types.Register<Captions>("Captions");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");

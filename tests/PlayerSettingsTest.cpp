@@ -15,6 +15,7 @@
 #include "engine/tests/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 #include "menus/MenuManager.h"
 #include "screens/SettingsUI.h"
@@ -159,6 +160,41 @@ TEST_F(SettingsScreenTest, EverySettingHasAButtonThatSaysItsValueAndStepsItWhenP
     EXPECT_EQ(effects->Object().GetComponentInChildren<engine::Text>()->text, "Effects volume: 0%");
     EXPECT_EQ(engine::Prefs::GetInt("EffectsVolume", -1), 0);
     EXPECT_EQ(world.GetServices().audio->GroupVolume("Cues"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The head is tracked by whichever device the setting names, by its row on the connection panel.
+TEST(HeadTrackingSetting, TheSavedChoiceIsTheDeviceTheHeadFollowsAndAPressGoesOnToTheNext) {
+    engine::World world;
+    world.GetServices().store = std::make_unique<engine::MemoryStore>();
+    auto switchable = std::make_unique<engine::SwitchableWearable>();
+    auto first = std::make_unique<engine::VirtualHeadWearable>(), second = std::make_unique<engine::VirtualHeadWearable>();
+    engine::VirtualHeadWearable *mouse = first.get(), *other = second.get();
+    switchable->Add(std::move(first));
+    switchable->Add(std::move(second));
+    auto* wearable = switchable.get();
+    world.GetServices().wearable = std::move(switchable);
+    mouse->Turn(100, 0);
+    other->Turn(-100, 0);
+
+    PlayerSettings::Load();
+    EXPECT_FALSE(wearable->Chosen()) << "nothing saved: the panel asks";
+    EXPECT_EQ(PlayerSettings::Label("HeadTracking"), "Head tracking: asked");
+
+    engine::Prefs::SetInt("HeadTracking", 2);
+    PlayerSettings::Load();
+    wearable->BeginFrame();
+    EXPECT_EQ(wearable->Chosen(), 1u);
+    EXPECT_EQ(wearable->LastFrame().rotationSixDof.value, other->LastFrame().rotationSixDof.value);
+    EXPECT_NE(wearable->LastFrame().rotationSixDof.value, mouse->LastFrame().rotationSixDof.value);
+
+    EXPECT_EQ(PlayerSettings::Step("HeadTracking"), 1) << "round the devices there are, not back to asking";
+    EXPECT_EQ(wearable->Chosen(), 0u);
+    EXPECT_EQ(PlayerSettings::Label("HeadTracking"), "Head tracking: virtual head (mouse)");
+    EXPECT_EQ(engine::Prefs::GetInt("HeadTracking"), 1);
 }
 
 }  // namespace

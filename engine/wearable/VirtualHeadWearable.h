@@ -12,6 +12,7 @@ namespace engine {
 // angular velocity is the turn between the last two frames' rotations.
 class VirtualHeadWearable : public WearableDevice {
 public:
+    std::string Name() const override { return "virtual head (mouse)"; }
     static constexpr float kDegreesPerPixel = 0.2f;
     static constexpr float kMaxPitch = 88.0f;
 

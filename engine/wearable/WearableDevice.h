@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 
 #include "engine/scene/Event.h"
 #include "engine/wearable/SensorFrame.h"
@@ -33,6 +34,9 @@ public:
         (void)degreesPerPixel;
         (void)inverted;
     }
+
+    // What the player calls it when choosing among several.
+    virtual std::string Name() const { return "wearable"; }
 
     virtual void ShowPanel() = 0;
     virtual bool PanelShown() const = 0;
