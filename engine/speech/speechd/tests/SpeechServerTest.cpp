@@ -1,93 +1,26 @@
-// A real speech-dispatcher server, started for the test in a folder of its own, speaks through an
-// output module that writes what it is given to a file; no sound card is needed.
+// The player's speech server, a real one, and the built-in voice behind it.
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <thread>
-
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/speech/FallbackSpeech.h"
 #include "engine/speech/flite/tests/BuiltInVoice.h"
 #include "engine/speech/speechd/SpeechDispatcherSpeech.h"
-
-extern char** environ;
+#include "engine/speech/speechd/tests/SpeechServer.h"
 
 using namespace engine;
+using engine::testing::SpeechServer;
 using engine::testing::VoiceWorld;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kServer = "/usr/bin/speech-dispatcher";
-const fs::path kGenericModule = "/usr/lib/speech-dispatcher-modules/sd_generic";
-
-class SpeechServer {
-public:
-    SpeechServer() {
-        folder_ = fs::temp_directory_path() / ("velkaro-speechd-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "conf" / "modules");
-        fs::create_directories(folder_ / "log");
-        std::ofstream(folder_ / "conf" / "speechd.conf") << "AddModule \"said\" \"sd_generic\" \"said.conf\"\n"
-                                                             "DefaultModule said\n"
-                                                             "DefaultLanguage \"en\"\n"
-                                                             "AudioOutputMethod \"alsa\"\n"
-                                                             "AudioALSADevice \"null\"\n";
-        std::ofstream(folder_ / "conf" / "modules" / "said.conf")
-            << "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " << Said().string() << "\"\n"
-            << "AddVoice \"en\" \"FEMALE1\" \"said\"\nDefaultVoice \"said\"\nGenericLanguage \"en\" \"en\" \"utf-8\"\n";
-    }
-    ~SpeechServer() {
-        Kill();
-        fs::remove_all(folder_);
-    }
-
-    // Starts it and waits for its socket; false if it does not come up.
-    bool Start() {
-        std::string conf = (folder_ / "conf").string(), sock = Socket(), pid = (folder_ / "pid").string(),
-                    log = (folder_ / "log").string();
-        const char* argv[] = {kServer.c_str(), "-s", "-t", "0", "-c", "unix_socket", "-S", sock.c_str(), "-C",
-                              conf.c_str(), "-P", pid.c_str(), "-L", log.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        int failed = posix_spawn(&pid_, kServer.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed) return false;
-        for (int i = 0; i < 500 && !fs::exists(Socket()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return fs::exists(Socket());
-    }
-    void Kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-    std::string Socket() const { return (folder_ / "speechd.sock").string(); }
-    fs::path Said() const { return folder_ / "said.txt"; }
-    std::string SaidText() const {
-        std::ifstream in(Said());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = 0;
-};
+using engine::testing::kGenericModule;
+using engine::testing::kServer;
 
 bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
