@@ -60,6 +60,10 @@ int Stored(const PlayerSetting& s) { return engine::Prefs::GetInt(s.key, s.defau
 
 float Share(std::string_view key) { return static_cast<float>(PlayerSettings::Get(key)) / 100.0f; }
 
+// The wearable row last handed to the device: it is chosen again only when the setting changes,
+// so that a choice made since on the connection panel stands.
+int appliedRow = -1;
+
 engine::Services* CurrentServices() { return engine::World::HasCurrent() ? &engine::World::Current().GetServices() : nullptr; }
 
 engine::SwitchableWearable* Switchable() {
@@ -181,6 +185,7 @@ void PlayerSettings::Load() {
                                          ", outside " + std::to_string(s.min) + " to " + std::to_string(s.max) + "; using " +
                                          std::to_string(std::clamp(stored, s.min, s.max)));
     }
+    appliedRow = -1;
     Apply();
 }
 
@@ -212,8 +217,10 @@ void PlayerSettings::Apply() {
     // The device chosen last, so that the panel need not ask again; switched at once when changed.
     if (engine::SwitchableWearable* wearable = Switchable()) {
         int row = Get("HeadTracking");
-        if (row >= 1 && static_cast<std::size_t>(row) <= wearable->Count() && wearable->Chosen() != static_cast<std::size_t>(row - 1))
+        if (row != appliedRow && row >= 1 && static_cast<std::size_t>(row) <= wearable->Count() &&
+            wearable->Chosen() != static_cast<std::size_t>(row - 1))
             wearable->Choose(static_cast<std::size_t>(row - 1));
+        appliedRow = row;
     }
 }
 

@@ -195,6 +195,10 @@ TEST(HeadTrackingSetting, TheSavedChoiceIsTheDeviceTheHeadFollowsAndAPressGoesOn
     EXPECT_EQ(wearable->Chosen(), 0u);
     EXPECT_EQ(PlayerSettings::Label("HeadTracking"), "Head tracking: virtual head (mouse)");
     EXPECT_EQ(engine::Prefs::GetInt("HeadTracking"), 1);
+
+    wearable->Choose(1);  // on the connection panel
+    PlayerSettings::Set("MasterVolume", 50);
+    EXPECT_EQ(wearable->Chosen(), 1u) << "another setting's change leaves the device the player chose";
 }
 
 }  // namespace

@@ -177,8 +177,11 @@ int SdlPlatform::DefaultBinding(BindingKind kind, BoundAction action) {
 
 void SdlPlatform::Bind(BindingKind kind, BoundAction action, int code) {
     auto& bound = kind == BindingKind::Key ? boundKeys_ : boundButtons_;
-    bound[static_cast<std::size_t>(action)] = code;
-    if (action == BoundAction::Block) blockKeyHeld_ = blockButtonHeld_ = false;
+    int& slot = bound[static_cast<std::size_t>(action)];
+    if (slot == code) return;
+    slot = code;
+    // A block held by the key or button that no longer blocks ends.
+    if (action == BoundAction::Block) (kind == BindingKind::Key ? blockKeyHeld_ : blockButtonHeld_) = false;
 }
 
 int SdlPlatform::Binding(BindingKind kind, BoundAction action) const {
