@@ -43,7 +43,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     if (auto audio = assetsFolder / "audio"; std::filesystem::is_directory(audio)) {
         for (auto& p : services.clips->LoadFolder(audio)) problems.push_back(p);
     }
-    for (auto& p : Captions::LoadTexts(assetsFolder / "audio" / "voice" / "VoiceLines.json")) problems.push_back(p);
+    const std::filesystem::path voiceLines = std::filesystem::path("audio") / "voice" / "VoiceLines.json";
+    for (auto& p : Captions::LoadTexts(assetsFolder / voiceLines, library->DisplayName(voiceLines))) problems.push_back(p);
     try {
         GameSettings::Current().ApplyLayerNames();
     } catch (const GameSettingsError& e) {

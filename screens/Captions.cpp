@@ -18,12 +18,12 @@ std::map<std::string, std::string, std::less<>>& Captions::Texts() {
     return texts;
 }
 
-std::vector<std::string> Captions::LoadTexts(const std::filesystem::path& file) {
+std::vector<std::string> Captions::LoadTexts(const std::filesystem::path& file, const std::string& shownAs) {
     Texts().clear();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     std::string problem;
-    const std::string display = file.filename().string();
+    const std::string display = shownAs.empty() ? file.filename().string() : shownAs;
     auto json = engine::datafile::ReadJson(file, display, problem);
     if (!json) return {problem};
     if (!json->is_object()) return {display + ": the voice lines are an object of clip names and their texts"};

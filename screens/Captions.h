@@ -24,8 +24,9 @@ public:
     static inline engine::Handle<Captions> Instance;
 
     // The lines' texts by clip name, from the voice folder's VoiceLines.json. Returns the problems
-    // found, naming the file; a missing file is none (there are no lines to caption).
-    static std::vector<std::string> LoadTexts(const std::filesystem::path& file);
+    // found, each naming the file as `display` (its name when empty); a missing file is none
+    // (there are no lines to caption).
+    static std::vector<std::string> LoadTexts(const std::filesystem::path& file, const std::string& display = {});
     // The lesson line `clip` plays for `seconds` of game time from now.
     static void ShowLine(const std::string& clip, float seconds);
 
