@@ -152,7 +152,9 @@ void SpeechDispatcherSpeech::Run(const Command& c) {
     int result = 0;
     switch (c.kind) {
         case Kind::Say: {
-            result = spd_say(Connection(connection_), SPD_TEXT, c.text.c_str());
+            // A message waits its turn behind the one being said; the server's text priority would
+            // let the next text cut it off, and an interrupt is the game's to ask for (Stop).
+            result = spd_say(Connection(connection_), SPD_MESSAGE, c.text.c_str());
             if (result > 0) {
                 std::lock_guard lock(mutex_);
                 auto id = static_cast<std::size_t>(result);
