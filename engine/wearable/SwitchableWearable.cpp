@@ -81,4 +81,8 @@ void SwitchableWearable::ShowPanel() {
     Trace::Emit("panel", {{"op", "show"}});
 }
 
+void SwitchableWearable::SetMouseLook(float degreesPerPixel, bool inverted) {
+    for (auto& d : devices_) d->SetMouseLook(degreesPerPixel, inverted);
+}
+
 }  // namespace engine

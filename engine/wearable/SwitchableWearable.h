@@ -37,6 +37,7 @@ public:
     void EnableSensor(SensorId sensor) override;
     void DisableSensor(SensorId sensor) override;
 
+    void SetMouseLook(float degreesPerPixel, bool inverted) override;
     void ShowPanel() override;
     bool PanelShown() const override { return panelShown_; }
 
