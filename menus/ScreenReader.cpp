@@ -241,6 +241,7 @@ void ScreenReader::MoveFocus(int step) {
 }
 
 void ScreenReader::Update() {
+    SayPressed();  // one made before this frame's steps: a touch, the mouse, a script
     const ScreenTexts& texts = Texts();
     const std::uint64_t frame = GetWorld().FrameCount();
     auto finder = [this](std::string_view className) { return OpenScreen(className); };
@@ -348,6 +349,7 @@ void ScreenReader::Update() {
         MoveFocus(-1);
     else if (AnyKeyDown({KeyCode::Return, KeyCode::Space}))
         Press();
+    SayPressed();
 
     if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) Say(std::exchange(prelude_, {}), true);
 
@@ -376,7 +378,17 @@ std::string ScreenReader::Label(const engine::Button& button) {
 void ScreenReader::OnClicked(engine::Button* button) {
     if (&button->GetWorld() != &GetWorld()) return;
     clickedFrame_ = GetWorld().FrameCount();
-    Say("Pressed " + Label(*button), true);
+    pressed_ = "Pressed " + Label(*button);
+    auto& speech = GetWorld().GetServices().speech;
+    saidBeforePress_ = speech ? speech->LastSaid() : std::string();
+}
+
+void ScreenReader::SayPressed() {
+    if (pressed_.empty()) return;
+    // A press that says something of its own (a setting's new value) is not talked over.
+    auto& speech = GetWorld().GetServices().speech;
+    if (!speech || speech->LastSaid() == saidBeforePress_) Say(pressed_, true);
+    pressed_.clear();
 }
 
 void ScreenReader::Press() {

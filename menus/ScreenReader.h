@@ -65,6 +65,8 @@ private:
 
     void OnScreenOpened(MenuBase* screen);
     void OnClicked(engine::Button* button);
+    // Says what was pressed, unless the press said something itself.
+    void SayPressed();
     // What the button shows, or its object's name as words when it shows nothing.
     static std::string Label(const engine::Button& button);
     const ScreenTexts::Screen* Entry(const Open& o) const;
@@ -94,6 +96,8 @@ private:
     engine::Handle<engine::Button> focused_;
     std::vector<Held> held_;
     std::uint64_t clickedFrame_ = ~std::uint64_t{0};  // the frame of the last press
+    std::string pressed_;          // "Pressed Play", until said
+    std::string saidBeforePress_;  // what the speech device had last been given when it came
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
     double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing

@@ -428,12 +428,12 @@ TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOn
     EXPECT_FALSE(buttons[0]->focused);
     EXPECT_EQ(StepWith(KeyCode::Space), (std::vector<std::string>{"Pressed Third"}));
     EXPECT_EQ(clicked, (std::vector<std::string>{"Third"}));
-    // A touch or the mouse, past the focus, is said as well.
-    std::vector<std::string> said;
-    auto token = Speech().Spoken.Add([&said](std::string_view t) { said.emplace_back(t); });
+    // A touch or the mouse, past the focus, is said as well...
     buttons[0]->Click();
-    Speech().Spoken.Remove(token);
-    EXPECT_EQ(said, (std::vector<std::string>{"Pressed First"}));
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Pressed First"}));
+    // ...unless the press says something itself.
+    buttons[2]->OnClick().Add([this] { Speech().Speak("Third is now on", true); });
+    EXPECT_EQ(StepWith(KeyCode::Return), (std::vector<std::string>{"Third is now on"}));
     // The focused button hidden: the focus goes to the first usable one left, and says it...
     StepWith({});
     StepWith({});
@@ -442,7 +442,7 @@ TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOn
     // ...but not when a press hid it: what the press brings is what the player waits to hear.
     buttons[0]->Click();
     buttons[0]->Object().SetActive(false);
-    EXPECT_TRUE(StepWith({}).empty());
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Pressed First"}));
     EXPECT_TRUE(buttons[1]->focused);
 }
 

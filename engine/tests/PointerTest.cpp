@@ -220,6 +220,8 @@ TEST(HitTest, WhatLiesOnTopTakesThePress) {
          {"Play"}, true},
         {"a cover on an inactive object", [](Screens& s) { s.Cover("Panel", s.settings)->SetActive(false); }, {"Play"},
          true},
+        {"a cover that is only to be read (a caption's backing)",
+         [](Screens& s) { s.Cover("Caption", s.settings)->GetComponent<Image>()->takesPointer = false; }, {"Play"}, true},
         {"a cover with its image disabled",
          [](Screens& s) { s.Cover("Panel", s.settings)->GetComponent<Image>()->SetEnabled(false); }, {"Play"}, true},
         {"its own screen's canvas disabled", [](Screens& s) { s.start->GetComponent<Canvas>()->SetEnabled(false); }, {},

@@ -15,6 +15,9 @@ class Image : public Component {
 public:
     std::string sprite;  // the picture's asset name
     Color color{1, 1, 1, 1};
+    // False for a picture laid over others only to be read (a caption's backing): a press there
+    // reaches what lies beneath.
+    bool takesPointer = true;
 
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);  // clamped to 0..1

@@ -15,7 +15,7 @@ bool TakesPointer(const ScreenLayout::Element& e) {
     if (e.opacity <= 0) return false;
     if (auto* button = e.object->GetComponent<Button>(); button && button->Enabled()) return true;
     auto* image = e.object->GetComponent<Image>();
-    return image && image->Enabled() && image->color.a > 0;
+    return image && image->Enabled() && image->takesPointer && image->color.a > 0;
 }
 
 Button* OwningButton(GameObject* object) {

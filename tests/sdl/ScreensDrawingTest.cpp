@@ -24,6 +24,7 @@
 #include "engine/ui/RadarOverlay.h"
 #include "screens/BattleUI.h"
 #include "screens/CalibrationUI.h"
+#include "screens/Captions.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/RulesUI.h"
 #include "screens/SettingsUI.h"
@@ -95,6 +96,11 @@ protected:
             if (!button || !image || e.opacity < 1 || image->color.a < 1) continue;
             engine::Vector2 corner{e.rect.x + 6, e.rect.y + 6};
             if (engine::PointerDispatcher::ButtonAt(world, corner) != button) continue;
+            // What is being said is captioned over the screen; a press there still reaches the button.
+            if (const velkaro::Captions* captions = velkaro::Captions::Instance.Get();
+                captions && !captions->Shown().empty() && captions->panel &&
+                engine::ScreenLayout::RectOf(*captions->panel).Contains(corner))
+                continue;
             SCOPED_TRACE(e.object->Name());
             EXPECT_LT(e.rect.width * e.rect.height, engine::ScreenLayout::kWidth * engine::ScreenLayout::kHeight / 4)
                 << "a button of its own size, not the whole screen";
@@ -173,6 +179,8 @@ TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
     ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
+    // Its instructions, said as it opens, are captioned over its button until they have been said.
+    for (int i = 0; i < 60 * 30 && !velkaro::Captions::Instance->Shown().empty(); ++i) Step();
     Draw();
     ExpectButtonsDrawn("CalibrationUI");
 }
