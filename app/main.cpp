@@ -30,6 +30,7 @@ constexpr int kNoWindow = 3;
 const char* kWindowUsage =
     "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
     "               [--start-scene NAME] [--assets DIR]\n"
+    "       velkaro --version\n"
     "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
     "  names a file. Exit status 3 when no window can open.\n"
     "\n";
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
     for (const auto& a : args) {
+        if (a == "--version") {
+            std::cout << "velkaro " << VELKARO_VERSION << '\n';
+            return 0;
+        }
         if (a == "--help" || a == "-h") {
             std::cout << kWindowUsage << velkaro::HeadlessOptions::Usage();
             return 0;
