@@ -1,3 +1,4 @@
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ constexpr int kNoWindow = 3;
 
 const char* kWindowUsage =
     "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-    "               [--start-scene NAME] [--assets DIR]\n"
+    "               [--start-scene NAME] [--assets DIR] [--trace FILE]\n"
     "       velkaro --version\n"
     "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
     "  names a file. Exit status 3 when no window can open.\n"
@@ -37,7 +38,7 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out"})
+    for (const char* name : {"--script", "--dt", "--autoplay", "--audio-out"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
@@ -84,6 +85,20 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     backends.platform = std::move(platform);
     velkaro::GameHost host(options, probe, std::move(backends), std::cerr);
     host.EchoLogErrors();
+    // What a window run did, as a headless run's trace says it (its times are the wall clock's).
+    std::ofstream traceFile;
+    if (options.traceFile == "-") {
+        host.TraceTo(std::cout);
+    } else if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "velkaro: --trace: cannot write '" << options.traceFile << "'\n";
+            return 2;
+        }
+        // Line by line, for whoever watches it while the window plays.
+        traceFile << std::unitbuf;
+        host.TraceTo(traceFile);
+    }
     window->DrawEvery(host.World());
     if (int status = host.Start()) return status;
     return host.Run([&window] { return window->NextFrameTime(); },

@@ -4,6 +4,7 @@
 #include "screens/AspectRatioImageSwitcher.h"
 #include "screens/BouncingText.h"
 #include "screens/ButtonStateHandler.h"
+#include "screens/ControlsText.h"
 #include "screens/GameLevelLabel.h"
 #include "screens/GameStageLabel.h"
 #include "screens/GameTimeLabel.h"
@@ -30,6 +31,7 @@ void RegisterWidgetTypes() {
     registry.Register<PlayerScoreLabel>("PlayerScoreLabel");
     registry.Register<ToggleRadar>("ToggleRadar");
     registry.Register<MultiTouchErrorDisplay>("MultiTouchErrorDisplay");
+    registry.Register<ControlsText>("ControlsText");
 }
 
 }  // namespace velkaro

@@ -6,6 +6,9 @@
 
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/wearable/SwitchableWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
 
 namespace engine {
 namespace {
@@ -19,7 +22,16 @@ SdlFrontEnd::SdlFrontEnd(const std::string& title, std::string fontFile)
 std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() {
     auto platform = std::make_unique<SdlPlatform>(*window_);
     platform->SetEventTaker([this](const SDL_Event& e) { return panel_.Take(e); });
-    platform->SetMouseLook(&SdlDevicePanel::ChosenHead);
+    // A menu's buttons want the pointer: the head holds the mouse only in play.
+    platform->SetMouseLook([] {
+        VirtualHeadWearable* head = SdlDevicePanel::ChosenHead();
+        return head && ScreenLayout::MenuOpen(World::Current()) ? nullptr : head;
+    });
+    platform->SetHeadTracked([] {
+        SwitchableWearable* wearable = SdlDevicePanel::Wearable();
+        return wearable && wearable->Chosen() &&
+               !dynamic_cast<VirtualHeadWearable*>(&wearable->Device(*wearable->Chosen()));
+    });
     return platform;
 }
 

@@ -178,6 +178,12 @@ Resolution SdlPlatform::CurrentResolution() const {
     return {static_cast<int>(area.width), static_cast<int>(area.height)};
 }
 
+ControlScheme SdlPlatform::Controls() const {
+    if (accelerometer_) return ControlScheme::Controller;
+    if (headTracked_ && headTracked_()) return ControlScheme::HeadTracker;
+    return ControlScheme::KeyboardAndMouse;
+}
+
 void SdlPlatform::OpenURL(std::string_view url) {
     if (SDL_OpenURL(std::string(url).c_str()) != 0)
         Log::Error("The address " + std::string(url) + " could not be opened: " + SDL_GetError());

@@ -47,6 +47,8 @@ public:
     void SetEventTaker(std::function<bool(const SDL_Event&)> taker) { eventTaker_ = std::move(taker); }
     // Asked every frame for the head the mouse turns, if any (none leaves the mouse free).
     void SetMouseLook(std::function<VirtualHeadWearable*()> look) { look_ = std::move(look); }
+    // Asked for what turns the head when the mouse does not: true for a head tracker.
+    void SetHeadTracked(std::function<bool()> tracked) { headTracked_ = std::move(tracked); }
     bool MouseHeld() const { return mouseHeld_; }
     bool HasController() const { return controller_ != nullptr; }
 
@@ -64,6 +66,9 @@ public:
     void Quit() override { quit_ = true; }
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
+    // A controller with motion sensors when one is attached; else a head tracker when that is
+    // chosen; else the keyboard and mouse.
+    ControlScheme Controls() const override;
 
     // Mouse pixels moved in one frame with the middle button held that make a flick.
     static constexpr float kFlickPixels = 60;
@@ -80,6 +85,7 @@ private:
     std::function<void()> recentre_;
     std::function<bool(const SDL_Event&)> eventTaker_;
     std::function<VirtualHeadWearable*()> look_;
+    std::function<bool()> headTracked_;
     bool mouseHeld_ = false;
     bool lookWas_ = false;  // whether there was a head to turn last frame
     float flickX_ = 0, flickY_ = 0;  // this frame's motion with the middle button held

@@ -6,6 +6,7 @@ namespace engine {
 
 void Canvas::Describe(Fields<Canvas>& f) {
     f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Field("holdsPointer", &Canvas::holdsPointer);
     f.Property<bool>("enabled", &Component::SetEnabled);
 }
 
