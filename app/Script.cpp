@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "engine/data/InputFile.h"
 
 namespace velkaro {
 namespace {
@@ -92,7 +92,9 @@ private:
 
     float Number(std::size_t i, const char* what) {
         double d = 0;
-        if (!ParseDouble(args_[i].text, d)) Fail("bad " + std::string(what) + " '" + std::string(args_[i].text) + "' (expected a number)");
+        // Past a float's range the number would come in as an infinity.
+        if (!ParseDouble(args_[i].text, d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Fail("bad " + std::string(what) + " '" + std::string(args_[i].text) + "' (expected a number)");
         return static_cast<float>(d);
     }
 
@@ -280,11 +282,10 @@ Script Script::Parse(std::string_view text, std::string_view file) {
 }
 
 Script Script::Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file + ": cannot read the script file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file);
+    std::string problem;
+    auto text = engine::InputFile::Read(file, engine::InputFile::kMaxScriptBytes, problem);
+    if (!text) throw ScriptError(file + ": cannot read the script file: " + problem);
+    return Parse(*text, file);
 }
 
 }  // namespace velkaro

@@ -30,7 +30,7 @@ void GameData::Load() {
     if (level != stored) {
         // A damaged store must not start play at a level that does not exist. The stored value is
         // left as it is; the next passed level overwrites it.
-        engine::Log::Error("GameData: the saved \"" + std::string(GameConstants::PPKEY_HIGHEST_LEVEL) + "\" is " +
+        Prefs::ReportProblem("GameData: the saved \"" + std::string(GameConstants::PPKEY_HIGHEST_LEVEL) + "\" is " +
                            std::to_string(stored) + ", outside 1 to 4; playing from level " + std::to_string(level));
     }
     game->highestLevelReached = level;

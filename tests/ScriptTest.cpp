@@ -141,6 +141,8 @@ TEST(Script, BadLinesNameFileLineAndReason) {
         {"gyro 1 2", "bad.vks:1: expected 'gyro X Y Z'"},
         {"accel 0 -1 0 0", "bad.vks:1: expected 'accel X Y Z'"},
         {"accel nan 0 0", "bad.vks:1: bad x 'nan' (expected a number)"},
+        {"head 1e308 0", "bad.vks:1: bad yaw '1e308' (expected a number)"},  // an infinity as a float
+        {"gyro 0 0 -3.5e38", "bad.vks:1: bad z '-3.5e38' (expected a number)"},
         {"swing hard", "bad.vks:1: 'swing' takes nothing after it"},
         {"panel maybe", "bad.vks:1: unknown panel result 'maybe' (expected success or cancel)"},
         {"suspend", "bad.vks:1: expected 'suspend CODE'"},
@@ -174,6 +176,6 @@ TEST(Script, MissingFileIsAnErrorNamingIt) {
         Script::Load("no-such-dir/none.vks");
         FAIL() << "loaded";
     } catch (const ScriptError& e) {
-        EXPECT_STREQ(e.what(), "no-such-dir/none.vks: cannot read the script file");
+        EXPECT_STREQ(e.what(), "no-such-dir/none.vks: cannot read the script file: No such file or directory");
     }
 }

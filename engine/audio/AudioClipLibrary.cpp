@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include "engine/data/InputFile.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
@@ -32,7 +33,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && IsSoundFile(it->path())) files.push_back(it->path());
+        if (!it->is_directory(ec) && IsSoundFile(it->path())) files.push_back(it->path());
     if (ec) {
         problems.push_back("audio folder " + folder.generic_string() + " could not be read: " + ec.message());
         Log::Error(problems.back());
@@ -43,6 +44,12 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
     for (auto& file : files) {
         // Named from the audio folder down, so that messages read the same on every machine.
         auto shown = (base / file.lexically_relative(folder)).generic_string();
+        // Only a regular file is opened: a FIFO would block the start, a device never end.
+        if (auto problem = InputFile::Problem(file, InputFile::kMaxSoundBytes); !problem.empty()) {
+            problems.push_back("audio file " + shown + ": " + problem);
+            Log::Error(problems.back());
+            continue;
+        }
         SF_INFO info{};
         SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
         if (!sf) {

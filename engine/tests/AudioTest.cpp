@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioClipLibrary.h"
@@ -14,6 +15,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "engine/data/InputFile.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/headless/HeadlessAudioDevice.h"
@@ -308,13 +310,19 @@ TEST_F(AudioClipLibraryTest, AClipMadeInMemoryKeepsItsSoundAndALengthlessOneHasN
 TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
     WriteWave(folder / "Good.wav", 100, 100);
     std::ofstream(folder / "Broken.ogg") << "garbage, not a sound file at all";
+    // Neither is opened: the FIFO would block the start, and no clip is that long.
+    ASSERT_EQ(::mkfifo((folder / "Fifo.wav").c_str(), 0644), 0);
+    WriteWave(folder / "Huge.wav", 100, 100);
+    std::filesystem::resize_file(folder / "Huge.wav", InputFile::kMaxSoundBytes + 1);
 
     AudioClipLibrary library;
     LogCapture log;
     auto problems = library.LoadFolder(folder);
-    ASSERT_EQ(problems.size(), 1u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].rfind("audio file " + folder.filename().string() + "/Broken.ogg could not be read: ", 0), 0u)
         << problems[0];
+    EXPECT_EQ(problems[1], "audio file " + folder.filename().string() + "/Fifo.wav: it is a FIFO, not a file");
+    EXPECT_EQ(problems[2], "audio file " + folder.filename().string() + "/Huge.wav: it is larger than 64 MiB");
     EXPECT_TRUE(log.Contains("Broken.ogg"));
     EXPECT_EQ(library.Find("Broken"), nullptr);
     ASSERT_NE(library.Find("Good"), nullptr);
