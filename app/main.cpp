@@ -66,7 +66,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
     auto wearable = std::make_unique<engine::SwitchableWearable>();
     wearable->Add(std::make_unique<engine::VirtualHeadWearable>());
-    window->Panel().Add("Virtual head (mouse)");
+    window->Panel().Add("Virtual head (mouse)", [] { return engine::SdlDevicePanel::State("the mouse turns your head"); });
 #ifdef VELKARO_WITH_TRACKER
     auto tracker = std::make_unique<engine::HeadTrackerWearable>();
     std::string where = std::string(engine::HeadTrackerWearable::kDefaultAddress) + ":" +
@@ -75,9 +75,10 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     window->Panel().Add("Head tracker (UDP " + where + ")", [trackerIndex] {
         auto* switchable = engine::SdlDevicePanel::Wearable();
         auto* t = switchable ? dynamic_cast<engine::HeadTrackerWearable*>(&switchable->Device(trackerIndex)) : nullptr;
-        if (!t) return std::string();
-        if (!t->Listening()) return "cannot listen: " + t->ListenError();
-        return std::string(t->ConnectedDevice() ? "receiving" : "waiting for datagrams");
+        if (!t) return engine::SdlDevicePanel::State();
+        if (!t->Listening()) return engine::SdlDevicePanel::State(t->ListenProblem(), true);
+        if (t->Receiving()) return engine::SdlDevicePanel::State("receiving");
+        return engine::SdlDevicePanel::State(t->ConnectedDevice() ? "not receiving" : "waiting for datagrams");
     });
 #endif
     backends.wearable = std::move(wearable);

@@ -37,7 +37,10 @@ std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() {
 
 void SdlFrontEnd::DrawEvery(World& world) {
     world.Present().Add([this, &world] {
-        if (SdlDevicePanel::Wearable()) renderer_.SetPanelText(panel_.Lines());
+        if (SdlDevicePanel::Wearable()) {
+            panel_.ChooseSaved();
+            renderer_.SetPanel(panel_.View());
+        }
         renderer_.Draw(world);
         SDL_RenderPresent(window_->Renderer());
     });

@@ -28,6 +28,11 @@ constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
 constexpr Color kPanelShade{0, 0, 0, 0.7f};
 constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
 constexpr Color kPanelText{1, 1, 1, 1};
+constexpr Color kPanelState{0.8f, 0.84f, 0.92f, 1};
+constexpr Color kPanelProblem{1, 0.55f, 0.45f, 1};
+constexpr Color kPanelRowFace{0.24f, 0.29f, 0.45f, 1};
+constexpr Color kPanelRowEdge{0.5f, 0.56f, 0.75f, 1};
+constexpr Color kPanelChosen{0.95f, 0.78f, 0.3f, 1};
 constexpr float kPanelLine = 56;
 constexpr float kUnusableShade = 0.45f;
 constexpr float kRadarSize = 420;
@@ -95,23 +100,52 @@ void SdlRenderer::DrawRadar(const RadarOverlay& radar, const ScreenFit& fit) {
 }
 
 namespace {
-Rect PanelBox(std::size_t lines) {
-    float height = kPanelLine * 1.5f * static_cast<float>(lines) + kPanelLine;
-    return {80, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 160, height};
+// The panel's parts in the layout, at sizes that stay legible in the smallest window: texts wrap
+// rather than shrink.
+constexpr float kPanelMargin = 40;
+constexpr float kPanelTitle = 120;
+constexpr float kPanelRow = 270;
+constexpr float kPanelGap = 30;
+constexpr float kPanelFooter = 100;
+constexpr float kRowLabel = 52;  // font sizes
+constexpr float kRowState = 40;
+constexpr float kRowBorder = 5;
+
+Rect PanelBox(std::size_t rows) {
+    float height = 2 * kPanelMargin + kPanelTitle + static_cast<float>(rows) * (kPanelRow + kPanelGap) + kPanelFooter;
+    return {60, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 120, height};
 }
 }  // namespace
 
-Rect SdlRenderer::PanelLineArea(std::size_t line, std::size_t lines) {
-    Rect box = PanelBox(lines);
-    return {box.x + 40, box.y + kPanelLine / 2 + static_cast<float>(line) * kPanelLine * 1.5f, box.width - 80,
-            kPanelLine * 1.5f};
+Rect SdlRenderer::PanelRowArea(std::size_t row, std::size_t rows) {
+    Rect box = PanelBox(rows);
+    return {box.x + kPanelMargin, box.y + kPanelMargin + kPanelTitle + static_cast<float>(row) * (kPanelRow + kPanelGap),
+            box.width - 2 * kPanelMargin, kPanelRow};
 }
 
 void SdlRenderer::DrawPanel(const ScreenFit& fit) {
+    const std::size_t rows = panel_.rows.size();
+    Rect box = PanelBox(rows);
     Fill(fit.Area(), kPanelShade);
-    Fill(fit.ToOutput(PanelBox(panelText_.size())), kPanel);
-    for (std::size_t i = 0; i < panelText_.size(); ++i)
-        text_.Draw(panelText_[i], kPanelLine * fit.Scale(), kPanelText, fit.ToOutput(PanelLineArea(i, panelText_.size())));
+    Fill(fit.ToOutput(box), kPanel);
+    const float scale = fit.Scale();
+    text_.Draw(panel_.title, kPanelLine * scale, kPanelText,
+               fit.ToOutput({box.x + kPanelMargin, box.y + kPanelMargin, box.width - 2 * kPanelMargin, kPanelTitle}));
+    for (std::size_t i = 0; i < rows; ++i) {
+        const PanelView::Row& row = panel_.rows[i];
+        Rect area = PanelRowArea(i, rows);
+        // A button: a border (gold on the chosen one) round a lighter face.
+        Fill(fit.ToOutput(area), panel_.chosen == i ? kPanelChosen : kPanelRowEdge);
+        Rect face{area.x + kRowBorder, area.y + kRowBorder, area.width - 2 * kRowBorder, area.height - 2 * kRowBorder};
+        Fill(fit.ToOutput(face), kPanelRowFace);
+        Rect label{face.x + 20, face.y + 10, face.width - 40, 2.4f * kRowLabel};
+        text_.Draw(row.label, kRowLabel * scale, kPanelText, fit.ToOutput(label));
+        Rect state{face.x + 20, label.y + label.height, face.width - 40, face.y + face.height - label.y - label.height - 6};
+        text_.Draw(row.state, kRowState * scale, row.problem ? kPanelProblem : kPanelState, fit.ToOutput(state));
+    }
+    text_.Draw(panel_.footer, kRowState * scale, kPanelState,
+               fit.ToOutput({box.x + kPanelMargin, box.y + box.height - kPanelMargin - kPanelFooter,
+                             box.width - 2 * kPanelMargin, kPanelFooter}));
 }
 
 void SdlRenderer::Draw(World& world) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/PanelView.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/ui/Rect.h"
 
@@ -28,14 +29,14 @@ public:
 
     // Clears the output and draws the frame; presenting it is the caller's.
     void Draw(World& world);
-    // What the connection panel says while it is shown, one line per entry.
-    void SetPanelText(std::vector<std::string> lines) { panelText_ = std::move(lines); }
+    // What the connection panel shows while it is shown.
+    void SetPanel(PanelView view) { panel_ = std::move(view); }
 
     // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
     // the middle of the screen, between the HUD's top rows and its radar button.
     static Rect RadarArea(const RadarOverlay& radar);
-    // Where the panel's line `line` of `lines` is drawn in the layout.
-    static Rect PanelLineArea(std::size_t line, std::size_t lines);
+    // Where the panel's row `row` of `rows`, a button, is drawn in the layout.
+    static Rect PanelRowArea(std::size_t row, std::size_t rows);
 
 private:
     void Fill(const Rect& area, Color color);
@@ -45,7 +46,7 @@ private:
 
     SDL_Renderer* renderer_;
     SdlText text_;
-    std::vector<std::string> panelText_{"Connect your head tracker"};
+    PanelView panel_{"Connect your head tracker", {}, std::nullopt, {}};
 };
 
 }  // namespace engine

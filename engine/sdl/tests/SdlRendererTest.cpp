@@ -172,7 +172,7 @@ TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
     auto& wearable = *ScriptedWearable::Current();
     wearable.ShowPanel();
     SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
-    renderer.SetPanelText({"Waiting for the tracker"});
+    renderer.SetPanel({"Waiting for the tracker", {}, std::nullopt, {}});
     renderer.Draw(world);
     Rgb panel = canvas.At(60, 480);  // the panel's box, left of its text
     EXPECT_TRUE(Near(panel, {41, 48, 77})) << panel;
@@ -184,6 +184,43 @@ TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
     renderer.Draw(world);
     EXPECT_EQ(canvas.At(150, 150), kRed);
     EXPECT_EQ(canvas.At(60, 480), kBackground);
+}
+
+// Each device a button, the chosen one edged in gold; a problem on a line of its own, wrapped
+// rather than shrunk in a small window.
+TEST_F(ScreenDrawing, ThePanelsRowsAreButtonsWithTheirStateOrProblemBelowTheirName) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    ScriptedWearable::Current()->ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanel({"Choose your head tracking:",
+                       {{"1  Virtual head (mouse)", "", false},
+                        {"2  Head tracker (UDP 127.0.0.1:4242)", "Port 4242 is in use by another program", true}},
+                       0, "Escape: cancel"});
+    renderer.Draw(world);
+    const float half = 0.5f;  // the canvas is the layout at half size
+    auto at = [&](Vector2 layout) { return canvas.At(static_cast<int>(layout.x * half), static_cast<int>(layout.y * half)); };
+    for (std::size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        Rect area = SdlRenderer::PanelRowArea(row, 2);
+        Rgb edge = at({area.x + 2, area.Centre().y});
+        Rgb face = at({area.x + 14, area.y + 14});
+        EXPECT_TRUE(Near(edge, row == 0 ? Rgb{242, 199, 77} : Rgb{128, 143, 191})) << edge;
+        EXPECT_TRUE(Near(face, {61, 74, 115})) << face;
+    }
+    // The problem's line, in its own colour, under the tracker's name.
+    Rect tracker = SdlRenderer::PanelRowArea(1, 2);
+    int y0 = static_cast<int>((tracker.y + 150) * half), y1 = static_cast<int>((tracker.y + tracker.height) * half);
+    int x0 = static_cast<int>(tracker.x * half), x1 = static_cast<int>((tracker.x + tracker.width) * half);
+    int reddish = 0, top = y1, bottom = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Rgb c = canvas.At(x, y); c.r > 180 && c.g < 160 && c.b < 140) {
+                ++reddish;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(reddish, 40);
+    EXPECT_GE(bottom - top, 10) << "letters of a legible height";
 }
 
 TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
