@@ -79,6 +79,62 @@ void SdlRenderer::Disc(Vector2 centre, float radius, Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+void SdlRenderer::Triangles(const std::vector<Vector2>& points, Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (Vector2 p : points) vertices.push_back({{p.x, p.y}, c, {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SdlRenderer::Bar(Vector2 from, Vector2 to, float thickness, Color color) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0) return;
+    float nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
+    Vector2 a{from.x + nx, from.y + ny}, b{from.x - nx, from.y - ny}, c{to.x - nx, to.y - ny}, d{to.x + nx, to.y + ny};
+    Triangles({a, b, c, a, c, d}, color);
+}
+
+bool SdlRenderer::Symbol(const std::string& shape, const Rect& area, Color color) {
+    // Square, centred in its place, so that a stretched place keeps the symbol's proportions.
+    float side = std::min(area.width, area.height);
+    float x = area.x + (area.width - side) / 2, y = area.y + (area.height - side) / 2;
+    auto at = [&](float u, float v) { return Vector2{x + u * side, y + v * side}; };
+    if (shape == "heart") {
+        Disc(at(0.29f, 0.36f), side * 0.24f, color);
+        Disc(at(0.71f, 0.36f), side * 0.24f, color);
+        Triangles({at(0.06f, 0.44f), at(0.94f, 0.44f), at(0.5f, 0.92f)}, color);
+        Triangles({at(0.29f, 0.36f), at(0.71f, 0.36f), at(0.5f, 0.6f)}, color);
+        return true;
+    }
+    if (shape == "cross") {
+        Bar(at(0.2f, 0.2f), at(0.8f, 0.8f), side * 0.14f, color);
+        Bar(at(0.8f, 0.2f), at(0.2f, 0.8f), side * 0.14f, color);
+        return true;
+    }
+    if (shape == "back") {
+        Triangles({at(0.12f, 0.5f), at(0.5f, 0.18f), at(0.5f, 0.82f)}, color);
+        Fill({at(0.45f, 0.4f).x, at(0.45f, 0.4f).y, side * 0.43f, side * 0.2f}, color);
+        return true;
+    }
+    if (shape == "lock") {
+        // The shackle as three bars over the body.
+        float t = side * 0.1f;
+        Bar(at(0.3f, 0.48f), at(0.3f, 0.22f), t, color);
+        Bar(at(0.7f, 0.48f), at(0.7f, 0.22f), t, color);
+        Bar(at(0.25f, 0.17f), at(0.75f, 0.17f), t, color);
+        Fill({at(0.15f, 0.45f).x, at(0.15f, 0.45f).y, side * 0.7f, side * 0.47f}, color);
+        return true;
+    }
+    if (shape == "disc") {
+        Disc(at(0.5f, 0.5f), side * 0.45f, color);
+        return true;
+    }
+    return false;
+}
+
 Rect SdlRenderer::RadarArea(const RadarOverlay& radar) {
     if (UnderCanvas(radar.Object())) return ScreenLayout::RectOf(radar.Object());
     return {(ScreenLayout::kWidth - kRadarSize) / 2, kRadarTop, kRadarSize, kRadarSize};
@@ -170,7 +226,8 @@ void SdlRenderer::Draw(World& world) {
                 c.g *= kUnusableShade;
                 c.b *= kUnusableShade;
             }
-            Fill({area.x, area.y, area.width * image->FillAmount(), area.height}, c);
+            if (image->shape.empty() || !Symbol(image->shape, area, c))
+                Fill({area.x, area.y, area.width * image->FillAmount(), area.height}, c);
         }
         if (auto* text = e.object->GetComponent<Text>(); text && text->Enabled()) {
             Color c = text->color;

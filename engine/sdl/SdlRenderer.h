@@ -41,6 +41,11 @@ public:
 private:
     void Fill(const Rect& area, Color color);
     void Disc(Vector2 centre, float radius, Color color);
+    void Triangles(const std::vector<Vector2>& points, Color color);
+    // A bar `thickness` wide from `from` to `to`.
+    void Bar(Vector2 from, Vector2 to, float thickness, Color color);
+    // The symbol named by an image's shape, in `area`; false for a shape it does not know.
+    bool Symbol(const std::string& shape, const Rect& area, Color color);
     void DrawRadar(const RadarOverlay& radar, const ScreenFit& fit);
     void DrawPanel(const ScreenFit& fit);
 
