@@ -37,9 +37,17 @@ std::string SecondsText(double seconds) {
 class Session {
 public:
     Session(const Script* script, GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors)
+            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors, double frame)
         : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable), clock_(clock),
-          errors_(errors) {}
+          errors_(errors), frame_(frame) {}
+
+    // The length of the frame to come; TakeFrame uses a hitch up.
+    double NextFrame() const { return hitch_ ? hitch_ : frame_; }
+    double TakeFrame() {
+        double length = NextFrame();
+        hitch_ = 0;
+        return length;
+    }
 
     // No line is kept: only the command after the last one run can wait for a line, and only
     // whether one held its text matters (a day of play writes megabytes of them).
@@ -134,6 +142,8 @@ private:
             case ScriptOp::Resume:
                 clock_.Advance(c.seconds);
                 return world_.NotifyApplicationPause(false);
+            case ScriptOp::Frame: frame_ = c.seconds; return;
+            case ScriptOp::Hitch: hitch_ = c.seconds; return;
             case ScriptOp::Quit: stopped_ = true; return;
             default: return;
         }
@@ -164,6 +174,8 @@ private:
     bool failed_ = false;
     bool stopped_ = false;
     engine::Vector3 acceleration_{0, -1, 0};
+    double frame_;      // the length of every frame from the next on
+    double hitch_ = 0;  // the length of the next frame alone; 0 for none
 
     std::size_t watched_ = 0;  // the command after the last one run, whose wait sees the lines since
     bool logSeen_ = false;     // a line holding its text was written since
@@ -228,7 +240,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     engine::HeadlessClock& time = *clock;
     GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio)}, errors);
     engine::World& world = host.World();
-    Session session(script, probe, world, input, head, time, errors);
+    Session session(script, probe, world, input, head, time, errors, options.dt);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
         autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed);
@@ -243,6 +255,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     });
 
     if (int status = host.Start()) return status;
+    // From here an error of the game's reaches whoever runs it, not only a trace nobody may read
+    // (the start reports its own).
+    host.EchoLogErrors();
     double limit = options.maxTime ? *options.maxTime
                    : autoplayer    ? 3600.0
                    : script        ? std::numeric_limits<double>::infinity()
@@ -252,7 +267,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         errors << "--trace: the trace could not be written (" << host.TraceError() << "); the run stopped\n";
         return true;
     };
-    int status = host.Run([&options] { return options.dt; },
+    int status = host.Run([&session] { return session.TakeFrame(); },
                           [&]() -> std::optional<int> {
                               if (recorder) recorder->RecordUntil(world.UnscaledTime());
                               if (!host.TraceError().empty()) return kTraceFailed;
@@ -260,7 +275,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                               if (session.Stopped()) return 0;
                               if (autoplayer ? autoplayer->Done() : !options.maxTime && script && session.Finished())
                                   return 0;
-                              if (world.UnscaledTime() + options.dt > limit + kEpsilon) return 0;
+                              if (world.UnscaledTime() + session.NextFrame() > limit + kEpsilon) return 0;
                               return std::nullopt;
                           });
     if (recorder)

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/data/InputFile.h"
+#include "engine/InputFile.h"
 
 namespace velkaro {
 namespace {
@@ -170,6 +170,14 @@ private:
             if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < 0 || c.seconds > ScriptCommand::kLongestResume)
                 Fail("bad time '" + std::string(args_[1].text) +
                      "' (expected seconds, not negative and no more than a year, 31536000)");
+            return;
+        }
+        if (cmd == "frame" || cmd == "hitch") {
+            Arity(1, 1, cmd == "frame" ? "frame SECONDS" : "hitch SECONDS");
+            c.op = cmd == "frame" ? ScriptOp::Frame : ScriptOp::Hitch;
+            if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < ScriptCommand::kShortestFrame ||
+                c.seconds > ScriptCommand::kLongestFrame)
+                Fail("bad frame length '" + std::string(args_[1].text) + "' (expected seconds, 0.001 to 1)");
             return;
         }
         struct Bare {

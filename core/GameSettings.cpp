@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataFile.h"
-#include "engine/data/InputFile.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/InputFile.h"
+#include "engine/scene/Layers.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
 
@@ -102,6 +102,6 @@ const GameSettings& GameSettings::Current() {
     return *current;
 }
 
-void GameSettings::ApplyLayerNames() const { engine::LayerMask::SetLayerNames(layerNames); }
+void GameSettings::ApplyLayerNames() const { engine::Layers::SetNames(layerNames); }
 
 }  // namespace velkaro

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-
 namespace engine {
 namespace {
 
@@ -26,11 +24,10 @@ int nextToken = 1;
 void Log::Info(std::string_view message, const GameObject* context) { Write(LogLevel::Info, message, context); }
 void Log::Error(std::string_view message, const GameObject* context) { Write(LogLevel::Error, message, context); }
 
-void Log::Write(LogLevel level, std::string_view message, const GameObject* context) {
-    LogEntry entry{level, std::string(message), context ? context->Name() : std::string(), context != nullptr};
+void Log::Write(const LogEntry& entry) {
     auto& listeners = Listeners();
     if (listeners.empty()) {
-        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", entry.message.c_str());
+        std::fprintf(stderr, "%s%s\n", entry.level == LogLevel::Error ? "error: " : "", entry.message.c_str());
         return;
     }
     // A listener may add or remove listeners; this line goes to those present when it was written.

@@ -24,7 +24,9 @@ public:
 
     static void Info(std::string_view message, const GameObject* context = nullptr);
     static void Error(std::string_view message, const GameObject* context = nullptr);
+    // Defined with the objects (scene/ObjectLog.cpp), which name the context.
     static void Write(LogLevel level, std::string_view message, const GameObject* context);
+    static void Write(const LogEntry& entry);
 
     // Returns a token for RemoveListener.
     static int AddListener(Listener listener);

@@ -2,7 +2,6 @@
 
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
-#include "screens/SceneModeSwitch.h"
 
 namespace velkaro {
 
@@ -29,11 +28,7 @@ void PlayerDiedUI::OnPressedRetry() {
 
 void PlayerDiedUI::OnPressClose() {
     ShowLoading();
-    SceneModeSwitch::LeavePlay(this, &PlayerDiedUI::OnSceneLoaded);
-}
-
-void PlayerDiedUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    SceneModeSwitch::FinishLeavingPlay(this, &PlayerDiedUI::OnSceneLoaded);
+    LeavePlay();
 }
 
 }  // namespace velkaro

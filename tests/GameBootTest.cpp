@@ -149,6 +149,67 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
     }
 }
 
+void EmptyEveryOnClick(const fs::path& file) {
+    nlohmann::json t = nlohmann::json::parse(std::ifstream(file));
+    std::function<void(nlohmann::json&)> empty = [&](nlohmann::json& node) {
+        if (node.contains("components"))
+            for (auto& c : node["components"])
+                if (c.contains("onClick")) c["onClick"] = nlohmann::json::array();
+        if (node.contains("children"))
+            for (auto& child : node["children"]) empty(child);
+    };
+    empty(t);
+    std::ofstream(file, std::ios::trunc) << t.dump(1);
+}
+
+// Each of these once started and then stalled play without a word: what the flow opens is
+// checked at start.
+TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart) {
+    struct Case {
+        const char* file;
+        const char* replacement;  // another file's path, a text ("{..."), "edit: ...", or null to delete
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"resources/UI/RulesUI.json", nullptr,
+         "resources/UI/RulesUI.json: missing; it holds the template \"UI/RulesUI\" that the screen RulesUI opens"},
+        {"resources/UI/BattleUI.json", nullptr,
+         "resources/UI/BattleUI.json: missing; it holds the template \"UI/BattleUI\" that the screen BattleUI opens"},
+        {"resources/UI/CalibrationUI.json", "{}",
+         "resources/UI/CalibrationUI.json: object \"CalibrationUI\": carries no CalibrationUI, which the screen "
+         "CalibrationUI looks for on the template's root"},
+        {"resources/UI/BattleUI.json", "resources/UI/RulesUI.json",
+         "resources/UI/BattleUI.json: object \"RulesUI\": carries no BattleUI"},
+        {"resources/EnemyWeapons/NinjaStar.json", "resources/Enemies/Oni.json",
+         "resources/EnemyWeapons/NinjaStar.json: object \"Oni\": carries no NinjaStar, which a throwing enemy looks for"},
+        {"resources/Modes/MainMode.json", "resources/Modes/SplashMode.json",
+         "resources/Modes/MainMode.json: object \"SplashMode\": carries no MainMode"},
+        {"resources/UI/RulesUI.json", "edit: the continue button's onClick emptied",
+         "resources/UI/RulesUI.json: object \"RulesUI\": no button's \"onClick\" calls RulesUI.OnContinue_Pressed, which the "
+         "screen RulesUI needs pressed"},
+        {"scenes/Splash.json", R"({"objects": []})",
+         "scenes/Splash.json: no object carries GameManager, which the game looks for in the scene \"Splash\""},
+        {"scenes/MainScene.json", "scenes/ModeSelect.json",
+         "scenes/MainScene.json: no object carries Player, which the game looks for in the scene \"MainScene\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        scratch = fs::temp_directory_path() / ("velkaro-boot-stall-" + std::to_string(::getpid()));
+        fs::remove_all(scratch);
+        fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
+        if (!c.replacement)
+            fs::remove(scratch / c.file);
+        else if (c.replacement[0] == '{')
+            std::ofstream(scratch / c.file, std::ios::trunc) << c.replacement;
+        else if (std::string(c.replacement).starts_with("edit:"))
+            EmptyEveryOnClick(scratch / c.file);
+        else
+            fs::copy_file(scratch / c.replacement, scratch / c.file, fs::copy_options::overwrite_existing);
+        std::string message = BootProblems(scratch);
+        EXPECT_NE(message.find(scratch.filename().string() + "/" + c.expected), std::string::npos) << message;
+    }
+}
+
 TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
     struct Case {
         std::string address;

@@ -299,6 +299,36 @@ TEST_F(HeadlessRunnerTest, RunEndsAtMaxTimeQuitOrTheGameQuitting) {
     EXPECT_NE(r.trace.find(R"({"t":0.30000000000000004,"frame":3,"ev":"quit"})"), std::string::npos) << r.trace;
 }
 
+TEST_F(HeadlessRunnerTest, FrameAndHitchSetTheLengthsOfTheFramesAfterThem) {
+    probe.hook = [](std::uint64_t frame) { engine::Log::Info("frame " + std::to_string(frame)); };
+    auto r = Run(
+        "@0.2 frame 0.25\n"          // from frame 3 on
+        "@0.7 hitch 0.5\n"           // frame 5 alone
+        "+0.5 frame 0.125\nhitch 1\n"  // frame 6 alone, then 0.125
+        "@2.45 touch 1\n",
+        WithDt(0.1));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const double sums[] = {0, 0.1, 0.2, 0.45, 0.7, 1.2, 2.2, 2.325, 2.45};
+    ASSERT_EQ(probe.samples.size(), std::size(sums));
+    std::istringstream lines(r.trace);
+    std::vector<double> traced;
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.value("msg", "").starts_with("frame ")) traced.push_back(j.at("t"));
+    }
+    ASSERT_EQ(traced.size(), std::size(sums));
+    for (std::size_t i = 0; i < std::size(sums); ++i) {
+        EXPECT_DOUBLE_EQ(At(i).time, sums[i]) << "frame " << i;
+        EXPECT_EQ(traced[i], At(i).time) << "frame " << i;
+    }
+    EXPECT_EQ(At(8).touches, 1);
+
+    // --max-time holds over frames of any length: no frame runs past it.
+    probe.samples.clear();
+    EXPECT_EQ(Run("hitch 0.75\n@0.95 frame 0.3\n", WithDt(0.05, 2.0)).status, 0);
+    EXPECT_DOUBLE_EQ(probe.samples.back().time, 1.85);  // 0.75, 0.8, ... 0.95, 1.25, 1.55, 1.85; not 2.15
+}
+
 TEST_F(HeadlessRunnerTest, WithoutScriptOrMaxTimeTheRunLasts600Seconds) {
     EXPECT_EQ(Run("", WithDt(0.5)).status, 0);
     EXPECT_DOUBLE_EQ(probe.samples.back().time, 600.0);
@@ -345,6 +375,16 @@ TEST_F(HeadlessRunnerTest, PrefValuesAreStoredBeforeTheGameStarts) {
     o.prefs = {{"Player_HiScore", 120}};
     EXPECT_EQ(Run("", o).status, 0);
     EXPECT_EQ(probe.hiScoreAtBoot, 120);
+}
+
+TEST_F(HeadlessRunnerTest, AnErrorWhilePlayingReachesStandardErrorAsWellAsTheTrace) {
+    probe.hook = [](std::uint64_t frame) {
+        if (frame == 3) engine::Log::Error("the round could not go on");
+    };
+    auto r = Run("", WithDt(0.1, 1));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "velkaro: the round could not go on\n");
+    EXPECT_NE(r.trace.find(R"("ev":"log","level":"error","msg":"the round could not go on")"), std::string::npos) << r.trace;
 }
 
 TEST_F(HeadlessRunnerTest, UnknownStartSceneIsABadCommandLine) {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "engine/data/InputFile.h"
+#include "engine/InputFile.h"
 
 namespace engine::datafile {
 

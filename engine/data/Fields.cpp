@@ -49,6 +49,18 @@ std::string CheckFloat(const nlohmann::json& v, const char* what) {
     return "";
 }
 
+std::string CheckInRange(const nlohmann::json& v, const Range& range, bool whole) {
+    if (range.Holds(v.get<double>())) return "";
+    return std::string(whole ? "expected a whole number " : "expected a number ") + range.Describe() + ", got " + Describe(v);
+}
+
+std::string CheckListLength(const nlohmann::json& v) {
+    if (!v.is_array()) return "expected a list, got " + Describe(v);
+    if (v.size() > kMaxListLength)
+        return "expected a list of at most " + std::to_string(kMaxListLength) + " values, got " + Describe(v);
+    return "";
+}
+
 const AudioClip* FindClip(std::string_view name) {
     if (!World::HasCurrent()) return nullptr;
     auto& clips = World::Current().GetServices().clips;

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataFile.h"
-#include "engine/data/InputFile.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -96,8 +96,10 @@ std::string FileStore::SyncDirectory(const fs::path& folder) {
     return "";
 }
 
-FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory)
-    : file_(std::move(file)), syncDirectory_(std::move(syncDirectory)) {
+void FileStore::Rename(const fs::path& from, const fs::path& to, std::error_code& ec) { fs::rename(from, to, ec); }
+
+FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory, MoveAside moveAside)
+    : file_(std::move(file)), syncDirectory_(std::move(syncDirectory)), moveAside_(std::move(moveAside)) {
     SetNotices(std::move(notices));
     Read();
 }
@@ -161,7 +163,7 @@ void FileStore::SetAside(const std::string& reason) {
         aside = target;
         aside += ".damaged." + std::to_string(n);
     }
-    fs::rename(target, aside, ec);
+    moveAside_(target, aside, ec);
     if (ec) {
         notWritable_ = "it holds damaged progress that could not be moved aside";
         Report("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/LogSink.h"
 #include "engine/store/MemoryStore.h"
@@ -26,9 +27,13 @@ public:
     // Makes a rename durable: syncs the folder, returning what went wrong, or empty.
     using DirectorySync = std::function<std::string(const std::filesystem::path& folder)>;
     static std::string SyncDirectory(const std::filesystem::path& folder);
+    // Moves a damaged file aside (std::filesystem::rename); tests make it fail.
+    using MoveAside = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to,
+                                         std::error_code& ec)>;
+    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
     explicit FileStore(std::filesystem::path file, std::shared_ptr<LogSink> notices = nullptr,
-                       DirectorySync syncDirectory = SyncDirectory);
+                       DirectorySync syncDirectory = SyncDirectory, MoveAside moveAside = Rename);
     void Flush() override;
     const std::filesystem::path& File() const { return file_; }
     // Why `file` cannot hold saved progress (it is a folder, a device, ...), naming it; empty when
@@ -49,6 +54,7 @@ private:
     void Report(const std::string& message);
     std::filesystem::path file_;
     DirectorySync syncDirectory_;
+    MoveAside moveAside_;
     // Why the file is never written over (a damaged file that could not be moved aside, or not a
     // regular file); empty when it may be.
     std::string notWritable_;

@@ -323,6 +323,25 @@ TEST_F(StoreTest, EveryRenameIsFollowedByASyncOfItsFolderWhoseFailureIsReported)
     EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);  // the save itself went through
 }
 
+TEST_F(StoreTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const std::string damaged = "{\"HighestLevelReached\": 4, \"RoninUnl";
+    WriteFile(file, damaged);
+    auto refuse = [](const fs::path&, const fs::path&, std::error_code& ec) {
+        ec = std::make_error_code(std::errc::permission_denied);
+    };
+    FileStore store(file, nullptr, FileStore::SyncDirectory, refuse);
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+    EXPECT_NE(log.Entries().back().message.find("could not be moved aside"), std::string::npos);
+
+    store.SetInt("HighestLevelReached", 2);
+    store.Flush();
+    store.Flush();
+    EXPECT_EQ(ReadFile(file), damaged);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no new file beside it
+    EXPECT_EQ(ErrorsNamingFile(), 3);  // each refused save says so
+}
+
 TEST_F(StoreTest, ErrorsReachTheNoticesAsWellAsTheLog) {
     struct Notices : LogSink {
         std::vector<std::string> lines;

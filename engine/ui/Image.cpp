@@ -12,7 +12,7 @@ void Image::Describe(Fields<Image>& f) {
     f.Field("sprite", &Image::sprite);
     f.Field("shape", &Image::shape);
     f.Field("color", &Image::color);
-    f.Property("fillAmount", &Image::SetFillAmount);
+    f.Property("fillAmount", &Image::SetFillAmount, Range::From(0, 1));
     f.Property<bool>("enabled", &Component::SetEnabled);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/data/InputFile.h"
+#include "engine/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
