@@ -31,6 +31,7 @@ void SettingsUI::Describe(engine::Fields<SettingsUI>& f) {
     f.Method("OnChangeDevice_Pressed", &SettingsUI::OnChangeDevice_Pressed);
     f.Method("OnRecalibrate_Pressed", &SettingsUI::OnRecalibrate_Pressed);
     f.Method("OnSupport_Pressed", &SettingsUI::OnSupport_Pressed);
+    f.Method("OnClose_Pressed", &SettingsUI::OnClose_Pressed);
 }
 
 void SettingsUI::OnChangeDevice_Pressed() {

@@ -11,6 +11,7 @@
 #include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerHiScoreLabel.h"
 #include "screens/PlayerScoreLabel.h"
+#include "screens/SpokenNote.h"
 #include "screens/ToggleRadar.h"
 #include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"
@@ -21,6 +22,7 @@ void RegisterWidgetTypes() {
     auto& registry = engine::TypeRegistry::Global();
     registry.Register<PlayerHiScoreLabel>("PlayerHiScoreLabel");
     registry.Register<VersionLabel>("VersionLabel");
+    registry.Register<SpokenNote>("SpokenNote");
     registry.Register<BouncingText>("BouncingText");
     registry.Register<ButtonStateHandler>("ButtonStateHandler");
     registry.Register<AspectRatioImageSwitcher>("AspectRatioImageSwitcher");

@@ -16,8 +16,22 @@ constexpr double kFastestFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;
 }  // namespace
 
+namespace {
+int NoteExposure(void* exposed, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event != SDL_WINDOWEVENT_MOVED &&
+        e->window.event != SDL_WINDOWEVENT_ENTER && e->window.event != SDL_WINDOWEVENT_LEAVE)
+        *static_cast<bool*>(exposed) = true;
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) *static_cast<bool*>(exposed) = true;
+    return 1;
+}
+}  // namespace
+
 SdlFrontEnd::SdlFrontEnd(const std::string& title, std::string fontFile)
-    : window_(SdlWindow::Open(title)), renderer_(window_->Renderer(), std::move(fontFile)), panel_(*window_) {}
+    : window_(SdlWindow::Open(title)), renderer_(window_->Renderer(), std::move(fontFile)), panel_(*window_) {
+    SDL_AddEventWatch(&NoteExposure, &exposed_);
+}
+
+SdlFrontEnd::~SdlFrontEnd() { SDL_DelEventWatch(&NoteExposure, &exposed_); }
 
 std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() {
     auto platform = std::make_unique<SdlPlatform>(*window_);
@@ -41,6 +55,10 @@ void SdlFrontEnd::DrawEvery(World& world) {
             panel_.ChooseSaved();
             renderer_.SetPanel(panel_.View());
         }
+        // Drawing a still screen again only costs: a software renderer would spend a quarter of
+        // a core on it. The window's own loss of its picture (shown again, resized) redraws too.
+        if (!renderer_.Changed(world) && !exposed_) return;
+        exposed_ = false;
         renderer_.Draw(world);
         SDL_RenderPresent(window_->Renderer());
     });

@@ -35,12 +35,36 @@ constexpr Color kPanelRowEdge{0.5f, 0.56f, 0.75f, 1};
 constexpr Color kPanelChosen{0.95f, 0.78f, 0.3f, 1};
 constexpr float kPanelLine = 56;
 constexpr float kUnusableShade = 0.45f;
+constexpr float kTrackShade = 0.3f;
 constexpr float kRadarSize = 420;
 constexpr float kRadarTop = 660;  // below the HUD's top rows, above its radar button
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// FNV-1a over what a frame shows: a cheap fingerprint to tell a still screen from a changed one.
+class Fingerprint {
+public:
+    template <class T>
+    Fingerprint& Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) Byte(bytes[i]);
+        return *this;
+    }
+    Fingerprint& Add(const std::string& text) {
+        Add(text.size());
+        for (char c : text) Byte(static_cast<unsigned char>(c));
+        return *this;
+    }
+    Fingerprint& Add(const Rect& r) { return Add(r.x).Add(r.y).Add(r.width).Add(r.height); }
+    Fingerprint& Add(const Color& c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    void Byte(unsigned char b) { hash_ = (hash_ ^ b) * 0x100000001b3ull; }
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
 
 bool UnderCanvas(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent())
@@ -204,6 +228,34 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
                              box.width - 2 * kPanelMargin, kPanelFooter}));
 }
 
+bool SdlRenderer::Changed(World& world) {
+    Fingerprint f;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    f.Add(w).Add(h);
+    for (RadarOverlay* radar : world.FindObjectsOfType<RadarOverlay>()) {
+        if (!radar->Enabled()) continue;
+        f.Add(RadarArea(*radar));
+        for (const auto& marker : radar->Markers()) f.Add(marker.object).Add(marker.bearing).Add(marker.distance);
+    }
+    for (const auto& e : ScreenLayout::Elements(world)) {
+        f.Add(e.object).Add(e.rect).Add(e.opacity).Add(e.interactable);
+        if (auto* image = e.object->GetComponent<Image>(); image && image->Enabled()) {
+            f.Add(image->color).Add(image->FillAmount()).Add(image->shape);
+            if (auto* button = e.object->GetComponent<Button>()) f.Add(button->Usable());
+        }
+        if (auto* text = e.object->GetComponent<Text>(); text && text->Enabled())
+            f.Add(text->text).Add(text->color).Add(text->fontSize).Add(text->underline);
+    }
+    if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown()) {
+        f.Add(panel_.title).Add(panel_.footer).Add(panel_.chosen.value_or(~std::size_t{0}));
+        for (const auto& row : panel_.rows) f.Add(row.label).Add(row.state).Add(row.problem);
+    }
+    const bool changed = f.Value() != lastSignature_;
+    lastSignature_ = f.Value();
+    return changed;
+}
+
 void SdlRenderer::Draw(World& world) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -226,13 +278,19 @@ void SdlRenderer::Draw(World& world) {
                 c.g *= kUnusableShade;
                 c.b *= kUnusableShade;
             }
-            if (image->shape.empty() || !Symbol(image->shape, area, c))
-                Fill({area.x, area.y, area.width * image->FillAmount(), area.height}, c);
+            if (image->shape.empty() || !Symbol(image->shape, area, c)) {
+                // A part-filled image is a gauge: the track it empties from stays in view.
+                const float filled = area.width * image->FillAmount();
+                if (filled < area.width)
+                    Fill({area.x + filled, area.y, area.width - filled, area.height},
+                         {c.r * kTrackShade, c.g * kTrackShade, c.b * kTrackShade, c.a});
+                Fill({area.x, area.y, filled, area.height}, c);
+            }
         }
         if (auto* text = e.object->GetComponent<Text>(); text && text->Enabled()) {
             Color c = text->color;
             c.a *= e.opacity;
-            text_.Draw(text->text, text->fontSize * fit.Scale(), c, area);
+            text_.Draw(text->text, text->fontSize * fit.Scale(), c, area, text->underline);
         }
     }
     if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
 
     // Clears the output and draws the frame; presenting it is the caller's.
     void Draw(World& world);
+    // Whether the frame Draw would draw differs from the one this last answered for: every
+    // element's place, opacity, colours, fill, symbol and text, the radars' markers, the panel and
+    // the output's size. A still screen need not be drawn again.
+    bool Changed(World& world);
     // What the connection panel shows while it is shown.
     void SetPanel(PanelView view) { panel_ = std::move(view); }
 
@@ -51,6 +56,7 @@ private:
 
     SDL_Renderer* renderer_;
     SdlText text_;
+    std::uint64_t lastSignature_ = 0;
     PanelView panel_{"Connect your head tracker", {}, std::nullopt, {}};
 };
 

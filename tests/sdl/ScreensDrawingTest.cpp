@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(world.Scenes().LoadNow("Splash"));
         for (int i = 0; i < 60 * 10 && !velkaro::StartUI::IsOpen(); ++i) Step();
         ASSERT_TRUE(velkaro::StartUI::IsOpen());
-        Step();
+        Step(70);  // it fades in from black for a second
     }
 
     // The gameplay scene as the main mode opens it: the rules screen first.
@@ -201,7 +201,16 @@ TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerFo
         for (auto& heart : hud.heartIcon) {
             engine::Rect r = engine::ScreenLayout::RectOf(*heart);
             Rgb colour = ToRgb(heart->GetComponent<engine::Image>()->color);
-            if (Near(At(r.Centre()), colour) && Near(At({r.x + 4, r.y + 4}), colour)) ++shown;
+            // Shaped as a heart: both lobes and the point, but not the square's corners.
+            engine::Vector2 lobe{r.x + r.width * 0.29f, r.y + r.height * 0.36f};
+            engine::Vector2 otherLobe{r.x + r.width * 0.71f, r.y + r.height * 0.36f};
+            engine::Vector2 point{r.x + r.width * 0.5f, r.y + r.height * 0.82f};
+            if (Near(At(r.Centre()), colour) && Near(At(lobe), colour) && Near(At(otherLobe), colour) &&
+                Near(At(point), colour)) {
+                ++shown;
+                EXPECT_FALSE(Near(At({r.x + 3, r.y + r.height - 3}), colour)) << "a heart, not a square";
+                EXPECT_FALSE(Near(At({r.x + r.width / 2, r.y + 3}), colour)) << "the dip between the lobes";
+            }
         }
         return shown;
     };

@@ -110,7 +110,11 @@ TEST_F(ScreenDrawing, FillAmountOpacityAndHiddenCanvasesAreHonoured) {
     buttonObject->GetComponent<Image>()->SetFillAmount(0.5f);
     Draw();
     EXPECT_EQ(canvas.At(140, 150), kRed);
-    EXPECT_EQ(canvas.At(160, 150), kBackground);
+    // The emptied part is the gauge's track: its colour, dimmed.
+    Rgb track = canvas.At(160, 150);
+    EXPECT_NE(track, kBackground);
+    EXPECT_LT(track.r, kRed.r / 2);
+    EXPECT_GT(track.r, track.b);
 
     buttonObject->GetComponent<Image>()->SetFillAmount(1);
     buttonObject->AddComponent<CanvasGroup>()->alpha = 0.5f;
