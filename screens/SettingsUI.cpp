@@ -38,7 +38,7 @@ void SettingsUI::OnChangeDevice_Pressed() {
     // Nothing listens for the panel here: with the flag down, the next entry into the front end
     // runs the connection step again.
     if (GameManager* gm = GameManager::Instance.Get()) gm->hasPreviouslyConnected = false;
-    engine::ConnectionPanel::Show();
+    engine::ConnectionPanel::ShowToChange();
 }
 
 void SettingsUI::OnSupport_Pressed() { engine::Device::OpenURL(SupportMailURL()); }

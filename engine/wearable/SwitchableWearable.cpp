@@ -81,4 +81,10 @@ void SwitchableWearable::ShowPanel() {
     Trace::Emit("panel", {{"op", "show"}});
 }
 
+void SwitchableWearable::ShowPanelToChange() {
+    if (panelShown_) return;
+    panelShown_ = true;
+    Trace::Emit("panel", {{"op", "show"}});
+}
+
 }  // namespace engine
