@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RadarMark.h"
 #include "engine/ui/RadarOverlay.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
@@ -175,7 +176,9 @@ void SdlRenderer::DrawRadar(const RadarOverlay& radar, const ScreenFit& fit) {
     for (const auto& marker : radar.Markers()) {
         float along = radar.range > 0 ? std::min(marker.distance / radar.range, 1.0f) * radius * 0.88f : 0;
         float angle = marker.bearing * 3.14159265f / 180.0f;
-        Disc({centre.x + std::sin(angle) * along, centre.y - std::cos(angle) * along}, radius * 0.08f, kRadarMarker);
+        const RadarMark* mark = marker.object ? marker.object->GetComponent<RadarMark>() : nullptr;
+        Disc({centre.x + std::sin(angle) * along, centre.y - std::cos(angle) * along}, radius * 0.08f,
+             mark ? mark->color : kRadarMarker);
     }
 }
 
@@ -236,7 +239,10 @@ bool SdlRenderer::Changed(World& world) {
     for (RadarOverlay* radar : world.FindObjectsOfType<RadarOverlay>()) {
         if (!radar->Enabled()) continue;
         f.Add(RadarArea(*radar));
-        for (const auto& marker : radar->Markers()) f.Add(marker.object).Add(marker.bearing).Add(marker.distance);
+        for (const auto& marker : radar->Markers()) {
+            f.Add(marker.object).Add(marker.bearing).Add(marker.distance);
+            if (const RadarMark* mark = marker.object ? marker.object->GetComponent<RadarMark>() : nullptr) f.Add(mark->color);
+        }
     }
     for (const auto& e : ScreenLayout::Elements(world)) {
         f.Add(e.object).Add(e.rect).Add(e.opacity).Add(e.interactable);

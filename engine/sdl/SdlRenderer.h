@@ -20,9 +20,10 @@ class World;
 
 // Draws the screen's elements through an SDL renderer, the reference layout scaled to fit its
 // output: first every shown radar overlay as a disc with a marker for each tracked object around
-// the centre; over it images as rectangles of their colour up to their fill amount, darker on a
-// button that is not usable, texts in one font, each at its groups' opacity; over it all, while
-// the wearable's connection panel is shown, the panel's notice.
+// the centre, in its RadarMark's colour; over it images as rectangles of their colour up to their
+// fill amount over a dimmed track (or as the symbol their shape names), darker on a button that is
+// not usable, texts in one font, each at its groups' opacity; over it all, while the wearable's
+// connection panel is shown, the panel's notice.
 class SdlRenderer {
 public:
     // The renderer stays the caller's and must outlive this.

@@ -21,6 +21,7 @@
 #include "core/MainMode.h"
 #include "menus/MenuDirectory.h"
 #include "menus/MenuManager.h"
+#include "engine/ui/RadarMark.h"
 #include "engine/ui/RadarOverlay.h"
 #include "screens/BattleUI.h"
 #include "screens/CalibrationUI.h"
@@ -231,7 +232,10 @@ TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerFo
     float radius = area.width / 2 * 0.88f * markers[0].distance / radar.range;
     float angle = markers[0].bearing * 3.14159265f / 180.0f;
     engine::Vector2 centre = area.Centre();
-    auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    // In the colour of its kind.
+    auto* mark = markers[0].object->GetComponent<engine::RadarMark>();
+    ASSERT_TRUE(mark);
+    auto isMarker = [&](Rgb c) { return Near(c, ToRgb(mark->color)); };
     EXPECT_TRUE(isMarker(At({centre.x + std::sin(angle) * radius, centre.y - std::cos(angle) * radius})));
     EXPECT_FALSE(isMarker(At({centre.x - std::sin(angle) * radius, centre.y + std::cos(angle) * radius})));
 }
