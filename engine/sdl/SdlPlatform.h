@@ -51,6 +51,11 @@ public:
     void SetHeadTracked(std::function<bool()> tracked) { headTracked_ = std::move(tracked); }
     bool MouseHeld() const { return mouseHeld_; }
     bool HasController() const { return controller_ != nullptr; }
+    // The controllers attached; the one in use is the one last moved (a button or a stick), at
+    // first the first attached.
+    std::size_t ControllerCount() const { return pads_.size(); }
+    // SDL's instance id of the one in use; -1 for none.
+    int ControllerInUse() const;
 
     int TouchCount() const override;
     const std::vector<Pointer>& PointersDown() const override { return down_; }
@@ -77,7 +82,9 @@ private:
     void Handle(const SDL_Event& e, VirtualHeadWearable* head);
     void HoldMouse(bool held);
     void OpenController(int deviceIndex);
-    void CloseController();
+    void CloseController(int instanceId);
+    // Makes the controller with this SDL instance id the one in use.
+    void UseController(int instanceId);
     void Press(int id, Vector2 layout);
     int FingerId(std::int64_t finger);
 
@@ -90,8 +97,14 @@ private:
     bool lookWas_ = false;  // whether there was a head to turn last frame
     float flickX_ = 0, flickY_ = 0;  // this frame's motion with the middle button held
     bool controllers_ = false;  // SDL's controller subsystem is up
-    SDL_GameController* controller_ = nullptr;
-    bool accelerometer_ = false;
+    struct Pad {
+        SDL_GameController* controller;
+        int instanceId;
+        bool accelerometer;
+    };
+    std::vector<Pad> pads_;
+    SDL_GameController* controller_ = nullptr;  // the one in use, of pads_
+    bool accelerometer_ = false;                // it has motion sensors
     std::set<KeyCode> keys_;
     bool swing_ = false;  // in this frame
     std::vector<Pointer> down_;
