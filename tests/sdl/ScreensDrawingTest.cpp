@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,6 +108,47 @@ protected:
         EXPECT_GT(checked, 0);
     }
 
+    // Pixels of `colour` in the layout's rectangle `r`.
+    int Matching(const engine::Rect& r, Rgb colour, int tolerance = 40) {
+        engine::Rect out = fit.ToOutput(r);
+        int x0 = static_cast<int>(out.x), y0 = static_cast<int>(out.y);
+        int x1 = static_cast<int>(out.x + out.width), y1 = static_cast<int>(out.y + out.height);
+        return (x1 - x0) * (y1 - y0) - target.Differing(x0, y0, x1, y1, colour, tolerance);
+    }
+
+    // Every symbol on the screen is drawn as its shape (its colour covers some of its square, not
+    // all), and every button's label shows in its colour. Returns the symbols' names.
+    std::vector<std::string> ExpectSymbolsAndLabelsDrawn(const char* screen) {
+        SCOPED_TRACE(screen);
+        auto onScreen = [&](const engine::GameObject* o) {
+            for (; o; o = o->Parent())
+                if (o->Name() == screen) return true;
+            return false;
+        };
+        std::vector<std::string> symbols;
+        for (auto& e : engine::ScreenLayout::Elements(world)) {
+            if (e.opacity < 1 || !onScreen(e.object)) continue;
+            SCOPED_TRACE(e.object->Name());
+            auto* image = e.object->GetComponent<engine::Image>();
+            if (image && image->Enabled() && !image->shape.empty()) {
+                float side = std::min(e.rect.width, e.rect.height);
+                engine::Rect square{e.rect.x + (e.rect.width - side) / 2, e.rect.y + (e.rect.height - side) / 2, side, side};
+                float share = static_cast<float>(Matching(square, ToRgb(image->color), 12)) /
+                              (fit.Scale() * side * fit.Scale() * side);
+                EXPECT_GT(share, 0.15f) << image->shape << " drawn";
+                EXPECT_LT(share, 0.85f) << image->shape << " as a shape, not a square";
+                symbols.push_back(image->shape);
+            }
+            auto* text = e.object->GetComponent<engine::Text>();
+            bool onButton = e.object->GetComponent<engine::Button>() ||
+                            (e.object->Parent() && e.object->Parent()->GetComponent<engine::Button>());
+            if (text && text->Enabled() && !text->text.empty() && onButton) {
+                EXPECT_GT(Matching(e.rect, ToRgb(text->color)), 40) << "label \"" << text->text << "\" drawn";
+            }
+        }
+        return symbols;
+    }
+
     SoftwareTarget target;
     engine::ScreenFit fit;
 };
@@ -153,11 +195,26 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     Draw();
     ExpectButtonsDrawn("ModeSelectUI");
 
+    // Back with its arrow, the lock with its shackle and its note.
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("ModeSelectUI"), (std::vector<std::string>{"back", "lock"}));
+    engine::GameObject* note = world.Find("Note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->GetComponent<engine::Text>()->text, "Beat level 4 to unlock");
+    EXPECT_GT(Matching(engine::ScreenLayout::RectOf(*note), ToRgb(note->GetComponent<engine::Text>()->color)), 40);
+
+    ASSERT_TRUE(Press("ModeSelectUI", "OnEnemies_Pressed"));
+    Step(3);
+    Draw();
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("EnemiesUI"), (std::vector<std::string>{"back"}));
+    ASSERT_TRUE(Press("EnemiesUI", "OnBack_Pressed"));
+    Step(2);
+
     ASSERT_TRUE(Press("ModeSelectUI", "OnSettings_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::SettingsUI::IsOpen());
     Draw();
     ExpectButtonsDrawn("SettingsUI");
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("SettingsUI"), (std::vector<std::string>{"cross"}));
 }
 
 TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
@@ -183,6 +240,11 @@ TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
         Step();
         Draw();
         ExpectButtonsDrawn(screen);
+        auto symbols = ExpectSymbolsAndLabelsDrawn(screen);
+        // The close button in the corner: its cross and where it goes.
+        if (std::string(screen) != "LevelEndUI") {
+            EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "cross"), 1);
+        }
         velkaro::MenuDirectory::Close(screen);
         Step();
     }
@@ -217,6 +279,18 @@ TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerFo
     };
     Draw();
     EXPECT_EQ(heartsShown(), 4);
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("BattleUI"),
+              (std::vector<std::string>{"heart", "heart", "heart", "heart", "cross"}));
+    // The round's time and the gauges say what they are.
+    engine::GameObject* block = world.Find("BlockIndicator");
+    engine::GameObject* duck = world.Find("DuckIndicator");
+    ASSERT_TRUE(block && duck);
+    for (engine::GameObject* label : {world.Find("RoundLabel"), block->FindChild("Label"), duck->FindChild("Label")}) {
+        ASSERT_TRUE(label);
+        auto* text = label->GetComponent<engine::Text>();
+        EXPECT_FALSE(text->text.empty());
+        EXPECT_GT(Matching(engine::ScreenLayout::RectOf(*label), ToRgb(text->color)), 40);
+    }
     velkaro::Player::Instance->health = 2;
     hud.UpdateHealthCounter();
     Draw();

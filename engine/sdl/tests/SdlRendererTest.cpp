@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
@@ -168,6 +170,54 @@ TEST_F(ScreenDrawing, ATextTooWideForItsPlaceOrWithANewlineBreaksIntoLinesInside
                 if (Near(canvas.At(x, y), {255, 255, 255}, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
         EXPECT_GT(bottom - top, 30) << "more than one line of letters at their size";
         EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
+    }
+}
+
+TEST_F(ScreenDrawing, ATextThatWouldShrinkPastLegibleWrapsEvenInAOneLinePlace) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto* labelObject = world.CreateObject("Label", buttonObject);
+    auto* rect = labelObject->AddComponent<LayoutRect>();
+    rect->anchorMin = {0, 0.5f};
+    rect->anchorMax = {1, 0.5f};
+    rect->offsetMin = {0, -25};
+    rect->offsetMax = {0, 25};  // 25 output pixels: one line at 20
+    auto* label = labelObject->AddComponent<Text>();
+    label->color = {1, 1, 1, 1};
+    label->fontSize = 40;
+    label->text = "Tap and hold the screen to block an attack";  // fitted on one line: under 9 pixels
+    Draw();
+    int top = 960, bottom = -1;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 50; x < 250; ++x)
+            if (Near(canvas.At(x, y), {255, 255, 255}, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GT(bottom - top, 30) << "lines at a legible size, past the place's own height";
+    EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
+}
+
+TEST_F(ScreenDrawing, OnlyAFrameThatShowsSomethingNewCountsAsChanged) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    auto* label = world.CreateObject("Label", buttonObject)->AddComponent<Text>();
+    label->text = "60";
+    EXPECT_TRUE(renderer.Changed(world)) << "the first frame";
+    EXPECT_FALSE(renderer.Changed(world));
+    world.Step(0.1);
+    EXPECT_FALSE(renderer.Changed(world)) << "time passing alone";
+    // Each thing drawn, changed, is a new frame.
+    const std::vector<std::function<void()>> changes{
+        [&] { label->text = "59"; },
+        [&] { buttonObject->GetComponent<Image>()->SetFillAmount(0.5f); },
+        [&] { buttonObject->GetComponent<Image>()->color.g = 0.9f; },
+        [&] { buttonObject->GetComponent<Image>()->shape = "heart"; },
+        [&] { button->interactable = false; },
+        [&] { buttonObject->GetTransform().SetLocalPosition({5, 0, 0}); },
+        [&] { buttonObject->SetActive(false); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        EXPECT_TRUE(renderer.Changed(world));
+        EXPECT_FALSE(renderer.Changed(world));
     }
 }
 
