@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,13 @@ class ScreensDrawingTest : public GameFixture {
 protected:
     ScreensDrawingTest() : target(kWidth, kHeight), fit(kWidth, kHeight) {}
 
-    void Draw() {
+    // Draws the world; with VELKARO_SHOTS naming a folder, the drawing is kept there as NAME.bmp
+    // to be looked at.
+    void Draw(const std::string& name = {}) {
         engine::SdlRenderer renderer(target.Renderer(), VELKARO_FONT);
         renderer.Draw(world);
+        if (const char* folder = std::getenv("VELKARO_SHOTS"); folder && !name.empty())
+            target.SaveBmp((std::string(folder) + "/" + name + ".bmp").c_str());
     }
 
     void OpenStart() {
@@ -156,7 +161,7 @@ protected:
 TEST_F(ScreensDrawingTest, TheStartScreensPlayButtonIsDrawnWithItsLabelAndAClickThereIsAPress) {
     ASSERT_TRUE(target.Ok());
     OpenStart();
-    Draw();
+    Draw("StartUI");
     engine::GameObject* play = velkaro::StartUI::Instance->playButtonGO.Get();
     ASSERT_TRUE(play);
     engine::Rect rect = engine::ScreenLayout::RectOf(*play);
@@ -192,7 +197,7 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     for (int i = 0; i < 120 && !velkaro::ModeSelectUI::IsOpen(); ++i) Step();
     ASSERT_TRUE(velkaro::ModeSelectUI::IsOpen());
     Step();
-    Draw();
+    Draw("ModeSelectUI");
     ExpectButtonsDrawn("ModeSelectUI");
 
     // Back with its arrow, the lock with its shackle and its note.
@@ -204,7 +209,7 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
 
     ASSERT_TRUE(Press("ModeSelectUI", "OnEnemies_Pressed"));
     Step(3);
-    Draw();
+    Draw("EnemiesUI");
     EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("EnemiesUI"), (std::vector<std::string>{"back"}));
     ASSERT_TRUE(Press("EnemiesUI", "OnBack_Pressed"));
     Step(2);
@@ -212,7 +217,7 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     ASSERT_TRUE(Press("ModeSelectUI", "OnSettings_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::SettingsUI::IsOpen());
-    Draw();
+    Draw("SettingsUI");
     ExpectButtonsDrawn("SettingsUI");
     EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("SettingsUI"), (std::vector<std::string>{"cross"}));
 }
@@ -221,13 +226,13 @@ TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
     ASSERT_TRUE(target.Ok());
     ASSERT_NO_FATAL_FAILURE(EnterMainScene());
     ASSERT_TRUE(velkaro::RulesUI::IsOpen());
-    Draw();
+    Draw("RulesUI");
     ExpectButtonsDrawn("RulesUI");
 
     ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
-    Draw();
+    Draw("CalibrationUI");
     ExpectButtonsDrawn("CalibrationUI");
 }
 
@@ -238,7 +243,7 @@ TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
     for (const char* screen : {"LevelEndUI", "PlayerDiedUI", "WinnerUI"}) {
         velkaro::MenuDirectory::Open(screen);
         Step();
-        Draw();
+        Draw(screen);
         ExpectButtonsDrawn(screen);
         auto symbols = ExpectSymbolsAndLabelsDrawn(screen);
         // The close button in the corner: its cross and where it goes.
@@ -293,7 +298,7 @@ TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerFo
     }
     velkaro::Player::Instance->health = 2;
     hud.UpdateHealthCounter();
-    Draw();
+    Draw("BattleUI");
     EXPECT_EQ(heartsShown(), 2);
 
     // The enemy walking in: a marker where the radar reckons it, and none on the opposite side.
