@@ -195,9 +195,10 @@ void OpenAlAudioDevice::Pace() {
     std::vector<float> scratch(static_cast<std::size_t>(frames) * 2);
     auto next = Clock::now();
     while (!closing_) {
-        // With nothing sounding there is nothing to move on: an idle game then costs no mixing.
+        // With nothing sounding there is nothing to move on: an idle game then costs no mixing,
+        // and the mixer looks in less often (a sound then starts a few periods late, unheard).
         if (!paused_ && !quiet_) alcRenderSamplesSOFT(device_, scratch.data(), frames);
-        next += period;
+        next += quiet_ ? 4 * period : period;
         auto now = Clock::now();
         if (now - next > std::chrono::seconds(1)) next = now;  // after a stall, no catching up
         std::this_thread::sleep_until(next);
