@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/ScreenLayout.h"
+#include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "menus/MenuManager.h"
 #include "screens/ModeSelectUI.h"
@@ -180,6 +181,14 @@ TEST_P(ModeSelectProgressTest, ShowsWhatStoredProgressSays) {
     EXPECT_EQ(screen->playedGO->ActiveSelf(), c.playedShown);
     EXPECT_EQ(screen->highScoreLabel->ActiveSelf(), c.highScoreShown);
     EXPECT_EQ(PressInFrame("ModeSelectUI", "Ronin_Pressed"), c.roninUsable);
+    // The lock, clicked, says how to open it.
+    ClearRecords();
+    EXPECT_EQ(PressInFrame("ModeSelectUI", "Say"), !c.roninUsable);
+    auto said = TraceRecords("speech");
+    ASSERT_EQ(said.size(), c.roninUsable ? 0u : 1u);
+    if (!said.empty()) {
+        EXPECT_NE(said[0].Text("text").find("Beat level 4"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,6 +316,28 @@ TEST_F(EntryScreensTest, ChangeDeviceForgetsTheConnectionAndShowsThePanel) {
     ASSERT_TRUE(PressInFrame("SettingsUI", "OnChangeDevice_Pressed"));
     EXPECT_FALSE(GameManager::Instance->hasPreviouslyConnected);
     EXPECT_TRUE(engine::ConnectionPanel::Shown());
+}
+
+TEST_F(EntryScreensTest, ChangeDeviceAndRecalibrateAnswerWithANoteShownAndSaid) {
+    Boot();
+    SettingsUI::Open();
+    Step();
+    GameObject* notice = ScreenChild(SettingsUI::Instance.Get(), "Notice");
+    ASSERT_TRUE(notice);
+    auto* shown = notice->GetComponent<engine::Text>();
+    EXPECT_TRUE(shown->text.empty());
+    std::vector<std::string> notes;
+    for (const char* handler : {"OnRecalibrate_Pressed", "OnChangeDevice_Pressed"}) {
+        SCOPED_TRACE(handler);
+        ClearRecords();
+        ASSERT_TRUE(PressInFrame("SettingsUI", handler));
+        EXPECT_FALSE(shown->text.empty());
+        auto said = TraceRecords("speech");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].Text("text"), shown->text);
+        notes.push_back(shown->text);
+    }
+    EXPECT_NE(notes[0], notes[1]);
 }
 
 TEST_F(EntryScreensTest, TermsAndPrivacyButtonsBothOpenTheTermsPage) {
