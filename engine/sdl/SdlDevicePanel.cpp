@@ -72,7 +72,7 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT) return true;
             Vector2 at = window_.ToLayout({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             for (std::size_t i = 0; i < rows_.size(); ++i)
-                if (SdlRenderer::PanelRowArea(i, rows_.size()).Contains(at)) Remember(*wearable, i);
+                if (SdlRenderer::PanelRowArea(i, rows_.size(), pictured_).Contains(at)) Remember(*wearable, i);
             return true;
         }
         default: return false;

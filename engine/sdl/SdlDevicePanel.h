@@ -45,6 +45,8 @@ public:
     void ChooseSaved();
     // The platform's first look at an event: true when the panel took it.
     bool Take(const SDL_Event& e);
+    // Whether a picture is drawn under the panel, which then stands higher.
+    void SetPictured(bool pictured) { pictured_ = pictured; }
 
     // The current world's wearable when it is one to choose among.
     static SwitchableWearable* Wearable();
@@ -60,6 +62,7 @@ private:
     const SdlWindow& window_;
     std::vector<Row> rows_;
     bool savedTried_ = false;
+    bool pictured_ = false;
 };
 
 }  // namespace engine

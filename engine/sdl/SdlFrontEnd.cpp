@@ -55,6 +55,11 @@ void SdlFrontEnd::DrawEvery(World& world) {
             panel_.ChooseSaved();
             renderer_.SetPanel(panel_.View());
         }
+        if (picture_) {
+            PanelPicture p = picture_();
+            panel_.SetPictured(p.size > 0);
+            renderer_.SetPanelPicture(p.size, std::move(p.dark), std::move(p.caption));
+        }
         // Drawing a still screen again only costs: a software renderer would spend a quarter of
         // a core on it. The window's own loss of its picture (shown again, resized) redraws too.
         if (!renderer_.Changed(world) && !exposed_) return;

@@ -194,21 +194,36 @@ constexpr float kRowLabel = 52;  // font sizes
 constexpr float kRowState = 40;
 constexpr float kRowBorder = 5;
 
-Rect PanelBox(std::size_t rows) {
+constexpr float kPictureGap = 24;
+constexpr float kPictureSide = 640;  // at most; what room is left below the rows, else
+constexpr float kCaption = 1.5f * kPanelLine;
+
+// With a picture under it, the panel rises to leave it room.
+Rect PanelBox(std::size_t rows, bool pictured) {
     float height = 2 * kPanelMargin + kPanelTitle + static_cast<float>(rows) * (kPanelRow + kPanelGap) + kPanelFooter;
-    return {60, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 120, height};
+    float below = pictured ? 2 * kPictureGap + kPictureSide + kCaption : 0;
+    return {60, std::max(30.0f, (ScreenLayout::kHeight - height - below) / 2), ScreenLayout::kWidth - 120, height};
 }
 }  // namespace
 
-Rect SdlRenderer::PanelRowArea(std::size_t row, std::size_t rows) {
-    Rect box = PanelBox(rows);
+Rect SdlRenderer::PanelPictureArea(std::size_t rows) {
+    Rect box = PanelBox(rows, true);
+    float top = box.y + box.height + kPictureGap;
+    float side = std::min(ScreenLayout::kHeight - top - kPictureGap - kCaption, box.width * 0.75f);
+    return {(ScreenLayout::kWidth - side) / 2, top, std::max(side, 0.0f), std::max(side, 0.0f)};
+}
+
+Rect SdlRenderer::PanelRowArea(std::size_t row, std::size_t rows, bool pictured) {
+    Rect box = PanelBox(rows, pictured);
     return {box.x + kPanelMargin, box.y + kPanelMargin + kPanelTitle + static_cast<float>(row) * (kPanelRow + kPanelGap),
             box.width - 2 * kPanelMargin, kPanelRow};
 }
 
 void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     const std::size_t rows = panel_.rows.size();
-    Rect box = PanelBox(rows);
+    const bool pictured =
+        pictureSize_ > 0 && picture_.size() == static_cast<std::size_t>(pictureSize_) * static_cast<std::size_t>(pictureSize_);
+    Rect box = PanelBox(rows, pictured);
     Fill(fit.Area(), kPanelShade);
     Fill(fit.ToOutput(box), kPanel);
     const float scale = fit.Scale();
@@ -216,7 +231,7 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
                fit.ToOutput({box.x + kPanelMargin, box.y + kPanelMargin, box.width - 2 * kPanelMargin, kPanelTitle}));
     for (std::size_t i = 0; i < rows; ++i) {
         const PanelView::Row& row = panel_.rows[i];
-        Rect area = PanelRowArea(i, rows);
+        Rect area = PanelRowArea(i, rows, pictured);
         // A button: a border (gold on the chosen one) round a lighter face.
         Fill(fit.ToOutput(area), panel_.chosen == i ? kPanelChosen : kPanelRowEdge);
         Rect face{area.x + kRowBorder, area.y + kRowBorder, area.width - 2 * kRowBorder, area.height - 2 * kRowBorder};
@@ -229,6 +244,18 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     text_.Draw(panel_.footer, kRowState * scale, kPanelState,
                fit.ToOutput({box.x + kPanelMargin, box.y + box.height - kPanelMargin - kPanelFooter,
                              box.width - 2 * kPanelMargin, kPanelFooter}));
+    if (!pictured) return;
+    // Under the panel, light with a quiet zone of four modules round it, as cameras expect.
+    Rect square = PanelPictureArea(rows);
+    if (square.width <= 0) return;
+    float module = square.width / static_cast<float>(pictureSize_ + 8);
+    Fill(fit.ToOutput(square), kPanelText);
+    for (int y = 0; y < pictureSize_; ++y)
+        for (int x = 0; x < pictureSize_; ++x)
+            if (picture_[static_cast<std::size_t>(y * pictureSize_ + x)])
+                Fill(fit.ToOutput({square.x + (x + 4) * module, square.y + (y + 4) * module, module, module}), kBars);
+    text_.Draw(pictureCaption_, kPanelLine * 0.6f * scale, kPanelText,
+               fit.ToOutput({box.x, square.y + square.height, box.width, kPanelLine * 1.5f}));
 }
 
 bool SdlRenderer::Changed(World& world) {
@@ -256,6 +283,8 @@ bool SdlRenderer::Changed(World& world) {
     if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown()) {
         f.Add(panel_.title).Add(panel_.footer).Add(panel_.chosen.value_or(~std::size_t{0}));
         for (const auto& row : panel_.rows) f.Add(row.label).Add(row.state).Add(row.problem);
+        f.Add(pictureSize_).Add(pictureCaption_);
+        for (bool dark : picture_) f.Add(dark);
     }
     const bool changed = f.Value() != lastSignature_;
     lastSignature_ = f.Value();

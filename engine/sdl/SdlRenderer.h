@@ -37,12 +37,22 @@ public:
     bool Changed(World& world);
     // What the connection panel shows while it is shown.
     void SetPanel(PanelView view) { panel_ = std::move(view); }
+    // A square of dark and light modules (a QR code, row by row) drawn under the panel with a line
+    // under it; an empty one draws nothing.
+    void SetPanelPicture(int size, std::vector<bool> dark, std::string caption) {
+        pictureSize_ = size;
+        picture_ = std::move(dark);
+        pictureCaption_ = std::move(caption);
+    }
 
     // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
     // the middle of the screen, between the HUD's top rows and its radar button.
     static Rect RadarArea(const RadarOverlay& radar);
-    // Where the panel's row `row` of `rows`, a button, is drawn in the layout.
-    static Rect PanelRowArea(std::size_t row, std::size_t rows);
+    // Where the panel's row `row` of `rows`, a button, is drawn in the layout; the panel stands
+    // higher while a picture is shown under it.
+    static Rect PanelRowArea(std::size_t row, std::size_t rows, bool pictured = false);
+    // Where the picture under a panel of `rows` rows is drawn in the layout, its quiet zone included.
+    static Rect PanelPictureArea(std::size_t rows);
 
 private:
     void Fill(const Rect& area, Color color);
@@ -59,6 +69,9 @@ private:
     SdlText text_;
     std::uint64_t lastSignature_ = 0;
     PanelView panel_{"Connect your head tracker", {}, std::nullopt, {}};
+    int pictureSize_ = 0;
+    std::vector<bool> picture_;
+    std::string pictureCaption_;
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ shot start
 click 540 1044                                   # Play
 await '"panel","op":"show"'
 shot panel
-click 540 805                                    # the panel's first row: the mouse's head
+click 540 730                                    # the panel's first row, the mouse's head, of two or three
 await '"menu":"ModeSelectUI"' '"op":"open"'
 shot modeselect
 click 540 855                                    # New Game

@@ -277,6 +277,40 @@ TEST_F(ScreenDrawing, ThePanelsRowsAreButtonsWithTheirStateOrProblemBelowTheirNa
     EXPECT_GE(bottom - top, 10) << "letters of a legible height";
 }
 
+TEST_F(ScreenDrawing, APictureUnderThePanelIsDrawnModuleByModuleInsideALightQuietZone) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto& wearable = *ScriptedWearable::Current();
+    wearable.ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanel({"Choose:", {{"1  Phone", "listening", false}}, std::nullopt, ""});
+    // Two by two, dark on the diagonal, after a quiet zone of four modules.
+    renderer.SetPanelPicture(2, {true, false, false, true}, "https://192.0.2.1:8443/?k=t");
+    renderer.Draw(world);
+    Rect square = SdlRenderer::PanelPictureArea(1);
+    ASSERT_GT(square.width, 300) << "large enough for a camera";
+    const float module = square.width / 10;
+    // A module's middle in the half-size canvas.
+    auto at = [&](float u, float v) {
+        return canvas.At(static_cast<int>((square.x + (u + 0.5f) * module) / 2), static_cast<int>((square.y + (v + 0.5f) * module) / 2));
+    };
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    EXPECT_EQ(at(1, 1), white) << "the quiet zone";
+    EXPECT_EQ(at(4, 4), black);
+    EXPECT_EQ(at(5, 4), white);
+    EXPECT_EQ(at(5, 5), black);
+    int captionTop = static_cast<int>((square.y + square.height) / 2);
+    EXPECT_GT(canvas.Differing(40, captionTop + 4, 500, captionTop + 38, canvas.At(30, captionTop + 20), 60), 20)
+        << "the caption under it";
+    // The panel's row stands above the picture, where a click finds it.
+    Rect row = SdlRenderer::PanelRowArea(0, 1, true);
+    EXPECT_LT(row.y + row.height, square.y);
+    EXPECT_TRUE(Near(canvas.At(static_cast<int>((row.x + 14) / 2), static_cast<int>((row.y + 14) / 2)), {61, 74, 115}));
+
+    renderer.SetPanelPicture(0, {}, "");
+    renderer.Draw(world);
+    EXPECT_NE(at(1, 1), white);
+}
+
 TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
     World world;
     world.Step(0.1);
