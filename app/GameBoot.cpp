@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
+#include "screens/Captions.h"
 #include "tutorial/TutorialContentCheck.h"
 
 namespace velkaro {
@@ -63,6 +64,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     if (auto audio = assetsFolder / "audio"; std::filesystem::is_directory(audio)) {
         for (auto& p : services.clips->LoadFolder(audio)) problems.push_back(p);
     }
+    const std::filesystem::path voiceLines = std::filesystem::path("audio") / "voice" / "VoiceLines.json";
+    for (auto& p : Captions::LoadTexts(assetsFolder / voiceLines, library->DisplayName(voiceLines))) problems.push_back(p);
     try {
         GameSettings::Current().ApplyLayerNames();
     } catch (const GameSettingsError& e) {

@@ -22,6 +22,13 @@
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
 #endif
+#include "engine/speech/FallbackSpeech.h"
+#ifdef VELKARO_WITH_SPEECHD
+#include "engine/speech/speechd/SpeechDispatcherSpeech.h"
+#endif
+#ifdef VELKARO_WITH_FLITE
+#include "engine/speech/flite/FliteSpeech.h"
+#endif
 #ifdef VELKARO_WITH_PHONE
 #include <cstdlib>
 
@@ -59,6 +66,21 @@ std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
+}
+
+// The player's own speech server when it answers, the built-in voice otherwise and once the
+// server has gone.
+std::unique_ptr<engine::SpeechDevice> WindowSpeech() {
+    std::unique_ptr<engine::SpeechDevice> server, builtIn;
+#ifdef VELKARO_WITH_SPEECHD
+    std::string error;
+    server = engine::SpeechDispatcherSpeech::Open("", error);
+    if (!server) std::cerr << "velkaro: speech-dispatcher is not reachable (" << error << "); the built-in voice speaks\n";
+#endif
+#ifdef VELKARO_WITH_FLITE
+    builtIn = std::make_unique<engine::FliteSpeech>();
+#endif
+    return std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
 }
 
 #ifdef VELKARO_WITH_PHONE
@@ -141,6 +163,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_OPENAL
     backends.audio = engine::OpenAlAudioDevice::Open();
 #endif
+    backends.speech = WindowSpeech();
     // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
     auto wearable = std::make_unique<engine::SwitchableWearable>();
     wearable->Add(std::make_unique<engine::VirtualHeadWearable>());

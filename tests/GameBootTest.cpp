@@ -99,6 +99,16 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         << message;
 }
 
+TEST_F(GameBootTest, CaptionTextsThatAreNotTextStopTheBootNamingTheFileAndClip) {
+    fs::path assets = MakeAssets({
+        {"settings.json", R"({"supportEmail": "a@b.example", "websiteBaseURL": "https://b.example", "layerNames": ["Default"]})"},
+        {"audio/voice/VoiceLines.json", R"({"Lesson1Line0": "Welcome.", "Lesson1Line1": ["Swing."]})"},
+    });
+    std::string message = BootProblems(assets);
+    EXPECT_NE(message.find("audio/voice/VoiceLines.json: the text of \"Lesson1Line1\" is not text"), std::string::npos)
+        << message;
+}
+
 // A FIFO would block the start for ever and an endless device eat the memory: only a regular file
 // is read, and no larger than its kind needs.
 TEST_F(GameBootTest, AContentFileThatIsNotAFileOrTooLargeIsRefusedByName) {

@@ -8,7 +8,9 @@ namespace {
 Platform& Current() { return *World::Current().GetServices().platform; }
 }  // namespace
 
-void Device::Vibrate() { Current().Vibrate(); }
+void Device::Vibrate() {
+    if (Current().VibrationOn()) Current().Vibrate();
+}
 void Device::SetSleepTimeout(int timeout) { Current().SetSleepTimeout(timeout); }
 int Device::SleepTimeout() { return Current().SleepTimeout(); }
 Resolution Device::CurrentResolution() { return Current().CurrentResolution(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,7 +21,9 @@ class VirtualHeadWearable;
 
 // The desktop as the phone: a click on a button clicks it, and a finger, or the left mouse button
 // held off a button, is a touch held (two fingers count as two). Escape and Backspace are the back
-// key; minus, equals and C are the developer keys; R asks to recentre the wearer's head.
+// key; minus, equals and C are the developer keys; R asks to recentre the wearer's head, Left Ctrl
+// held is a touch held (the block). The cut, the block and the recentring are the player's to move
+// to other keys and to a controller's buttons (X, the right shoulder and Y by default).
 //
 // The phone's motion is a game controller's accelerometer when one with motion sensors is attached.
 // Else the phone lies still, save that Space, the right mouse button or a quick flick of the mouse
@@ -70,6 +73,15 @@ public:
     bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
     Vector3 Acceleration() const override;
 
+    void Bind(BindingKind kind, BoundAction action, int code) override;
+    int Binding(BindingKind kind, BoundAction action) const override;
+    std::string BindingName(BindingKind kind, int code) const override;
+    bool CaptureBinding(BindingKind kind) override;
+    void CancelCapture() override { capturing_.reset(); }
+    int TakeCaptured() override;
+    bool Capturing() const override { return capturing_.has_value(); }
+    static int DefaultBinding(BindingKind kind, BoundAction action);
+
     void Vibrate() override;
     void SetSleepTimeout(int timeout) override;
     int SleepTimeout() const override { return sleepTimeout_; }
@@ -87,6 +99,9 @@ public:
 
 private:
     void Handle(const SDL_Event& e, VirtualHeadWearable* head);
+    // A key or button bound to an action, or the one a capture waits for; true when it was taken.
+    bool HandleBound(const SDL_Event& e);
+    bool Is(BindingKind kind, BoundAction action, int code) const { return Binding(kind, action) == code; }
     void HoldMouse(bool held);
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
@@ -114,6 +129,11 @@ private:
     bool accelerometer_ = false;                // it has motion sensors
     std::set<KeyCode> keys_;
     bool swing_ = false;  // in this frame
+    std::array<int, 3> boundKeys_{kDefaultBinding, kDefaultBinding, kDefaultBinding};  // by BoundAction
+    std::array<int, 3> boundButtons_{kDefaultBinding, kDefaultBinding, kDefaultBinding};
+    bool blockKeyHeld_ = false, blockButtonHeld_ = false;
+    std::optional<BindingKind> capturing_;
+    int captured_ = -1;
     std::vector<Pointer> down_;
     HeldPointers held_;
     std::map<std::int64_t, int> fingers_;

@@ -23,6 +23,7 @@ namespace engine {
 // otherwise it waits for the first datagram (success) or CancelPanel.
 class HeadTrackerWearable : public WearableDevice {
 public:
+    std::string Name() const override { return "head tracker"; }
     static constexpr const char* kDefaultAddress = "127.0.0.1";
     static constexpr int kDefaultPort = 4242;
     static constexpr int kMaxDatagramsPerFrame = 64;

@@ -87,4 +87,8 @@ void SwitchableWearable::ShowPanelToChange() {
     Trace::Emit("panel", {{"op", "show"}});
 }
 
+void SwitchableWearable::SetMouseLook(float degreesPerPixel, bool inverted) {
+    for (auto& d : devices_) d->SetMouseLook(degreesPerPixel, inverted);
+}
+
 }  // namespace engine

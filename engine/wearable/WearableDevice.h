@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 
 #include "engine/scene/Event.h"
 #include "engine/wearable/SensorFrame.h"
@@ -27,6 +28,15 @@ public:
     virtual void DisableSensor(SensorId sensor) { sensors_.erase(sensor); }
     virtual bool SensorEnabled(SensorId sensor) const { return sensors_.count(sensor) > 0; }
     virtual int UpdateInterval() const { return interval_; }
+
+    // The player's settings for a head turned by the mouse: degrees a pixel, and up for down.
+    virtual void SetMouseLook(float degreesPerPixel, bool inverted) {
+        (void)degreesPerPixel;
+        (void)inverted;
+    }
+
+    // What the player calls it when choosing among several.
+    virtual std::string Name() const { return "wearable"; }
 
     virtual void ShowPanel() = 0;
     // The panel for a player who asked to change devices: a device with a choice to offer shows
