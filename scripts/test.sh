@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a warnings-as-errors build, and once
+# Installs what is missing, builds, and runs every test: once in a warnings-as-errors build (then
+# makes the Debian package and plays it from a scratch install), and once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer with their errors fatal; then builds the
 # fuzz targets with clang and runs each for a bounded time.
 set -euo pipefail
@@ -9,6 +10,8 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 "$root/scripts/build.sh" build -DVELKARO_WERROR=ON
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+# The Debian package: made, unpacked into a scratch root, played from there, removed.
+"$root/scripts/package-check.sh" build
 
 "$root/scripts/build.sh" build-asan -DVELKARO_WERROR=ON -DVELKARO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # The system libraries' own leaks are left out; a leak in the game still fails.

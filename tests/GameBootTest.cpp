@@ -280,5 +280,13 @@ TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
     }
 }
 
+// A game installed anywhere reads the content beside its executable's folder, not the checkout's.
+TEST_F(GameBootTest, AnInstalledGameFindsItsContentBesideItsExecutable) {
+    fs::path root = MakeAssets({{"share/games/velkaro/scenes/Splash.json", "{}"}});
+    EXPECT_EQ(GameBoot::FindAssetsFolder(root / "games" / "velkaro"), root / "share/games/velkaro");
+    // Without an installed layout, the checkout's content.
+    EXPECT_EQ(GameBoot::FindAssetsFolder(root / "elsewhere" / "bin" / "velkaro"), fs::path(VELKARO_DEFAULT_ASSETS));
+}
+
 }  // namespace
 }  // namespace velkaro

@@ -201,8 +201,10 @@ void OpenAlAudioDevice::Pace() {
     std::vector<float> scratch(static_cast<std::size_t>(frames) * 2);
     auto next = Clock::now();
     while (!closing_) {
-        if (!paused_) alcRenderSamplesSOFT(device_, scratch.data(), frames);
-        next += period;
+        // With nothing sounding there is nothing to move on: an idle game then costs no mixing,
+        // and the mixer looks in less often (a sound then starts a few periods late, unheard).
+        if (!paused_ && !quiet_) alcRenderSamplesSOFT(device_, scratch.data(), frames);
+        next += quiet_ ? 4 * period : period;
         auto now = Clock::now();
         if (now - next > std::chrono::seconds(1)) next = now;  // after a stall, no catching up
         std::this_thread::sleep_until(next);
@@ -347,7 +349,10 @@ void OpenAlAudioDevice::StartNow(Slot& s) {
     }
     ALuint buffer = s.clip ? BufferFor(*s.clip, s.spatial) : 0;
     alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
-    if (buffer) alSourcePlay(s.source);
+    if (buffer) {
+        SetQuiet(false);
+        alSourcePlay(s.source);
+    }
 }
 
 void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
@@ -361,7 +366,10 @@ void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
     }
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED) alSourcePlay(s->source);
+    if (state == AL_PAUSED) {
+        SetQuiet(false);
+        alSourcePlay(s->source);
+    }
     else StartNow(*s);
 }
 
@@ -490,8 +498,22 @@ void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
 
 void OpenAlAudioDevice::SetPaused(bool paused) {
     paused_ = paused;
-    if (output_ != Output::Speaker || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-    if (paused) alcDevicePauseSOFT(device_);
+    Hold();
+}
+
+void OpenAlAudioDevice::SetQuiet(bool quiet) {
+    if (quiet_ == quiet) return;
+    quiet_ = quiet;
+    Hold();
+}
+
+void OpenAlAudioDevice::Hold() {
+    // A speaker's mixer runs on OpenAL's own thread: held while nothing sounds, so that a game
+    // idling on a silent screen does not mix silence.
+    bool hold = paused_ || quiet_;
+    if (output_ != Output::Speaker || hold == held_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    held_ = hold;
+    if (hold) alcDevicePauseSOFT(device_);
     else alcDeviceResumeSOFT(device_);
 }
 
@@ -508,6 +530,15 @@ void OpenAlAudioDevice::Commit() {
         if (s.source && s.streaming) Reclaim(s);
     }
     Duck();
+    if (output_ == Output::Loopback) return;
+    bool sounding = false;
+    for (const Slot& s : slots_) {
+        if (!s.source) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+        sounding = sounding || state == AL_PLAYING || s.start == Start::Delayed;
+    }
+    SetQuiet(!sounding);
 }
 
 // --- buffers ---------------------------------------------------------------------------------------

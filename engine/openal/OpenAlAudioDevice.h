@@ -105,6 +105,9 @@ private:
     void Reclaim(Slot& slot);
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
+    void SetQuiet(bool quiet);
+    // Pauses or resumes the speaker's mixer as the game's pause and the quiet ask.
+    void Hold();
     void Duck();
     void ApplyGain(const Slot& slot) const;
 
@@ -119,6 +122,8 @@ private:
     std::vector<unsigned> retired_;  // buffers of clips that changed, perhaps still playing
     std::atomic<bool> paused_ = false;
     std::atomic<bool> closing_ = false;
+    std::atomic<bool> quiet_ = false;  // no source sounds, as of the last sync or since
+    bool held_ = false;                // the speaker's mixer is paused
     std::thread pacer_;  // the null output's mixer
     double lastDuck_ = -1;  // unscaled game time of the last ducking step
     std::vector<const std::string*> sounding_;  // groups sounding at this sync; kept to spare allocations

@@ -16,5 +16,6 @@ int Device::SleepTimeout() { return Current().SleepTimeout(); }
 Resolution Device::CurrentResolution() { return Current().CurrentResolution(); }
 void Device::Quit() { Current().Quit(); }
 void Device::OpenURL(std::string_view url) { Current().OpenURL(url); }
+ControlScheme Device::Controls() { return Current().Controls(); }
 
 }  // namespace engine

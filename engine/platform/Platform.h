@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/platform/ControlScheme.h"
 
 namespace engine {
 
@@ -92,6 +93,8 @@ public:
     virtual bool QuitRequested() const = 0;
     // Hands the address to the system's opener; never through a shell.
     virtual void OpenURL(std::string_view url) = 0;
+    // What the player has in hand now; a phone unless the backend knows better.
+    virtual ControlScheme Controls() const { return ControlScheme::Phone; }
 
 private:
     bool vibrationOn_ = true;

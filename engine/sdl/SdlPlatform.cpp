@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int kMouse = 0;
+// How far a stick must lean, of SDL's 32767, to count as the player taking up its controller.
+constexpr int kStickMoved = 16000;
 // Where a click lands while the head holds the mouse: off the layout, so on no button.
 constexpr Vector2 kNowhere{-1, -1};
 
@@ -60,7 +62,7 @@ SdlPlatform::SdlPlatform(SdlWindow& window) : window_(window) {
 
 SdlPlatform::~SdlPlatform() {
     HoldMouse(false);
-    CloseController();
+    while (!pads_.empty()) CloseController(pads_.back().instanceId);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -127,13 +129,14 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
                 fingers_.erase(it);
             }
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) OpenController(e.cdevice.which);
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+        // Whichever the player last picked up is the one in use; a stick's drift is not a move.
+        case SDL_CONTROLLERBUTTONDOWN: UseController(e.cbutton.which); break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.value > kStickMoved || e.caxis.value < -kStickMoved) UseController(e.caxis.which);
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which)
-                CloseController();
-            break;
+        case SDL_CONTROLLERTOUCHPADDOWN: UseController(e.ctouchpad.which); break;
         default: break;
     }
 }
@@ -147,24 +150,58 @@ void SdlPlatform::HoldMouse(bool held) {
 }
 
 void SdlPlatform::OpenController(int deviceIndex) {
-    controller_ = SDL_GameControllerOpen(deviceIndex);
-    if (!controller_) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
         Log::Error(std::string("The game controller does not open: ") + SDL_GetError());
         return;
     }
-    accelerometer_ = SDL_GameControllerHasSensor(controller_, SDL_SENSOR_ACCEL) &&
-                     SDL_GameControllerSetSensorEnabled(controller_, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
-    const char* name = SDL_GameControllerName(controller_);
+    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    for (const Pad& pad : pads_)
+        if (pad.instanceId == id) {
+            SDL_GameControllerClose(controller);  // told of twice: SDL counts its openings
+            return;
+        }
+    bool accelerometer = SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL) &&
+                         SDL_GameControllerSetSensorEnabled(controller, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+    pads_.push_back({controller, id, accelerometer});
+    const char* name = SDL_GameControllerName(controller);
     Log::Info(std::string("Game controller: ") + (name ? name : "unnamed") +
-              (accelerometer_ ? ", its motion swings the sword" : ", without motion sensors"));
+              (accelerometer ? ", its motion swings the sword" : ", without motion sensors"));
+    if (!controller_) UseController(id);
 }
 
-void SdlPlatform::CloseController() {
-    if (!controller_) return;
-    SDL_GameControllerClose(controller_);
-    controller_ = nullptr;
-    blockButtonHeld_ = false;
-    accelerometer_ = false;
+void SdlPlatform::CloseController(int instanceId) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (it->instanceId != instanceId) continue;
+        bool inUse = it->controller == controller_;
+        SDL_GameControllerClose(it->controller);
+        pads_.erase(it);
+        if (inUse) {
+            controller_ = nullptr;
+            accelerometer_ = false;
+            blockButtonHeld_ = false;
+            if (!pads_.empty()) UseController(pads_.front().instanceId);
+        }
+        return;
+    }
+}
+
+int SdlPlatform::ControllerInUse() const {
+    for (const Pad& pad : pads_)
+        if (pad.controller == controller_) return pad.instanceId;
+    return -1;
+}
+
+void SdlPlatform::UseController(int instanceId) {
+    for (const Pad& pad : pads_) {
+        if (pad.instanceId != instanceId || pad.controller == controller_) continue;
+        controller_ = pad.controller;
+        accelerometer_ = pad.accelerometer;
+        if (pads_.size() > 1) {
+            const char* name = SDL_GameControllerName(controller_);
+            Log::Info(std::string("Game controller in use: ") + (name ? name : "unnamed"));
+        }
+    }
 }
 
 Vector3 SdlPlatform::Acceleration() const {
@@ -305,6 +342,12 @@ Resolution SdlPlatform::CurrentResolution() const {
     // The layout's area on screen: its shape is the layout's whatever the window's.
     Rect area = window_.Fit().Area();
     return {static_cast<int>(area.width), static_cast<int>(area.height)};
+}
+
+ControlScheme SdlPlatform::Controls() const {
+    if (accelerometer_) return ControlScheme::Controller;
+    if (headTracked_ && headTracked_()) return ControlScheme::HeadTracker;
+    return ControlScheme::KeyboardAndMouse;
 }
 
 void SdlPlatform::OpenURL(std::string_view url) {

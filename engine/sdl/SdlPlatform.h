@@ -51,8 +51,15 @@ public:
     void SetEventTaker(std::function<bool(const SDL_Event&)> taker) { eventTaker_ = std::move(taker); }
     // Asked every frame for the head the mouse turns, if any (none leaves the mouse free).
     void SetMouseLook(std::function<VirtualHeadWearable*()> look) { look_ = std::move(look); }
+    // Asked for what turns the head when the mouse does not: true for a head tracker.
+    void SetHeadTracked(std::function<bool()> tracked) { headTracked_ = std::move(tracked); }
     bool MouseHeld() const { return mouseHeld_; }
     bool HasController() const { return controller_ != nullptr; }
+    // The controllers attached; the one in use is the one last moved (a button or a stick), at
+    // first the first attached.
+    std::size_t ControllerCount() const { return pads_.size(); }
+    // SDL's instance id of the one in use; -1 for none.
+    int ControllerInUse() const;
     // A phone held as the sword, once a frame: while it is heard its acceleration is the phone's
     // (a cut key still adds its cut) and its fingers add to the window's; a reading left out keeps
     // the last.
@@ -83,6 +90,9 @@ public:
     void Quit() override { quit_ = true; }
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
+    // A controller with motion sensors when one is attached; else a head tracker when that is
+    // chosen; else the keyboard and mouse.
+    ControlScheme Controls() const override;
 
     // Mouse pixels moved in one frame with the middle button held that make a flick.
     static constexpr float kFlickPixels = 60;
@@ -94,7 +104,9 @@ private:
     bool Is(BindingKind kind, BoundAction action, int code) const { return Binding(kind, action) == code; }
     void HoldMouse(bool held);
     void OpenController(int deviceIndex);
-    void CloseController();
+    void CloseController(int instanceId);
+    // Makes the controller with this SDL instance id the one in use.
+    void UseController(int instanceId);
     void Press(int id, Vector2 layout);
     int FingerId(std::int64_t finger);
 
@@ -102,12 +114,19 @@ private:
     std::function<void()> recentre_;
     std::function<bool(const SDL_Event&)> eventTaker_;
     std::function<VirtualHeadWearable*()> look_;
+    std::function<bool()> headTracked_;
     bool mouseHeld_ = false;
     bool lookWas_ = false;  // whether there was a head to turn last frame
     float flickX_ = 0, flickY_ = 0;  // this frame's motion with the middle button held
     bool controllers_ = false;  // SDL's controller subsystem is up
-    SDL_GameController* controller_ = nullptr;
-    bool accelerometer_ = false;
+    struct Pad {
+        SDL_GameController* controller;
+        int instanceId;
+        bool accelerometer;
+    };
+    std::vector<Pad> pads_;
+    SDL_GameController* controller_ = nullptr;  // the one in use, of pads_
+    bool accelerometer_ = false;                // it has motion sensors
     std::set<KeyCode> keys_;
     bool swing_ = false;  // in this frame
     std::array<int, 3> boundKeys_{kDefaultBinding, kDefaultBinding, kDefaultBinding};  // by BoundAction

@@ -25,6 +25,7 @@ void HeadTrackerWearable::BeginFrame() {
         frame_.timestamp = static_cast<float>(now);
         frame_.deltaTime = static_cast<float>(World::Current().UnscaledDeltaTime());
     }
+    now_ = now;
     std::optional<Quaternion> head = ReadNewestPose();
     if (!head) {
         if (connected_ && now - lastPoseTime_ > kStillAfter) frame_.angularVelocity = {};

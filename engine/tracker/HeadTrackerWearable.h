@@ -28,6 +28,7 @@ public:
     static constexpr int kDefaultPort = 4242;
     static constexpr int kMaxDatagramsPerFrame = 64;
     static constexpr double kStillAfter = 0.2;  // seconds
+    static constexpr double kSilentAfter = 1.0;  // seconds without a pose that read as not receiving
 
     explicit HeadTrackerWearable(std::string address = kDefaultAddress, int port = kDefaultPort);
 
@@ -35,6 +36,10 @@ public:
 
     bool Listening() const { return receiver_.IsOpen(); }
     const std::string& ListenError() const { return receiver_.Error(); }
+    // Why it cannot listen, in a player's words; empty while listening.
+    const std::string& ListenProblem() const { return receiver_.Problem(); }
+    // Connected, and a pose came within the last kSilentAfter seconds.
+    bool Receiving() const { return connected_ && now_ - lastPoseTime_ <= kSilentAfter; }
     int LocalPort() const { return receiver_.LocalPort(); }  // the port bound, 0 when not listening
     std::size_t DroppedDatagrams() const { return dropped_; }
     // Blocks until a datagram is waiting or the time is up; for tools and tests.
@@ -55,6 +60,7 @@ private:
     UdpReceiver receiver_;
     bool connected_ = false;
     double lastPoseTime_ = 0;  // unscaled time of the frame that brought the last pose
+    double now_ = 0;           // unscaled time of the last frame
     std::size_t dropped_ = 0;
     SensorFrame frame_;
     bool panelShown_ = false;

@@ -18,6 +18,9 @@ public:
     // False for a picture laid over others only to be read (a caption's backing): a press there
     // reaches what lies beneath.
     bool takesPointer = true;
+    // What a window draws in the picture's place, in its colour: "" a rectangle, or one of the
+    // symbols "heart", "cross", "back" (an arrow pointing left), "lock", "disc".
+    std::string shape;
 
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);  // clamped to 0..1

@@ -39,6 +39,9 @@ public:
     virtual std::string Name() const { return "wearable"; }
 
     virtual void ShowPanel() = 0;
+    // The panel for a player who asked to change devices: a device with a choice to offer shows
+    // it even while one is connected; the others behave as ShowPanel.
+    virtual void ShowPanelToChange() { ShowPanel(); }
     virtual bool PanelShown() const = 0;
 
     EventSink<WearableDeviceInfo>& DeviceConnected() { return deviceConnected_; }

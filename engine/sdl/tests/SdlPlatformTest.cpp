@@ -311,4 +311,42 @@ TEST_F(SdlPlatformTest, TheResolutionIsTheLayoutsAreaInTheWindow) {
     EXPECT_EQ(r.height, 960);
 }
 
+// Two controllers attached: the first is in use until the other is taken up, and when the one in
+// use goes the other takes over.
+TEST_F(SdlPlatformTest, TheControllerLastMovedIsTheOneInUse) {
+    // The dummy driver's window never has the focus, without which SDL drops a controller's moves.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    if (first < 0 || second < 0 || !SDL_IsGameController(first)) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
+    SDL_Joystick* sticks[2] = {SDL_JoystickOpen(first), SDL_JoystickOpen(second)};
+    ASSERT_TRUE(sticks[0] && sticks[1]);
+    const int ids[2] = {SDL_JoystickInstanceID(sticks[0]), SDL_JoystickInstanceID(sticks[1])};
+    world->Step(0.1);
+    ASSERT_EQ(platform->ControllerCount(), 2u);
+    EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+
+    // A stick leaning a little is drift; pushed over, or a button pressed, is the player's hand.
+    SDL_JoystickSetVirtualAxis(sticks[1], 0, 4000);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+    SDL_JoystickSetVirtualAxis(sticks[1], 0, 30000);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerInUse(), ids[1]);
+    SDL_JoystickSetVirtualButton(sticks[0], 0, 1);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+
+    SDL_JoystickClose(sticks[0]);
+    SDL_JoystickDetachVirtual(first);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerCount(), 1u);
+    EXPECT_EQ(platform->ControllerInUse(), ids[1]);
+    SDL_JoystickClose(sticks[1]);
+    SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerCount(), 0u);
+    EXPECT_EQ(platform->ControllerInUse(), -1);
+}
+
 }  // namespace
