@@ -92,6 +92,9 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
             break;
         // The d-pad moves the focus, A presses and B is back, as the keyboard's arrows, Enter and Escape.
         case SDL_CONTROLLERBUTTONDOWN:
+            // Whichever the player last picked up is the one in use; its d-pad, A and B are the
+            // focus keys too.
+            UseController(e.cbutton.which);
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: keys_.insert(KeyCode::Up); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: keys_.insert(KeyCode::Down); break;
@@ -131,8 +134,7 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
             break;
         case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
-        // Whichever the player last picked up is the one in use; a stick's drift is not a move.
-        case SDL_CONTROLLERBUTTONDOWN: UseController(e.cbutton.which); break;
+        // A stick's drift is not a move.
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.value > kStickMoved || e.caxis.value < -kStickMoved) UseController(e.caxis.which);
             break;

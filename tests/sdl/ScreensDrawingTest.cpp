@@ -54,9 +54,15 @@ protected:
 
     // Draws the world; with VELKARO_SHOTS naming a folder, the drawing is kept there as NAME.bmp
     // to be looked at.
+    // The captions of what is being said, drawn over every screen, are left out: these are
+    // drawings of the screens beneath them.
     void Draw(const std::string& name = {}) {
         engine::SdlRenderer renderer(target.Renderer(), VELKARO_FONT);
+        engine::GameObject* caption = velkaro::Captions::Instance ? velkaro::Captions::Instance->panel.Get() : nullptr;
+        bool captioned = caption && caption->ActiveSelf();
+        if (captioned) caption->SetActive(false);
         renderer.Draw(world);
+        if (captioned) caption->SetActive(true);
         if (const char* folder = std::getenv("VELKARO_SHOTS"); folder && !name.empty())
             target.SaveBmp((std::string(folder) + "/" + name + ".bmp").c_str());
     }
@@ -103,11 +109,6 @@ protected:
             if (!button || !image || e.opacity < 1 || image->color.a < 1) continue;
             engine::Vector2 corner{e.rect.x + 6, e.rect.y + 6};
             if (engine::PointerDispatcher::ButtonAt(world, corner) != button) continue;
-            // What is being said is captioned over the screen; a press there still reaches the button.
-            if (const velkaro::Captions* captions = velkaro::Captions::Instance.Get();
-                captions && !captions->Shown().empty() && captions->panel &&
-                engine::ScreenLayout::RectOf(*captions->panel).Contains(corner))
-                continue;
             SCOPED_TRACE(e.object->Name());
             EXPECT_LT(e.rect.width * e.rect.height, engine::ScreenLayout::kWidth * engine::ScreenLayout::kHeight / 4)
                 << "a button of its own size, not the whole screen";
@@ -242,8 +243,6 @@ TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
     ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
-    // Its instructions, said as it opens, are captioned over its button until they have been said.
-    for (int i = 0; i < 60 * 30 && !velkaro::Captions::Instance->Shown().empty(); ++i) Step();
     Draw("CalibrationUI");
     ExpectButtonsDrawn("CalibrationUI");
 }
