@@ -78,10 +78,12 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : CheckCombatContent(*library)) problems.push_back(p);
     for (auto& p : CheckTutorialContent(*library)) problems.push_back(p);
     for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
+    // Named, like every other file, by the content folder's own name.
+    const std::string texts = library->DisplayName(ScreenTexts::kFile);
     for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
                                                                 {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack"},
                                                                 assetsFolder))
-        problems.push_back(p);
+        problems.push_back(p.starts_with(ScreenTexts::kFile) ? texts + p.substr(std::string_view(ScreenTexts::kFile).size()) : p);
 
     if (!problems.empty()) {
         std::string message = "the game's data has " + std::to_string(problems.size()) +

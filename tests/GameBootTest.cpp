@@ -95,7 +95,8 @@ TEST_F(GameBootTest, WhatTheScreensSayIsCheckedAtBoot) {
     std::ofstream(assets / ScreenTexts::kFile, std::ios::trunc) << broken;
     EXPECT_NE(BootProblems(assets).find(R"(screen RulesUI names "Rulez")"), std::string::npos);
     fs::remove(assets / ScreenTexts::kFile);
-    EXPECT_NE(BootProblems(assets).find("speech/Screens.json: missing"), std::string::npos);
+    EXPECT_NE(BootProblems(assets).find(assets.filename().string() + "/speech/Screens.json: missing"), std::string::npos)
+        << "named by the content folder's own name";
 }
 
 TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) {
