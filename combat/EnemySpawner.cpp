@@ -18,6 +18,7 @@
 #include "screens/BattleUI.h"
 #include "screens/LevelEndUI.h"
 #include "screens/WinnerUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

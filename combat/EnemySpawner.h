@@ -7,7 +7,7 @@
 #include "combat/EnemyKillTracker.h"
 #include "combat/ScoreTracker.h"
 #include "engine/scene/Component.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/Math.h"

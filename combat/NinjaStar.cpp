@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "screens/BattleUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

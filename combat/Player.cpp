@@ -19,6 +19,7 @@
 #include "screens/BlockIndicatorUI.h"
 #include "screens/DuckIndicatorUI.h"
 #include "screens/PlayerDiedUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -3,6 +3,7 @@
 #include "combat/Player.h"
 #include "engine/scene/Time.h"
 #include "screens/Gauge.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -4,6 +4,7 @@
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
 #include "screens/SceneModeSwitch.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -3,6 +3,7 @@
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
 #include "screens/SceneModeSwitch.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

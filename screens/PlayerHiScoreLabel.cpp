@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "screens/LevelScoreSource.h"
 #include "screens/ValueLabel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

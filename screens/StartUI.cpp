@@ -5,6 +5,7 @@
 #include "core/GameConstants.h"
 #include "engine/platform/Device.h"
 #include "screens/SceneModeSwitch.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -4,6 +4,7 @@
 #include "engine/store/Prefs.h"
 #include "screens/ObjectToggle.h"
 #include "screens/SceneModeSwitch.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

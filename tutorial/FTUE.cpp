@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

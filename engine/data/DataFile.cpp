@@ -6,6 +6,8 @@
 #include <iterator>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 namespace engine::datafile {
 
 namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/wearable/WearableDevice.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 
