@@ -103,6 +103,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
         // A child lives in its parent's scene.
         sceneId_ = parent->Root()->sceneId_;
     }
+    transform_.Moved();
     RefreshHierarchy();
     if (keepWorldPlacement) {
         transform_.SetPosition(position);
