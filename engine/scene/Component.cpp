@@ -18,6 +18,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (started_) GetWorld().Reconsider(this);
     if (!object_ || !object_->ActiveInHierarchy() || !awoken_ || pendingDestroy_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -40,6 +41,7 @@ void Component::Retire() {
     if (!life_->alive) return;
     if (awoken_) OnDestroy();
     life_->alive = false;
+    GetWorld().Unlist(this);
 }
 
 RoutineRef Component::StartRoutine(Routine routine) {

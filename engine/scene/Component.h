@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool pendingDestroy_ = false;
+    bool stepping_ = false;   // in the world's list of the components stepped each frame
+    std::uint64_t order_ = 0;  // its place in creation order
 };
 
 }  // namespace engine

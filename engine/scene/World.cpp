@@ -32,6 +32,8 @@ World::~World() {
     scheduler_.reset();
     for (auto& o : objects_) o->pendingDestroy_ = true;
     components_.clear();
+    unstarted_.Clear();
+    stepping_.Clear();
     while (!objects_.empty()) objects_.pop_back();
     services_.reset();
     if (current == this) current = nullptr;
@@ -68,7 +70,27 @@ void World::Wake(GameObject* object) {
     if (object->ActiveInHierarchy()) object->PropagateActivation(true);
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    c->order_ = componentsMade_++;
+    components_.push_back(c);
+    unstarted_.Append(c->order_, c);
+}
+
+void World::Reconsider(Component* c) {
+    const bool steps = c->started_ && c->life_->alive && !c->pendingDestroy_ && c->enabled_ && c->object_ &&
+                       c->object_->activeInHierarchy_;
+    if (steps == c->stepping_) return;
+    c->stepping_ = steps;
+    if (steps)
+        stepping_.Add(c->order_, c);
+    else
+        stepping_.Remove(c->order_);
+}
+
+void World::Unlist(Component* c) {
+    if (!c->started_) unstarted_.Remove(c->order_);
+    Reconsider(c);
+}
 
 void World::Destroy(GameObject* object) {
     if (!object || object->pendingDestroy_) return;
@@ -81,6 +103,7 @@ void World::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
     anyMarked_ = true;
+    Reconsider(component);
 }
 
 void World::MarkSurvivesSceneLoad(GameObject* object) {
@@ -163,20 +186,16 @@ void World::Step(double dt) {
     PointerDispatcher::Dispatch(*this);
     inputRead_.Raise();
 
-    auto runnable = [](Component* c, const std::shared_ptr<detail::Life>& life) {
-        return life->alive && !c->pendingDestroy_ && c->awoken_ && c->IsActiveAndEnabled();
-    };
-
-    // The components of the frame, in a buffer kept between frames so that a steady frame
-    // allocates nothing.
-    auto list = std::move(stepList_);
-    list.clear();
-    for (auto* c : components_) list.emplace_back(c, c->life_);
-    for (auto& [c, life] : list)
-        if (life->alive && !c->started_ && runnable(c, life)) {
-            c->started_ = true;
-            c->Start();
-        }
+    // Each pass tests the flags again as it reaches a component: an earlier one's step may have
+    // changed them. Components made during the frame wait for the next one.
+    auto runs = [](const Component* c) { return !c->pendingDestroy_ && c->enabled_ && c->object_->activeInHierarchy_; };
+    unstarted_.Walk([&](Component* c) {
+        if (c->started_ || !c->awoken_ || !runs(c)) return;
+        c->started_ = true;
+        unstarted_.Remove(c->order_);
+        Reconsider(c);
+        c->Start();
+    });
 
     fixedAccumulator_ += dt * timeScale_;
     for (int steps = 0; fixedAccumulator_ + 1e-9 >= options_.fixedDeltaTime; ++steps) {
@@ -185,14 +204,14 @@ void World::Step(double dt) {
             break;
         }
         fixedAccumulator_ -= options_.fixedDeltaTime;
-        for (auto& [c, life] : list)
-            if (runnable(c, life) && c->started_) c->FixedUpdate();
+        stepping_.Walk([&](Component* c) {
+            if (runs(c)) c->FixedUpdate();
+        });
     }
 
-    for (auto& [c, life] : list)
-        if (runnable(c, life) && c->started_) c->Update();
-    list.clear();
-    stepList_ = std::move(list);
+    stepping_.Walk([&](Component* c) {
+        if (runs(c)) c->Update();
+    });
 
     scheduler_->ResumeFrameWaits();
     scheduler_->ResumeEndOfFrame();

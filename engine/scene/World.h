@@ -10,6 +10,7 @@
 
 #include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/detail/StepList.h"
 
 namespace engine {
 
@@ -119,13 +120,20 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
+    // A started component's enabled, active or marked state changed: it joins or leaves the
+    // components stepped each frame.
+    void Reconsider(Component* c);
+    // Its destruction completed: no list holds it any longer.
+    void Unlist(Component* c);
     // Tears down `top` with its subtree, which it appends to `doomed`; freeing is left to the caller.
     void DestroyNow(GameObject* top, std::vector<GameObject*>& doomed);
 
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<Component*> components_;                 // every component, in creation order
-    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> stepList_;  // reused by Step
+    detail::StepList unstarted_;  // not started yet, in creation order
+    detail::StepList stepping_;   // started, and enabled and active when they joined
+    std::uint64_t componentsMade_ = 0;
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
