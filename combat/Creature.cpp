@@ -26,7 +26,7 @@ void Creature::Attack() {
 }
 
 void Creature::DealDamage(Creature& target, std::int32_t amount) {
-    engine::Log::Info("Dealing damage to: " + target.Object().Name());
+    engine::Log::Info({"Dealing damage to: ", target.Object().Name()});
     if (target.health <= 0) {
         target.Die();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
     static void Info(std::string_view message, const GameObject* context = nullptr);
     static void Error(std::string_view message, const GameObject* context = nullptr);
     static void Write(LogLevel level, std::string_view message, const GameObject* context);
+    // A line of several parts, joined without building a text of its own first.
+    static void Info(std::initializer_list<std::string_view> parts, const GameObject* context = nullptr);
+    static void Write(LogLevel level, std::initializer_list<std::string_view> parts, const GameObject* context);
 
     // Returns a token for RemoveListener.
     static int AddListener(Listener listener);
