@@ -165,8 +165,9 @@ void World::NotifyApplicationPause(bool paused) {
 //   9. A requested scene load completes: the old scene's objects go, the new ones are built and
 //      woken, and the scene-loaded handlers run, so that they have run before the next frame's
 //      steps 3 and 5.
-//  10. Audio sync: voices and the listener are placed where their objects now are.
-//  11. Present: a renderer draws the screen as the frame left it.
+//  10. Late input (LateInput): a head pose that came during the frame turns the head now.
+//  11. Audio sync: voices and the listener are placed where their objects now are.
+//  12. Present: a renderer draws the screen as the frame left it.
 // So an object made during a frame takes its first step in the next one, a routine resumed in
 // step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
 // whose time is at least N later.
@@ -219,6 +220,7 @@ void World::Step(double dt) {
     inFrame_ = false;
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
+    lateInput_.Raise();
     services_->audio->Sync();
     present_.Raise();
 }

@@ -81,6 +81,9 @@ public:
     // Raised in every frame once input has been read, before the first-frame calls; the headless
     // script runs its commands here.
     EventSink<>& InputRead() { return inputRead_; }
+    // Raised once the frame's steps, routines and scene load are done, just before the audio sync:
+    // input newer than the frame's (a head pose) is applied here, so that the ear hears it at once.
+    EventSink<>& LateInput() { return lateInput_; }
     // Raised last in every frame: a renderer draws and presents here.
     EventSink<>& Present() { return present_; }
     // The app goes to the background (true) or returns (false): every awake component hears it.
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
     Event<World> inputRead_;
+    Event<World> lateInput_;
     Event<World> present_;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;
