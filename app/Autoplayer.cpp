@@ -28,6 +28,12 @@ constexpr double kStarDuckTime = 1.9;  // a duck held for a star, inside the duc
 constexpr double kTipRetry = 2.5;      // a tip still open this long after a move asks for another
 constexpr double kWinnerRead = 1.0;    // the winner screen is looked at before the run ends
 
+// A person's head, at the human skill.
+constexpr double kRefocus = 6;         // degrees a foe's sound moves before the head follows it
+constexpr double kSettlePause = 0.12;  // at the end of a sweep, before the head comes back
+constexpr double kSettleRate = 60;     // degrees a second, coming back from an overshoot
+constexpr double kCutHeard = 0.5;      // a cut not heard landing by then missed
+
 const char* const kClone = "(Clone)";
 
 std::string Kind(const std::string& object) {
@@ -41,6 +47,12 @@ double Wrap(double degrees) {
     degrees = std::fmod(degrees + 180.0, 360.0);
     if (degrees < 0) degrees += 360.0;
     return degrees - 180.0;
+}
+
+// Round the shorter way; `to` itself once within a step.
+double TurnToward(double from, double to, double step) {
+    double d = Wrap(to - from);
+    return std::abs(d) <= step ? to : Wrap(from + (d > 0 ? step : -step));
 }
 
 double Toward(double from, double to, double step) {
@@ -65,8 +77,14 @@ constexpr const char* kDetours[] = {"SettingsUI", "EnemiesUI"};
 }  // namespace
 
 Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                       engine::ScriptedWearable& wearable)
-    : probe_(probe), world_(world), platform_(platform), wearable_(wearable) {}
+                       engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill, std::uint64_t seed)
+    : probe_(probe), world_(world), platform_(platform), wearable_(wearable) {
+    if (skill == HeadlessOptions::Skill::Human) {
+        human_.emplace(seed);
+        nodRate_ = human_->NodRate();
+        cutGap_ = human_->CutGap();
+    }
+}
 
 void Autoplayer::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
     if (ev != "audio") return;
@@ -96,7 +114,7 @@ void Autoplayer::Hear(const Sound& s) {
     if (s.object == "Player") return HearPlayer(s);
     if (!s.pos) return;
     if (StartsWith(s.clip, "Star")) {
-        if (!attempt_ || !attempt_->star) stars_.push_back(s.onset);
+        if (!attempt_ || !attempt_->star) stars_.push_back(s.onset + (human_ ? human_->Reaction() : kReaction));
         return;
     }
     std::string kind = Kind(s.object);
@@ -112,7 +130,15 @@ void Autoplayer::Hear(const Sound& s) {
         foe.kind = kind;
         foe.pos = *s.pos;
         foe.heardAt = s.onset;
+        if (human_) {
+            foe.judgement = human_->DistanceJudgement();
+            foe.mirrored = human_->FrontBackConfusion();
+        }
         return;
+    }
+    if (human_) {
+        if (foe.mirrored) foe.mirrored = !human_->ConfusionResolved();
+        foe.noticedAt = s.onset + human_->Reaction();
     }
     if (role == "Spawn" || role == "Footstep") {
         double dt = s.onset - foe.heardAt;
@@ -120,10 +146,14 @@ void Autoplayer::Hear(const Sound& s) {
         foe.moving = true;
     } else if (role == "Swing" || role == "Injury") {
         foe.moving = false;
-        if (role == "Swing") attacks_.push_back(s.onset);
+        if (role == "Swing") {
+            double reaction = !human_ ? kReaction : hurtBy_.count(kind) ? human_->PrimedReaction() : human_->Reaction();
+            attacks_.push_back(s.onset + reaction);
+        }
     } else if (role == "Deflect") {
         foe.deflected = true;
         guarded_.insert(kind);
+        swingAnswered_ = true;
     } else if (role == "Vulnerable") {
         foe.open = true;
     }
@@ -132,6 +162,8 @@ void Autoplayer::Hear(const Sound& s) {
 }
 
 void Autoplayer::HearPlayer(const Sound& s) {
+    if (s.clip == "CutEnemy") swingAnswered_ = true;
+    if (human_ && attempt_ && !attempt_->kind.empty() && StartsWith(s.clip, "PlayerHurt")) hurtBy_.insert(attempt_->kind);
     if (!attempt_) return;
     if (s.clip == "DuckSuccess" && attempt_->answer == Answer::Duck) EndAnswer(true);
     else if (s.clip == "BlockImpact" && attempt_->answer == Answer::Block) EndAnswer(true);
@@ -157,6 +189,11 @@ void Autoplayer::Step() {
         LookAtScreens(now);
     }
     if (won_ && now + 1e-9 >= wonAt_ + kWinnerRead) done_ = true;
+    if (human_) {
+        if (Fighting()) FightAsPerson(now);
+        MoveAsPerson(now, world_.UnscaledDeltaTime());
+        return;
+    }
     if (Fighting()) Fight(now);
     Move(world_.UnscaledDeltaTime());
 }
@@ -207,6 +244,7 @@ void Autoplayer::LookAtScreens(double now) {
         // Face the front and hold still: the head's direction now becomes the front of play.
         targetYaw_ = 0;
         targetPitch_ = 0;
+        if (human_ && turn_.startAt < 0 && (turn_.intended != 0 || turn_.aim != 0)) TurnTo(0, false);
         if (offered) {
             calibrateAt_ = -1;
             if (yaw_ != 0 || pitch_ != 0) {
@@ -271,6 +309,9 @@ void Autoplayer::Press(const std::string& screen, const std::string& handler) {
 // stays up after one asks for the next.
 void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
     if (tipActionAt_ < 0) {
+        // What a tip shows is known from then on, and tried first on a foe not yet met.
+        if (human_ && tip.text.find("look down") != std::string::npos) knowsDuck_ = true, taught_ = Answer::Duck;
+        if (human_ && tip.text.find("hold") != std::string::npos) knowsBlock_ = true, taught_ = Answer::Block;
         tipActionAt_ = now + kReadTime;
         tipAction_ = tip.text.find("look down") != std::string::npos ? 1 : tip.text.find("hold") != std::string::npos ? 2 : 0;
     }
@@ -309,12 +350,12 @@ void Autoplayer::Fight(double now) {
 
     if (attempt_ && now > attempt_->until) EndAnswer(false);
 
-    if (!stars_.empty() && now + 1e-9 >= stars_.front() + kReaction) {
+    if (!stars_.empty() && now + 1e-9 >= stars_.front()) {
         stars_.clear();
         if (attempt_ && !attempt_->star) EndAnswer(false);
         if (!attempt_) StartAnswer(Answer::Duck, {}, now, true);
     }
-    if (!attacks_.empty() && now + 1e-9 >= attacks_.front() + kReaction) {
+    if (!attacks_.empty() && now + 1e-9 >= attacks_.front()) {
         attacks_.erase(attacks_.begin());
         if (!attempt_ && target) {
             bool cut = !Closed(*target) && Facing(*target) && now >= lastSwing_ + kSwingGap;
@@ -337,12 +378,17 @@ void Autoplayer::Fight(double now) {
 void Autoplayer::Swing(double now) {
     if (touching_) return;
     lastSwing_ = now;
+    if (human_) {
+        cutGap_ = human_->CutGap();
+        swingAnswered_ = false;
+    }
     platform_.SetAccelerationForFrame(engine::Vector3{3, -1, 0});
 }
 
 void Autoplayer::StartAnswer(Answer answer, const std::string& kind, double now, bool star) {
-    attempt_ = Attempt{answer, kind, now + (star ? kStarDuckTime : kAnswerTime), star};
-    if (answer == Answer::Duck) targetPitch_ = kDuckPitch;
+    double hold = star ? kStarDuckTime : human_ ? human_->AnswerHold() : kAnswerTime;
+    attempt_ = Attempt{answer, kind, now + hold, star, now};
+    if (answer == Answer::Duck) targetPitch_ = human_ ? human_->DuckPitch() : kDuckPitch;
     else touching_ = true;
 }
 
@@ -350,7 +396,16 @@ void Autoplayer::EndAnswer(bool answered) {
     if (!attempt_) return;
     if (!attempt_->kind.empty()) {
         Answer other = attempt_->answer == Answer::Duck ? Answer::Block : Answer::Duck;
-        answers_[attempt_->kind] = answered ? attempt_->answer : other;
+        if (human_ && !answered) {
+            // Hit while still bending or reaching for the screen: too late, not wrong.
+            double now = world_.UnscaledTime();
+            bool inPlace = attempt_->answer == Answer::Duck ? pitch_ > 60 : now > attempt_->began + 0.2;
+            if (!inPlace) answers_[attempt_->kind] = attempt_->answer;
+            else if (Knows(other)) answers_[attempt_->kind] = other;
+            else answers_.erase(attempt_->kind);
+        } else {
+            answers_[attempt_->kind] = answered ? attempt_->answer : other;
+        }
     }
     attempt_.reset();
     targetPitch_ = 0;
@@ -393,6 +448,127 @@ void Autoplayer::Forget() {
     attempt_.reset();
     targetPitch_ = 0;
     touching_ = false;
+    turn_.startAt = -1;
+}
+
+// A person hears a foe, turns to it after a reaction, overshoots and settles, and cuts once the
+// head is still and the footsteps sound close. An attack heard is answered after a reaction: a cut
+// when facing a foe open to it, else the answer known for its kind, or the one the latest lesson
+// showed; now and then the wrong one, or none.
+void Autoplayer::FightAsPerson(double now) {
+    std::erase_if(foes_, [now](const auto& f) { return now > f.second.heardAt + kForgetAfter; });
+
+    const Foe* target = nullptr;
+    double nearest = 0;
+    for (const auto& [name, foe] : foes_) {
+        // Judged from the last sound heard, by its loudness.
+        double d = std::sqrt(foe.pos.x * foe.pos.x + foe.pos.z * foe.pos.z) * foe.judgement;
+        if (!target || d < nearest) {
+            target = &foe;
+            nearest = d;
+        }
+    }
+    if (target && !(attempt_ && attempt_->answer == Answer::Duck)) {
+        double heard = HeardYaw(*target);
+        double meant = turn_.startAt >= 0 ? turn_.pendingYaw : turn_.intended;
+        if (std::abs(Wrap(heard - meant)) > kRefocus) TurnTo(heard, true);
+    }
+
+    if (attempt_ && now > attempt_->until) EndAnswer(false);
+
+    if (!stars_.empty() && now + 1e-9 >= stars_.front()) {
+        stars_.clear();
+        if (human_->Answer() == HumanPace::Slip::None && knowsDuck_) {
+            if (attempt_ && !attempt_->star) EndAnswer(false);
+            if (!attempt_) StartAnswer(Answer::Duck, {}, now, true);
+        }
+    }
+    if (!attacks_.empty() && now + 1e-9 >= attacks_.front()) {
+        attacks_.erase(attacks_.begin());
+        HumanPace::Slip slip = human_->Answer();
+        if (slip != HumanPace::Slip::Missed && !attempt_ && target) {
+            if (!Closed(*target) && SettledOn(*target) && now >= lastSwing_ + cutGap_) {
+                Swing(now);
+            } else if (auto a = Choose(*target, slip == HumanPace::Slip::Wrong)) {
+                StartAnswer(*a, target->kind, now);
+            }
+        }
+    }
+
+    if (!target) return;
+    // A cut that was neither heard landing nor glancing off was aimed wide: look again.
+    if (!swingAnswered_ && now > lastSwing_ + kCutHeard) {
+        swingAnswered_ = true;
+        if (nearest <= kReach && turn_.startAt < 0) TurnTo(HeardYaw(*target), true);
+    }
+    if (!attempt_ && !touching_ && !Closed(*target) && SettledOn(*target) && nearest <= kReach &&
+        now + 1e-9 >= target->noticedAt && now >= lastSwing_ + cutGap_)
+        Swing(now);
+}
+
+std::optional<Autoplayer::Answer> Autoplayer::Choose(const Foe& foe, bool wrong) const {
+    std::optional<Answer> a = taught_;
+    if (auto known = answers_.find(foe.kind); known != answers_.end()) a = known->second;
+    if (!a) return a;
+    Answer other = *a == Answer::Duck ? Answer::Block : Answer::Duck;
+    if (wrong && Knows(other)) a = other;
+    // A block holds only against a foe faced.
+    if (*a == Answer::Block && !SettledOn(foe) && knowsDuck_) a = Answer::Duck;
+    return a;
+}
+
+bool Autoplayer::SettledOn(const Foe& foe) const {
+    return turn_.phase == Turn::Phase::Still && turn_.startAt < 0 &&
+           std::abs(Wrap(HeardYaw(foe) - turn_.intended)) <= kRefocus && std::abs(pitch_) < 5;
+}
+
+double Autoplayer::HeardYaw(const Foe& foe) {
+    double yaw = Yaw(foe.pos);
+    return foe.mirrored ? Wrap(180.0 - yaw) : yaw;
+}
+
+void Autoplayer::TurnTo(double yaw, bool aimed) {
+    if (turn_.startAt < 0) turn_.startAt = world_.UnscaledTime() + human_->Reaction();
+    turn_.pendingYaw = yaw;
+    turn_.pendingAimed = aimed;
+}
+
+void Autoplayer::MoveAsPerson(double now, double dt) {
+    if (turn_.startAt >= 0 && now + 1e-9 >= turn_.startAt) {
+        turn_.startAt = -1;
+        turn_.intended = turn_.pendingYaw;
+        turn_.aim = Wrap(turn_.intended + (turn_.pendingAimed ? human_->AimError() : 0.0));
+        double delta = Wrap(turn_.aim - yaw_);
+        double over = human_->Overshoot(std::abs(delta));
+        turn_.sweepTo = Wrap(turn_.aim + (delta < 0 ? -over : over));
+        turn_.rate = human_->TurnRate();
+        turn_.phase = Turn::Phase::Sweep;
+    }
+    double yaw = yaw_;
+    switch (turn_.phase) {
+        case Turn::Phase::Sweep:
+            yaw = TurnToward(yaw_, turn_.sweepTo, turn_.rate * dt);
+            if (yaw == turn_.sweepTo) {
+                turn_.phase = Turn::Phase::Pause;
+                turn_.pauseUntil = now + kSettlePause;
+            }
+            break;
+        case Turn::Phase::Pause:
+            if (now + 1e-9 >= turn_.pauseUntil) turn_.phase = Turn::Phase::Settle;
+            break;
+        case Turn::Phase::Settle:
+            yaw = TurnToward(yaw_, turn_.aim, kSettleRate * dt);
+            if (yaw == turn_.aim) turn_.phase = Turn::Phase::Still;
+            break;
+        case Turn::Phase::Still: break;
+    }
+    double pitch = Toward(pitch_, targetPitch_, nodRate_ * dt);
+    if (yaw != yaw_ || pitch != pitch_) {
+        yaw_ = yaw;
+        pitch_ = pitch;
+        wearable_.SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
+    }
+    platform_.SetTouchCount(touching_ ? 1 : 0);
 }
 
 Autoplayer::Summary Autoplayer::Result() const {

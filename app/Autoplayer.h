@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/GameProbe.h"
+#include "app/HeadlessOptions.h"
+#include "app/HumanPace.h"
 #include "engine/Math.h"
 #include "engine/Trace.h"
 
@@ -31,6 +33,10 @@ namespace velkaro {
 // that glanced off, "Vulnerable" its guard down, "Death"), and that an attack is answered by a duck
 // or a block. Which kind needs which it learns by trying: a duck first, a block after a duck that
 // was not answered with the duck's success sound.
+//
+// At the human skill it plays as a typical person: its reactions, head turns, aim and slips are drawn
+// from the run's seed (HumanPace), its head overshoots a turn and settles back, and it knows only the
+// cut until a lesson's tip shows it the duck or the block.
 class Autoplayer : public engine::TraceSink {
 public:
     struct Summary {
@@ -43,7 +49,8 @@ public:
     };
 
     Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-               engine::ScriptedWearable& wearable);
+               engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill = HeadlessOptions::Skill::Expert,
+               std::uint64_t seed = 1);
 
     // Hears the audio requests among the trace's records.
     void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
@@ -77,12 +84,16 @@ private:
         bool moving = true;
         bool deflected = false;  // a cut glanced off: it must be answered first
         bool open = false;       // its guard is down
+        double judgement = 1;    // its distance as judged by ear, as a share of the true one
+        bool mirrored = false;   // heard in front when behind, or behind when in front
+        double noticedAt = 0;    // a reaction after its last sound: when that sound can be acted on
     };
     struct Attempt {
         Answer answer = Answer::Duck;
         std::string kind;
         double until = 0;  // given up as unanswered after this
         bool star = false;
+        double began = 0;
     };
 
     void Hear(const Sound& s);
@@ -102,6 +113,15 @@ private:
     static double Yaw(engine::Vector3 pos);
     void Forget();
 
+    // The human skill's own ways.
+    void FightAsPerson(double now);
+    void MoveAsPerson(double now, double dt);
+    void TurnTo(double yaw, bool aimed);
+    bool SettledOn(const Foe& foe) const;
+    static double HeardYaw(const Foe& foe);
+    bool Knows(Answer a) const { return a == Answer::Duck ? knowsDuck_ : knowsBlock_; }
+    std::optional<Answer> Choose(const Foe& foe, bool wrong) const;
+
     GameProbe& probe_;
     engine::World& world_;
     engine::HeadlessPlatform& platform_;
@@ -112,14 +132,35 @@ private:
     std::map<std::string, Answer> answers_;  // by kind: the answer that last worked, or the other after a miss
     std::set<std::string> guarded_;          // kinds whose cuts glance off until answered
     std::optional<Attempt> attempt_;
-    std::vector<double> attacks_;  // onsets of attacks still to react to
-    std::vector<double> stars_;    // onsets of stars still to react to
+    std::vector<double> attacks_;  // when to react to the attacks heard
+    std::vector<double> stars_;    // when to react to the stars heard
 
     // The head and the hands.
     double yaw_ = 0, pitch_ = 0;
     double targetYaw_ = 0, targetPitch_ = 0;
     bool touching_ = false;
     double lastSwing_ = -10;
+
+    // A person's head, hands and knowledge; only at the human skill.
+    std::optional<HumanPace> human_;
+    struct Turn {
+        enum class Phase { Still, Sweep, Pause, Settle };
+        Phase phase = Phase::Still;
+        double intended = 0;  // where it means to look: where the foe was heard
+        double aim = 0;       // where the turn ends, a little off
+        double sweepTo = 0;   // past the aim: the overshoot
+        double rate = 0;
+        double pauseUntil = 0;
+        double startAt = -1;  // a turn decided on, begun after a reaction
+        double pendingYaw = 0;
+        bool pendingAimed = true;
+    } turn_;
+    double nodRate_ = 0;
+    double cutGap_ = 0;
+    bool swingAnswered_ = true;  // the last cut was heard landing or glancing off
+    bool knowsDuck_ = false, knowsBlock_ = false;
+    std::optional<Answer> taught_;  // the answer the latest lesson showed
+    std::set<std::string> hurtBy_;  // kinds whose blows landed: their swings are listened for
 
     // What is on screen, looked at a few times a second.
     std::vector<GameProbe::ScreenView> screens_;

@@ -33,6 +33,7 @@ bool WholeNumber(const std::string& text, T& out) {
 
 HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
     HeadlessOptions o;
+    bool skillGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--headless") continue;
@@ -52,8 +53,9 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
             continue;
         }
-        static const char* const known[] = {"--script", "--trace",  "--seed",  "--dt",
-                                            "--max-time", "--prefs", "--pref", "--start-scene", "--assets"};
+        static const char* const known[] = {"--script",   "--trace", "--seed", "--dt",          "--max-time",
+                                            "--prefs",    "--pref",  "--assets", "--start-scene", "--skill",
+                                            "--audio-out"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
@@ -63,14 +65,20 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         }
 
         if (option == "--script" || option == "--trace" || option == "--prefs" || option == "--start-scene" ||
-            option == "--assets") {
+            option == "--assets" || option == "--audio-out") {
             if (value.empty()) Fail(option, "needs a value");
             if (option == "--script") o.scriptFile = value;
+            else if (option == "--audio-out") o.audioOut = value;
             else if (option == "--trace") o.traceFile = value;
             else if (option == "--prefs") o.prefsFile = value;
             else if (option == "--assets") o.assetsFolder = value;
             else if (auto problem = engine::datafile::NameProblem(value, "scene name"); !problem.empty()) Fail(option, problem);
             else o.startScene = value;
+        } else if (option == "--skill") {
+            if (value == "expert") o.skill = Skill::Expert;
+            else if (value == "human") o.skill = Skill::Human;
+            else Fail(option, "'" + value + "' is not a skill: expert or human");
+            skillGiven = true;
         } else if (option == "--seed") {
             if (!WholeNumber(value, o.seed)) Fail(option, "'" + value + "' is not a whole number, 0 or more");
         } else if (option == "--dt") {
@@ -92,13 +100,15 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             o.prefs.emplace_back(value.substr(0, eq), n);
         }
     }
+    if (skillGiven && !o.autoplay) Fail("--skill", "is the built-in player's, and needs --autoplay");
     return o;
 }
 
 const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-           "                          [--start-scene NAME] [--assets DIR] [--autoplay]\n"
+           "                          [--start-scene NAME] [--assets DIR] [--autoplay [--skill expert|human]]\n"
+           "                          [--audio-out FILE]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
            "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
@@ -112,6 +122,11 @@ const char* HeadlessOptions::Usage() {
            "  --assets DIR        the content folder to read instead of the one built in\n"
            "  --autoplay          after the script, a built-in player plays on to the winner screen and\n"
            "                      prints a summary line\n"
+           "  --skill SKILL       with --autoplay, how the built-in player plays: expert (default), or\n"
+           "                      human, as a typical person, its reactions, aim and slips drawn\n"
+           "                      from the seed\n"
+           "  --audio-out FILE    the run's binaural mix, as a player hears it, written as a WAV file\n"
+           "                      (16-bit stereo, 48 kHz) lasting as long as the run's game time\n"
            "\n"
            "Exit status: 0 when the run reached its end, 1 when a script line failed, 2 for a bad\n"
            "command line or a script that does not parse. With --autoplay: 0 when the winner screen\n"

@@ -17,6 +17,8 @@ public:
 
 // The headless command line: `velkaro --headless [options]`.
 struct HeadlessOptions {
+    enum class Skill { Expert, Human };
+
     static constexpr double kShortestFrame = 0.001;
     static constexpr double kLongestFrame = 1.0;
 
@@ -30,6 +32,8 @@ struct HeadlessOptions {
     std::string startScene = "Splash";
     std::string assetsFolder;           // empty: the content folder the game was built with
     bool autoplay = false;              // after the script, the built-in player plays to the winner screen
+    Skill skill = Skill::Expert;        // how well the built-in player plays
+    std::string audioOut;               // empty: no sound is mixed; else the WAV file the mix goes to
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

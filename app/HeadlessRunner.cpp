@@ -10,6 +10,8 @@
 #include "app/TraceWriter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/audio/MirroredAudioDevice.h"
+#include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/headless/HeadlessClock.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
@@ -165,7 +167,7 @@ private:
 
 }  // namespace
 
-int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe) {
+int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders) {
     std::unique_ptr<Script> script;
     if (!options.scriptFile.empty()) {
         try {
@@ -187,23 +189,44 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe) {
         }
         trace = &file;
     }
-    return Run(options, probe, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout);
+    return Run(options, probe, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout, recorders);
 }
 
 int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                        std::ostream& errors, std::ostream* output) {
+                        std::ostream& errors, std::ostream* output, const Recorders& recorders) {
+    std::unique_ptr<engine::AudioRecorder> recorder;
+    std::unique_ptr<engine::AudioDevice> audio;
+    if (!options.audioOut.empty()) {
+        if (!recorders) {
+            errors << "--audio-out: this build has no 3D audio backend (OpenAL Soft was not found when it was built)\n";
+            return 2;
+        }
+        std::string problem;
+        {
+            // The mixer's own description of itself is no part of the run.
+            int quiet = engine::Log::AddListener([](const engine::LogEntry&) {});
+            recorder = recorders(options.audioOut, problem);
+            engine::Log::RemoveListener(quiet);
+        }
+        if (!recorder) {
+            errors << "--audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
+            return 2;
+        }
+        audio = std::make_unique<engine::MirroredAudioDevice>(std::make_unique<engine::HeadlessAudioDevice>(),
+                                                              recorder->Mixer());
+    }
     auto platform = std::make_unique<engine::HeadlessPlatform>();
     auto wearable = std::make_unique<engine::ScriptedWearable>();
     auto clock = std::make_unique<engine::HeadlessClock>();
     engine::HeadlessPlatform& input = *platform;
     engine::ScriptedWearable& head = *wearable;
     engine::HeadlessClock& time = *clock;
-    GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), nullptr}, errors);
+    GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio)}, errors);
     engine::World& world = host.World();
     Session session(script, probe, world, input, head, time, errors);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
-        autoplayer = std::make_unique<Autoplayer>(probe, world, input, head);
+        autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed);
         host.ListenToTrace(*autoplayer);
     }
     if (trace) host.TraceTo(*trace);
@@ -221,6 +244,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                                    : 600.0;
     int status = host.Run([&options] { return options.dt; },
                           [&]() -> std::optional<int> {
+                              if (recorder) recorder->RecordUntil(world.UnscaledTime());
                               if (session.Failed()) return 1;
                               if (session.Stopped()) return 0;
                               if (autoplayer ? autoplayer->Done() : !options.maxTime && script && session.Finished())
@@ -228,6 +252,11 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                               if (world.UnscaledTime() + options.dt > limit + kEpsilon) return 0;
                               return std::nullopt;
                           });
+    if (recorder)
+        if (std::string problem = recorder->Close(); !problem.empty()) {
+            errors << "--audio-out: " << problem << '\n';
+            if (status == 0) status = 2;
+        }
     if (!autoplayer) return status;
     Autoplayer::Summary summary = autoplayer->Result();
     Autoplayer::TraceSummary(summary);

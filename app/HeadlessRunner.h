@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <string>
+
+#include "engine/audio/AudioRecorder.h"
 
 #include "app/GameProbe.h"
 #include "app/HeadlessOptions.h"
@@ -24,17 +29,23 @@ namespace velkaro {
 // game's own quit end the run once their frame is over.
 class HeadlessRunner {
 public:
+    // Makes the recorder of --audio-out for a file, or none with `error` set; the app gives one
+    // where it has a mixing backend.
+    using Recorders = std::function<std::unique_ptr<engine::AudioRecorder>(const std::string& file, std::string& error)>;
+
     // Returns the exit status: 0 at the run's end, 1 when a script line failed, 2 for a script
     // that does not parse or a file that cannot be opened. Messages go to standard error. With
     // options.autoplay the built-in player takes over once the script is done, and the run ends
     // when it has reached the winner screen (status 0) or by the time limit (status 1).
-    static int Run(const HeadlessOptions& options, GameProbe& probe);
+    // With options.audioOut, `recorders` mixes the run's sound into that file (without one the
+    // command line is bad).
+    static int Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders = {});
 
     // The same with the script already parsed (nullptr for none), the trace written to `trace`
     // (nullptr for none) and an autoplayed run's summary line to `output` (nullptr for none);
     // options.scriptFile and options.traceFile are not looked at.
     static int Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                   std::ostream& errors, std::ostream* output = nullptr);
+                   std::ostream& errors, std::ostream* output = nullptr, const Recorders& recorders = {});
 };
 
 }  // namespace velkaro

@@ -49,7 +49,7 @@ const RequiredContent& RequiredContent::Game() {
                                    "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI"})
             c.Template(std::string("UI/") + screen, std::string("the screen ") + screen);
         c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons");
-        for (auto type : {AudioType::Audio2D, AudioType::Audio3D})
+        for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience})
             c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller");
         return c;
     }();

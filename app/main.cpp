@@ -16,6 +16,7 @@
 #endif
 #ifdef VELKARO_WITH_OPENAL
 #include "engine/openal/OpenAlAudioDevice.h"
+#include "engine/openal/WavRecorder.h"
 #endif
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
@@ -35,7 +36,7 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--trace", "--dt", "--autoplay"})
+    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
@@ -118,7 +119,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     velkaro::VelkaroProbe probe;
-    if (headless) return velkaro::HeadlessRunner::Run(options, probe);
+    if (headless) {
+        velkaro::HeadlessRunner::Recorders recorders;
+#ifdef VELKARO_WITH_OPENAL
+        recorders = [](const std::string& file, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
+            return engine::WavRecorder::Open(file, error);
+        };
+#endif
+        return velkaro::HeadlessRunner::Run(options, probe, recorders);
+    }
     if (auto name = HeadlessOnly(args)) {
         std::cerr << "velkaro: " << *name << " needs --headless\n";
         return 2;

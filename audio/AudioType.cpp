@@ -2,6 +2,13 @@
 
 namespace velkaro {
 
-const char* AudioTypeName(AudioType type) { return type == AudioType::Audio3D ? "Audio3D" : "Audio2D"; }
+const char* AudioTypeName(AudioType type) {
+    switch (type) {
+        case AudioType::Audio3D: return "Audio3D";
+        case AudioType::Speech: return "Speech";
+        case AudioType::Ambience: return "Ambience";
+        default: return "Audio2D";
+    }
+}
 
 }  // namespace velkaro

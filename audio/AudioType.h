@@ -6,9 +6,11 @@ namespace velkaro {
 enum class AudioType {
     Audio2D = 0,  // non-positional
     Audio3D = 1,  // positional: sounds from where its object is
+    Speech = 2,   // non-positional, on top of the mix
+    Ambience = 3, // non-positional, turned down under speech
 };
 
-// "Audio2D" or "Audio3D".
+// "Audio2D", "Audio3D", "Speech" or "Ambience".
 const char* AudioTypeName(AudioType type);
 
 }  // namespace velkaro

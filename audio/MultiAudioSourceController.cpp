@@ -25,7 +25,8 @@ void MultiAudioSourceController::Describe(engine::Fields<MultiAudioSourceControl
     f.Field("loop", &MultiAudioSourceController::loop);
     f.Field("playOnAwake", &MultiAudioSourceController::playOnAwake);
     f.Enum("audioType", &MultiAudioSourceController::audioType,
-           std::vector<std::pair<std::string, AudioType>>{{"Audio2D", AudioType::Audio2D}, {"Audio3D", AudioType::Audio3D}});
+           std::vector<std::pair<std::string, AudioType>>{{"Audio2D", AudioType::Audio2D}, {"Audio3D", AudioType::Audio3D},
+                                                          {"Speech", AudioType::Speech}, {"Ambience", AudioType::Ambience}});
     f.Method("Mute", &MultiAudioSourceController::Mute);
     f.Method("Unmute", &MultiAudioSourceController::Unmute);
 }

@@ -7,17 +7,21 @@
 namespace velkaro {
 
 engine::Routine AnswerWindow(float seconds, bool duckable, bool blockable, Answer& answer,
-                             std::function<void()> onBlock) {
+                             std::function<void()> onAnswer) {
     float remaining = seconds;
     while (remaining > kFrameSumMargin) {
         Player* player = Player::Instance.Get();
+        bool answered = false;
         if (player && player->isDucking && duckable) {
             answer.ducked = true;
-            remaining = -1.0f;
+            answered = true;
         }
         if (player && player->isBlocking && player->IsFacingAnEnemy() && blockable) {
             answer.blocked = true;
-            if (onBlock) onBlock();
+            answered = true;
+        }
+        if (answered) {
+            if (onAnswer) onAnswer();
             remaining = -1.0f;
         }
         remaining -= engine::Time::DeltaTime();

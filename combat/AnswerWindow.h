@@ -14,9 +14,9 @@ struct Answer {
 
 // Holds an attack's window open for `seconds`: in this frame first, then once in each later
 // frame, it marks a duck (when `duckable`) and a block made facing an enemy (when `blockable`),
-// running `onBlock` in the frame a block is seen. It closes one frame after the first answer, or
-// when the time is up.
+// running `onAnswer` once, in the frame the first answer is seen. It closes one frame after that,
+// or when the time is up.
 engine::Routine AnswerWindow(float seconds, bool duckable, bool blockable, Answer& answer,
-                             std::function<void()> onBlock = {});
+                             std::function<void()> onAnswer = {});
 
 }  // namespace velkaro

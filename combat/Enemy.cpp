@@ -106,6 +106,7 @@ engine::Routine Enemy::AttackCR() {
     Answer answer;
     bool cue = false;
     if (auto* c = Controller()) c->PlayAudioClipWithDelay(swingSFX, attackDelay);
+    // An answered attack is not heard: a duck, like a block, stops its swing, or cancels it before it begins.
     co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer, [this] {
         if (auto* c = Controller()) c->StopAudioClip(swingSFX);
     });

@@ -8,6 +8,7 @@
 #include "combat/LessonScript.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/MainMode.h"
 #include "engine/platform/Device.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
@@ -66,13 +67,8 @@ void EnemySpawner::OnDestroy() {
 
 void EnemySpawner::ActivateEnemySpawner() {
     engine::Device::SetSleepTimeout(engine::Platform::kNeverSleep);
-    if (CurrentLevel() < 4) {
-        speedVariable = 0.0f;
-        roundTimer = GameManager::DEFAULT_ROUND_TIMER;
-    } else {
-        speedVariable = 2.5f;
-        roundTimer = GameManager::DEFAULT_FINAL_ROUND_TIMER;
-    }
+    speedVariable = CurrentLevel() < 4 ? 0.0f : 2.5f;
+    ResetRoundTimer();
     if (BattleUI* hud = Hud()) hud->UpdateUI();
     if (currentSpawnMode == SpawnMode::Manual) {
         // A lesson asks for each enemy by name: the kind made last before it (a Harpy that ended
@@ -86,8 +82,17 @@ void EnemySpawner::ActivateEnemySpawner() {
             engine::Log::Error("There is no tutorial to start the lesson of level " + std::to_string(CurrentLevel()) + ".");
         return;
     }
-    StartRoutine(CountDown());
+    // A level loaded again while its round runs restarts the count; two would take two seconds a second.
+    StopRoutine(countDown_);
+    countDown_ = StartRoutine(CountDown());
     RandomSpawn();
+}
+
+// The counter must not carry the last round's seconds into this one, its lesson or a retry's
+// calibration: it shows the full length until the first second has gone.
+void EnemySpawner::ResetRoundTimer() {
+    roundTimer = CurrentLevel() < 4 ? GameManager::DEFAULT_ROUND_TIMER : GameManager::DEFAULT_FINAL_ROUND_TIMER;
+    if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
 }
 
 void EnemySpawner::RandomSpawn(const std::string& /*unused*/) {
@@ -224,6 +229,7 @@ engine::Routine EnemySpawner::CountDown() {
     co_await engine::Until([this] { return !currentEnemy; });
     if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
     if (CurrentLevel() < 4) {
+        if (MainMode* mode = MainMode::Instance.Get()) mode->OnLevelWon();
         LevelEndUI::Open();
         DisableEnemySpawner();
         co_return;

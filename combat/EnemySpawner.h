@@ -54,6 +54,8 @@ public:
 
     // Begins a level in the current mode; the caller has set gameStarted.
     void ActivateEnemySpawner();
+    // The round's full length for the current level, shown on the HUD at once.
+    void ResetRoundTimer();
     // Stops spawning and counting and retires the current enemy.
     void DisableEnemySpawner();
     // In Manual mode: the named enemy at the named point, after respawnDelay.
@@ -81,6 +83,7 @@ private:
     bool IsActive(const Enemy* e) const;
     void Retire(Enemy* e);
 
+    engine::RoutineRef countDown_;
     std::vector<engine::Handle<engine::GameObject>> usedSpawnPoints;
     EnemyKillTracker killTracker_;
     ScoreTracker scoreTracker_;

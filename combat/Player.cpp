@@ -112,7 +112,9 @@ engine::Routine Player::BlockCR() {
             isBlocking = false;
             co_return;
         }
-        if (Gauge(_blockUI.Get()) <= kFrameSumMargin) {
+        // Once run out it only waits for the touch to end: a block raised again meanwhile has its
+        // own routine, and this one must not sound that block's run-out a second time.
+        if (!expired && Gauge(_blockUI.Get()) <= kFrameSumMargin) {
             isBlocking = false;
             PlaySound(deactivateBlockSFX);
             expired = true;

@@ -54,14 +54,19 @@ void GameManager::PlayAmbientTrack(int trackNumber) {
         Log::Error("GameManager Error: Invalid Ambient Track Requested!");
         return;
     }
-    if (MultiAudioSourceController* controller = sourceController.Get())
-        controller->PlayAudioClip(*tracks[static_cast<std::size_t>(trackNumber - 1)]);
+    const std::string& clip = *tracks[static_cast<std::size_t>(trackNumber - 1)];
+    // One ambience at a time: calibration's track must not go on under the level's.
+    StopAmbientTracksBut(&clip);
+    if (MultiAudioSourceController* controller = sourceController.Get()) controller->PlayAudioClip(clip);
 }
 
-void GameManager::StopAllAmbientTracks() {
+void GameManager::StopAllAmbientTracks() { StopAmbientTracksBut(nullptr); }
+
+void GameManager::StopAmbientTracksBut(const std::string* kept) {
     MultiAudioSourceController* controller = sourceController.Get();
     if (!controller) return;
     for (const std::string* clip : {&Level1SFX, &Level2SFX, &Level3SFX, &Level4SFX}) {
+        if (kept && *clip == *kept) continue;
         engine::AudioSource* source = controller->ReturnAudioSource(*clip);
         if (source && source->IsPlaying()) controller->StopAudioClip(*clip);
     }

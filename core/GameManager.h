@@ -56,7 +56,7 @@ public:
 
     // Puts the companions on the object.
     void InitGame();
-    // Tracks 1 to 4; any other number is logged as an error.
+    // Tracks 1 to 4, stopping any other that plays; any other number is logged as an error.
     void PlayAmbientTrack(int trackNumber);
     void StopAllAmbientTracks();
     // The idle timeout's scene-loaded callback; runs once.
@@ -69,6 +69,9 @@ public:
     static void Describe(engine::Fields<GameManager>& f);
 
 private:
+    // Stops whichever track plays, save the one named `kept` (none: all).
+    void StopAmbientTracksBut(const std::string* kept);
+
     bool duplicate_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
+#include "core/GameConstants.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RadarSwitch.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "menus/MenuBase.h"
 #include "menus/MenuDirectory.h"
 #include "engine/data/Fields.h"
@@ -118,7 +120,7 @@ void MainMode::OnDeviceConnected(engine::WearableDeviceInfo /*device*/) {
     GameManager* game = Game();
     if (game && game->hasPreviouslyConnected) return;
     StartSensors();
-    MenuDirectory::Open(kRulesUI);
+    if (!playBegun_) MenuDirectory::Open(kRulesUI);
 }
 
 void MainMode::StartCalibration() {
@@ -160,6 +162,7 @@ void MainMode::CalibrationTest() {
 }
 
 void MainMode::StartGameplay() {
+    playBegun_ = true;
     GameManager* game = Game();
     EnemySpawner* spawner = Spawner();
     if (game && game->debugModeEnabled && game->skipToLevel != 0) currentLevel = game->skipToLevel;
@@ -198,12 +201,20 @@ void MainMode::LoadBattleUI() {
     MenuDirectory::Open(kBattleUI);
 }
 
+void MainMode::OnLevelWon() { SaveLevelReached(currentLevel + 1); }
+
+void MainMode::SaveLevelReached(int level) {
+    if (GameManager* game = Game()) game->highestLevelReached = level;
+    // Stored already when the level was won.
+    if (engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 1) == level) return;
+    if (GameData* data = GameData::Instance.Get()) data->Save(level);
+}
+
 void MainMode::AdvanceToNextLevel() {
     MenuDirectory::Close(kLevelEndUI);
     currentLevel += 1;
+    SaveLevelReached(currentLevel);
     GameManager* game = Game();
-    if (game) game->highestLevelReached = currentLevel;
-    if (GameData* data = GameData::Instance.Get()) data->Save(currentLevel);
     if (EnemySpawner* spawner = Spawner())
         spawner->currentSpawnMode = game && game->isTutorialEnabled ? EnemySpawner::SpawnMode::Manual
                                                                     : EnemySpawner::SpawnMode::Random;
@@ -215,7 +226,10 @@ void MainMode::ReplayLevel() {
     if (GameManager* game = Game()) game->StopAllAmbientTracks();
     // The player calibrates and draws the sword again; StartGameplay then restarts this level.
     MenuDirectory::Open(kCalibrationUI);
-    if (EnemySpawner* spawner = Spawner()) spawner->scoreTracker().ResetScore();
+    if (EnemySpawner* spawner = Spawner()) {
+        spawner->scoreTracker().ResetScore();
+        spawner->ResetRoundTimer();
+    }
     if (Player* player = Player::Instance.Get()) {
         player->health = GameManager::DEFAULT_HEALTH;
         // The death stopped the player's routines where they stood; a block or duck left raised

@@ -67,6 +67,9 @@ public:
     void StartGameplay();
     void LoadLevel();
     void LoadBattleUI();
+    // A round below the last level is won: the next level is saved as reached before the level-end
+    // screen asks what comes next, so leaving from it loses nothing.
+    void OnLevelWon();
     void AdvanceToNextLevel();
     void ReplayLevel();
     void LoadSpecificLevel(int levelToLoad);
@@ -83,9 +86,12 @@ public:
 
 private:
     void CalibrationTest();
+    void SaveLevelReached(int level);
     void ShowRadar();
 
     bool duplicate_ = false;
+    // The sword has been drawn once: the rules screen belongs to the way in, not over a round.
+    bool playBegun_ = false;
 };
 
 }  // namespace velkaro

@@ -12,6 +12,7 @@ class Clock;
 class WearableDevice;
 class AudioClipLibrary;
 class AudioDevice;
+class SpeechDevice;
 class ResourceLibrary;
 
 // The backends a world runs on. A new world gets the headless ones: deterministic, silent and
@@ -25,6 +26,7 @@ struct Services {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<WearableDevice> wearable;
     std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<SpeechDevice> speech;
     std::shared_ptr<AudioClipLibrary> clips;      // may be shared by several worlds in tests
     std::shared_ptr<ResourceLibrary> resources;  // none until the app or a test sets one
     Random random;

@@ -3,6 +3,9 @@
 #include "combat/Player.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
+#include "screens/BattleUI.h"
+#include "screens/ContinueUI.h"
+#include "screens/GameTipUI.h"
 #include "screens/ModeSelectUI.h"
 #include "engine/data/Fields.h"
 
@@ -51,6 +54,12 @@ void CalibrationUI::OnSwordDrawn() {
 void CalibrationUI::OnBackPressed() {
     if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
     ModeSelectUI::Open();
+    // Backing out of a retry's calibration leaves play: its HUD and lesson screens go, and so does
+    // the calibration's ambience, rather than stay under the menus and into the next game.
+    if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
+    BattleUI::Close();
+    GameTipUI::Close();
+    ContinueUI::Close();
     Close();
 }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <set>
 #include <tuple>
 
 #include "app/Autoplayer.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayRecord.h"
+#include "app/Script.h"
 #include "app/VelkaroProbe.h"
 #include "core/GameManager.h"
 
@@ -156,6 +159,100 @@ TEST(Autoplayer, TakesOverWhereTheScriptLeavesTheGame) {
 TEST(Autoplayer, TheSummaryLineReadsAsTheContractSays) {
     EXPECT_EQ(Autoplayer::SummaryLine({true, 4, 31, 5250, 1, 512.5}),
               "autoplay: won, levels 4, kills 31, score 5250, deaths 1, game time 512.5 s");
+}
+
+}  // namespace
+}  // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+HeadlessOptions HumanGame(std::uint64_t seed) {
+    HeadlessOptions options;
+    options.autoplay = true;
+    options.skill = HeadlessOptions::Skill::Human;
+    options.seed = seed;
+    return options;
+}
+
+// A level-1 round with no defence: both kinds of the level strike until the player dies, twice.
+TEST(HumanSkill, EveryLevelOneBlowComesASecondOrMoreAfterItsWarning) {
+    Script script = Script::Parse("wait menu RulesUI within 5\n"
+                                  "+0.5 press RulesUI.OnContinue_Pressed\n"
+                                  "wait menu CalibrationUI within 1\n"
+                                  "press CalibrationUI.OnCalibrate_Pressed\n"
+                                  "wait log Calibration Complete within 6\n"
+                                  "swing\n"
+                                  "wait menu PlayerDiedUI within 120\n"
+                                  "+1 press PlayerDiedUI.OnPressedRetry\n"
+                                  "wait menu CalibrationUI within 1\n"
+                                  "press CalibrationUI.OnCalibrate_Pressed\n"
+                                  "wait log Calibration Complete within 6\n"
+                                  "swing\n"
+                                  "wait menu PlayerDiedUI within 120\n",
+                                  "undefended.vks");
+    for (std::uint64_t seed : {1, 2, 3}) {
+        HeadlessOptions options;
+        options.startScene = "MainScene";
+        options.seed = seed;
+        RoundProbe probe(1);
+        std::ostringstream trace, errors;
+        ASSERT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors), 0) << errors.str();
+        PlayRecord r = PlayRecord::Read(trace.str());
+        std::set<std::string> strikers;
+        for (const auto& b : r.Blows()) {
+            EXPECT_GE(b.at - b.warnedAt, 1.0) << "seed " << seed << ", " << b.warnedBy << " at " << b.at;
+            strikers.insert(b.warnedBy);
+        }
+        EXPECT_EQ(strikers, (std::set<std::string>{"Harpy(Clone)", "Oni(Clone)"})) << "seed " << seed;
+    }
+}
+
+// A typical person, forty games in four runs of ten that can go side by side: every game won
+// within the hour, some with deaths, few of those at the first level (at most one in ten).
+class HumanSkillGames : public ::testing::TestWithParam<int> {};
+
+TEST_P(HumanSkillGames, AreWonWithinTheHourWithDeathsButFewAtTheFirstLevel) {
+    int gamesWithADeath = 0, diedAtLevelOne = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const std::uint64_t seed = static_cast<std::uint64_t>(GetParam() * 10 + i);
+        VelkaroProbe probe;
+        std::ostringstream trace, errors, output;
+        EXPECT_EQ(HeadlessRunner::Run(HumanGame(seed), probe, nullptr, &trace, errors, &output), 0)
+            << "seed " << seed << ": " << output.str();
+        PlayRecord r = PlayRecord::Read(trace.str());
+        EXPECT_TRUE(r.Won()) << "seed " << seed;
+        EXPECT_LE(r.GameTime(), 3600.0) << "seed " << seed;
+        int deaths = 0;
+        for (const auto& level : r.Levels()) deaths += level.deaths;
+        gamesWithADeath += deaths > 0 ? 1 : 0;
+        diedAtLevelOne += r.Levels().front().deaths > 0 ? 1 : 0;
+        EXPECT_NE(output.str().find(", deaths " + std::to_string(deaths) + ","), std::string::npos) << output.str();
+        for (const auto& b : r.Blows()) {
+            if (b.level == 1) {
+                EXPECT_GE(b.at - b.warnedAt, 1.0) << "seed " << seed << " at " << b.at;
+            }
+        }
+    }
+    EXPECT_GE(gamesWithADeath, 1);
+    EXPECT_LE(diedAtLevelOne, 1);
+}
+INSTANTIATE_TEST_SUITE_P(FortySeeds, HumanSkillGames, ::testing::Range(0, 4));
+
+// The expert's draws are the game's own: a person's come from a generator of their own, so the
+// same seed plays the same person, and another seed another.
+TEST(HumanSkill, TheSeedDrawsThePerson) {
+    auto play = [](std::uint64_t seed) {
+        HeadlessOptions options = HumanGame(seed);
+        options.maxTime = 120;
+        VelkaroProbe probe;
+        std::ostringstream trace, errors;
+        HeadlessRunner::Run(options, probe, nullptr, &trace, errors);
+        return trace.str();
+    };
+    std::string a = play(3);
+    EXPECT_EQ(a, play(3));
+    EXPECT_NE(a, play(4));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(EnemyTest, AnAnswerAlreadyHeldWhenTheAttackStartsTakesItInItsFirstFrameAn
         });
         e.PlayerDuckedAttack.Add([&ducked] { ++ducked; });
         Step();  // the attack's first frame
-        EXPECT_EQ(CountSound("stop", "Swing"), c.block ? 1 : 0);
+        EXPECT_EQ(CountSound("stop", "Swing"), 1);
         EXPECT_EQ(CountSound("play", c.answerSound), 0);
         Step();  // one frame later the answer is applied
         EXPECT_EQ(CountSound("play", c.answerSound), 1);
@@ -91,6 +91,8 @@ TEST_F(EnemyTest, AnAnswerAlreadyHeldWhenTheAttackStartsTakesItInItsFirstFrameAn
         EXPECT_EQ(player->health, 4);
         // A count that reaches 0 cues the sword 0.4 s later, even while the other still guards.
         EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 1);
+        RunFor(0.8);  // past the swing's delay
+        EXPECT_FALSE(e.sourceController->ReturnAudioSource("Swing")->IsPlaying());
         world.Destroy(&e.Object());
         player->isDucking = player->isBlocking = false;
         Step();

@@ -103,10 +103,11 @@ TEST_F(GameManagerTest, LoadingTheFirstSceneAgainKeepsTheRunningGameManagerWithI
 TEST_F(GameManagerTest, PlayAmbientTrackPlaysTheLevelsClipAndRejectsOtherNumbers) {
     Launch();
     ClearRecords();
-    for (int track : {1, 2, 3, 4}) Game().PlayAmbientTrack(track);
-    EXPECT_EQ(AudioEvents(), (std::vector<std::string>{"play AmbientLevel1 GameManager", "play AmbientLevel2 GameManager",
-                                                       "play AmbientLevel3 GameManager", "play AmbientLevel4 GameManager"}))
-        << "starting one track does not stop another";
+    for (int track : {1, 1, 4, 2}) Game().PlayAmbientTrack(track);
+    EXPECT_EQ(AudioEvents(), (std::vector<std::string>{"play AmbientLevel1 GameManager", "play AmbientLevel1 GameManager",
+                                                       "stop AmbientLevel1 GameManager", "play AmbientLevel4 GameManager",
+                                                       "stop AmbientLevel4 GameManager", "play AmbientLevel2 GameManager"}))
+        << "one track at a time; the same one again starts over";
 
     ClearRecords();
     for (int track : {0, 5, -1}) Game().PlayAmbientTrack(track);
@@ -121,10 +122,9 @@ TEST_F(GameManagerTest, StopAllAmbientTracksStopsOnlyWhatPlays) {
     EXPECT_TRUE(AudioEvents().empty());
 
     Game().PlayAmbientTrack(3);
-    Game().PlayAmbientTrack(1);
     ClearRecords();
     Game().StopAllAmbientTracks();
-    EXPECT_EQ(AudioEvents(), (std::vector<std::string>{"stop AmbientLevel1 GameManager", "stop AmbientLevel3 GameManager"}));
+    EXPECT_EQ(AudioEvents(), (std::vector<std::string>{"stop AmbientLevel3 GameManager"}));
 }
 
 TEST_F(GameManagerTest, AReturnWithNoTripToTheBackgroundMeasuresZeroSeconds) {

@@ -26,13 +26,19 @@ TEST(HeadlessOptions, DefaultsWithoutOptions) {
     EXPECT_TRUE(o.traceFile.empty());
     EXPECT_TRUE(o.prefsFile.empty());
     EXPECT_TRUE(o.prefs.empty());
+    EXPECT_EQ(o.skill, HeadlessOptions::Skill::Expert);
+}
+
+TEST(HeadlessOptions, TheBuiltInPlayerPlaysAtTheSkillAsked) {
+    EXPECT_EQ(HeadlessOptions::Parse({"--skill", "human", "--autoplay"}).skill, HeadlessOptions::Skill::Human);
+    EXPECT_EQ(HeadlessOptions::Parse({"--autoplay", "--skill=expert"}).skill, HeadlessOptions::Skill::Expert);
 }
 
 TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     HeadlessOptions o = HeadlessOptions::Parse({"--script", "s.vks", "--headless", "--trace=-", "--seed", "42",
                                                 "--dt=0.02", "--max-time", "0", "--prefs", "p.json", "--pref",
                                                 "RoninUnlocked=1", "--pref=Player_HiScore=-7", "--start-scene",
-                                                "MainScene", "--autoplay"});
+                                                "MainScene", "--autoplay", "--audio-out=run.wav"});
     EXPECT_EQ(o.scriptFile, "s.vks");
     EXPECT_EQ(o.traceFile, "-");
     EXPECT_EQ(o.seed, 42u);
@@ -45,6 +51,7 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.prefs[1], (std::pair<std::string, std::int32_t>{"Player_HiScore", -7}));
     EXPECT_EQ(o.startScene, "MainScene");
     EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.audioOut, "run.wav");
 }
 
 TEST(HeadlessOptions, AssetsNamesTheContentFolder) {
@@ -71,6 +78,7 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--autoplay=1"}, "--autoplay: takes no value"},
         {{"--trace="}, "--trace: needs a value"},
         {{"--assets="}, "--assets: needs a value"},
+        {{"--audio-out"}, "--audio-out: needs a value"},
         {{"--start-scene", "../../../../elsewhere/evil"},
          "--start-scene: the scene name \"../../../../elsewhere/evil\" has a \"..\" part; it must name a file inside the "
          "content folder"},
@@ -92,6 +100,10 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--pref", "Level=one"}, "--pref: the value of 'Level' is not a 32-bit whole number: 'one'"},
         {{"--pref", "Level=4294967296"}, "--pref: the value of 'Level' is not a 32-bit whole number: '4294967296'"},
         {{"--pref", "Level="}, "--pref: the value of 'Level' is not a 32-bit whole number: ''"},
+        {{"--autoplay", "--skill", "novice"}, "--skill: 'novice' is not a skill: expert or human"},
+        {{"--autoplay", "--skill=Human"}, "--skill: 'Human' is not a skill: expert or human"},
+        {{"--autoplay", "--skill"}, "--skill: needs a value"},
+        {{"--skill", "human"}, "--skill: is the built-in player's, and needs --autoplay"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.args), c.message) << c.args[0];
 }

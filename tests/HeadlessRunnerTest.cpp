@@ -356,6 +356,22 @@ std::string ReadAll(const std::string& file) {
     return s.str();
 }
 
+TEST_F(HeadlessRunnerTest, AudioOutNeedsABuildThatMixesAndARecorderThatOpens) {
+    HeadlessOptions o = WithDt(0.1, 1);
+    o.audioOut = "run.wav";
+    auto r = Run("", o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, "--audio-out: this build has no 3D audio backend (OpenAL Soft was not found when it was built)\n");
+
+    std::ostringstream errors;
+    HeadlessRunner::Recorders refusing = [](const std::string&, std::string& error) {
+        error = "no room";
+        return std::unique_ptr<engine::AudioRecorder>();
+    };
+    EXPECT_EQ(HeadlessRunner::Run(o, probe, nullptr, nullptr, errors, nullptr, refusing), 2);
+    EXPECT_EQ(errors.str(), "--audio-out: cannot record to 'run.wav': no room\n");
+}
+
 TEST_F(HeadlessRunnerTest, PrefsFileIsReadAtStartAndWrittenAsTheGameSaves) {
     TempFolder dir;
     std::string prefs = dir.File("prefs.json", R"({"Player_HiScore": 7, "RoninUnlocked": 1})");

@@ -301,24 +301,28 @@ TEST_F(LessonTest, ALessonStartedAgainAfterAHarpyStillBeginsWithTheHarpyItAsksFo
     EXPECT_FALSE(Logged("No enemy of type Harpy exists"));
 }
 
-TEST_F(LessonTest, TheContinuePromptAdvancesOnceOnItsButtonAndNotOnTheBackKey) {
-    Start(1);
-    ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
-    // Backed out of: closed, and the lesson still waits.
-    StepWithKey(engine::KeyCode::Escape);
-    Step();
-    EXPECT_FALSE(ContinueUI::IsOpen());
-    EXPECT_FALSE(ftue->Triggered());
-    RunFor(2.0);
-    EXPECT_FALSE(Said(Line(1, 1)));
+TEST_F(LessonTest, TheContinuePromptAdvancesOnItsButtonAndComesBackWithItsLineAfterTheBackKey) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        Start(level);
+        ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+        ClearRecords();
+        // Backed out of: closed without advancing; the line is said again and the prompt returns.
+        StepWithKey(engine::KeyCode::Escape);
+        Step();
+        EXPECT_FALSE(ContinueUI::IsOpen());
+        EXPECT_FALSE(ftue->Triggered());
+        EXPECT_TRUE(Said(Line(level, 0)));
+        EXPECT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }, Length(Line(level, 0)) + 0.1));
+        EXPECT_FALSE(Said(Line(level, 1)));
 
-    // Pressed in the frame after it opened, before its own first frame: the press still counts.
-    ContinueUI::Open();
-    ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
-    EXPECT_TRUE(ftue->Triggered());
-    Step();
-    EXPECT_FALSE(ContinueUI::IsOpen());
-    EXPECT_TRUE(Said(Line(1, 1)));
+        // Pressed in the frame after it opened, before its own first frame: the press still counts.
+        ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
+        EXPECT_TRUE(ftue->Triggered());
+        Step();
+        EXPECT_FALSE(ContinueUI::IsOpen());
+        EXPECT_TRUE(StepUntilSaid(Line(level, 1)));
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "menus/MenuManager.h"
 #include "screens/BattleUI.h"
 #include "screens/CalibrationUI.h"
+#include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerScoreLabel.h"
@@ -100,6 +101,31 @@ TEST_P(LaterConnectionTest, StartsTheSensorsAndTheRulesOnlyWhileNoDeviceWasConne
 
 INSTANTIATE_TEST_SUITE_P(WithoutADevice, LaterConnectionTest, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "ConnectedBefore" : "NeverConnected"; });
+
+// As after Change device in the settings, which forgets the connection: a device that connects
+// during a round only gets its sensors; the round goes on alone, counting one second a second.
+TEST_F(MainModeTest, ADeviceConnectingMidRoundStartsItsSensorsAndLeavesTheRoundAlone) {
+    Enter(true, [&] { Game().isTutorialEnabled = false; });
+    PlayFromRules();
+    RunFor(1.0);
+    Game().hasPreviouslyConnected = false;
+    Wearable().Disconnect();
+    Step();
+    ClearRecords();
+
+    Wearable().Connect();
+    Step();
+    EXPECT_TRUE(Logged("Start sensors"));
+    EXPECT_TRUE(Wearable().SensorEnabled(SensorId::Rotation));
+    EXPECT_FALSE(RulesUI::IsOpen());
+    EXPECT_FALSE(CalibrationUI::IsOpen());
+
+    // The sword draw is the only way in to play again; one countdown runs all the same.
+    Mode().StartGameplay();
+    const int before = Spawner().roundTimer;
+    RunFor(3.0);
+    EXPECT_EQ(Spawner().roundTimer, before - 3);
+}
 
 TEST_F(MainModeTest, WithoutTheRequirementObjectTheSensorsAreNotAskedForAndTheErrorIsLogged) {
     Enter();
@@ -206,6 +232,7 @@ TEST_P(StartGameplayTest, TheSwordDrawStartsTheLessonOrTheLevelItself) {
     ASSERT_TRUE(BattleUI::IsOpen());
     EXPECT_EQ(BattleUI::Instance->modeDisplay->text, c.modeLine);
     EXPECT_EQ(BattleUI::Instance->levelDisplay->text, c.levelLine);
+    EXPECT_EQ(BattleUI::Instance->roundCounter->text, c.level == 4 ? "90" : "60");
     const bool loaded = c.spawnMode == SpawnMode::Random;
     EXPECT_EQ(Player::Instance->health, loaded ? 4 : 1) << "only loading the level restores health";
     // The calibration plays track 1 whatever the level.
@@ -245,10 +272,29 @@ TEST_P(NextLevelTest, IsSavedAndStartsWithItsLessonWhileTheTutorialIsOn) {
 INSTANTIATE_TEST_SUITE_P(Tutorial, NextLevelTest, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "On" : "Off"; });
 
+TEST_F(MainModeTest, AWonLevelIsSavedAsItsRoundClosesBeforeAnyButtonIsPressed) {
+    Enter(true, [&] { Game().isTutorialEnabled = false; });
+    Mode().currentLevel = 2;
+    Spawner().maxNumOfMonsters = 0;  // the round is won by standing it out
+    PlayFromRules();
+    RunFor(61.0);
+    ASSERT_TRUE(LevelEndUI::IsOpen());
+    EXPECT_EQ(engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 0), 3);
+    EXPECT_EQ(Game().highestLevelReached, 3);
+
+    // Next Level does not store it twice.
+    ClearRecords();
+    Mode().AdvanceToNextLevel();
+    EXPECT_TRUE(TraceRecords("prefs").empty());
+    EXPECT_EQ(Mode().currentLevel, 3);
+}
+
 TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAgain) {
     Enter(true, [&] { Game().isTutorialEnabled = false; });
     Mode().currentLevel = 2;
     PlayFromRules();
+    RunFor(2.0);
+    ASSERT_EQ(BattleUI::Instance->roundCounter->text, "58");
     Spawner().scoreTracker().AddKillScore(30);
     BattleUI::Instance->UpdateScore();
     Player::Instance->health = 0;
@@ -264,6 +310,7 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     for (auto& h : BattleUI::Instance->heartIcon) hearts += h->ActiveSelf();
     EXPECT_EQ(hearts, 4);
     EXPECT_EQ(BattleUI::Instance->scoreDisplay->scoreLabel->text, "Score: 0");
+    EXPECT_EQ(BattleUI::Instance->roundCounter->text, "60") << "the retry's round, not the seconds at death";
     EXPECT_TRUE(CalibrationUI::IsOpen());
 
     // Calibrating and drawing the sword again restarts the same level.

@@ -6,6 +6,7 @@
 #include "combat/Player.h"
 #include "core/GameSettings.h"
 #include "core/MainMode.h"
+#include "engine/data/Resources.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "screens/BattleUI.h"
 #include "screens/BlockIndicatorUI.h"
@@ -78,6 +79,36 @@ TEST_F(MainSceneCombatTest, TheGamesEnemiesAnswerAsTheirLessonsNeed) {
     EXPECT_TRUE(peek("Tengu")->isBlockable);
     EXPECT_TRUE(peek("Ninja")->hasThrowable);
     EXPECT_LE(peek("Harpy")->health, Player::Instance->weaponDamage);
+}
+
+// A foe that has stopped to strike, straight ahead: the head may turn this far from it and still
+// face it. The first level's foes forgive about 15 degrees, the later ones less.
+TEST_F(MainSceneCombatTest, AHeadWithinAboutFifteenDegreesFacesAFirstLevelFoeAndLaterFoesNeedACloserAim) {
+    Enter(1);
+    struct Case {
+        const char* kind;
+        float faces, misses;  // degrees of head turn
+    };
+    const Case cases[] = {{"Harpy", 14.5f, 16.5f}, {"Oni", 14.5f, 16.5f}, {"Ninja", 12, 14},
+                          {"Kappa", 12, 14},       {"Tengu", 10.5f, 12.5f}};
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    engine::Transform& head = Player::Instance->Object().GetTransform();
+    for (const Case& c : cases) {
+        const engine::Template* kind = nullptr;
+        for (auto* t : spawner.allEnemies)
+            if (t->Name() == c.kind) kind = t;
+        ASSERT_TRUE(kind) << c.kind;
+        engine::GameObject* foe = engine::Resources::Instantiate(*kind);
+        foe->GetTransform().SetPosition({0, 0, 3.99f});
+        for (float sign : {1.0f, -1.0f}) {
+            head.SetEulerAngles({0, sign * c.faces, 0});
+            EXPECT_TRUE(Player::Instance->IsFacingAnEnemy()) << c.kind << " " << sign * c.faces;
+            head.SetEulerAngles({0, sign * c.misses, 0});
+            EXPECT_FALSE(Player::Instance->IsFacingAnEnemy()) << c.kind << " " << sign * c.misses;
+        }
+        world.Destroy(foe);
+        Step();
+    }
 }
 
 TEST_F(MainSceneCombatTest, TheHudFollowsTheRoundTheHeartsAndTheGauges) {

@@ -7,7 +7,9 @@
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
+#include "audio/MultiAudioSourceController.h"
 #include "core/GameConstants.h"
+#include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/MainMode.h"
 #include "core/ModeManager.h"
@@ -15,6 +17,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "screens/BattleUI.h"
 #include "screens/EnemiesKilledDisplay.h"
 #include "screens/EnemiesUI.h"
 #include "screens/EnemyInfoDisplay.h"
@@ -111,6 +114,9 @@ TEST_F(OutcomeScreensTest, EachResultScreenLeavesForModeSelectOnceItsSceneHasLoa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         EnterPlay();
+        // What a round leaves open and sounding: its HUD and the level's ambience.
+        MainMode::Instance->LoadBattleUI();
+        GameManager::Instance->PlayAmbientTrack(2);
         c.open();
         Step();
         ASSERT_TRUE(c.open_now());
@@ -132,6 +138,8 @@ TEST_F(OutcomeScreensTest, EachResultScreenLeavesForModeSelectOnceItsSceneHasLoa
         EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::ModeSelect);
         Step();
         EXPECT_FALSE(c.open_now());
+        EXPECT_FALSE(BattleUI::Instance) << "the next game opens a HUD of its own";
+        EXPECT_FALSE(GameManager::Instance->sourceController->ReturnAudioSource("AmbientLevel2")->IsPlaying());
         // A later load does not run the screen's handler again.
         ClearRecords();
         ASSERT_TRUE(LoadScene(std::string(GameConstants::SCENE_MODESELECT)));

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/wearable/WearableControl.h"
+#include "audio/MultiAudioSourceController.h"
 #include "screens/BattleUI.h"
 #include "screens/BlockIndicatorUI.h"
 #include "screens/DuckIndicatorUI.h"
@@ -122,6 +123,28 @@ TEST_F(PlayScreensTest, BackingOutAfterCalibrationLeavesALaterSwingWithoutEffect
     Step();
     EXPECT_FALSE(Spawner().gameStarted);
     EXPECT_FALSE(BattleUI::Instance);
+}
+
+TEST_F(PlayScreensTest, BackingOutOfARetrysCalibrationLeavesNoHudAndNoAmbience) {
+    Enter(true, [&] { Game().isTutorialEnabled = false; });
+    CalibrateFromRules();
+    Swing();
+    ASSERT_TRUE(BattleUI::IsOpen());
+    Player::Instance->health = 0;
+    Player::Instance->Die();
+    Step();
+    ASSERT_TRUE(Press("PlayerDiedUI", "OnPressedRetry"));
+    Step();
+    ASSERT_TRUE(Press("CalibrationUI", "OnCalibrate_Pressed"));
+    Step();
+    ASSERT_TRUE(Game().sourceController->ReturnAudioSource("AmbientLevel1")->IsPlaying());
+
+    StepWithKey(KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(ModeSelectUI::IsOpen());
+    EXPECT_FALSE(CalibrationUI::Instance);
+    EXPECT_FALSE(BattleUI::Instance);
+    EXPECT_FALSE(Game().sourceController->ReturnAudioSource("AmbientLevel1")->IsPlaying());
 }
 
 TEST_F(PlayScreensTest, BackingOutWhileCalibratingLeavesTheCalibrationWithoutListeners) {

@@ -42,6 +42,23 @@ TEST_F(PlayerTest, AHeldTouchRaisesOneBlockThatEndsOnceWhenItsGaugeRunsDry) {
     EXPECT_FALSE(player->isBlocking);
 }
 
+// On a part-filled gauge the block runs out, the gauge refills a little and the held touch raises
+// a new block at once, over and over: each of those blocks ends with one sound, no more.
+TEST_F(PlayerTest, EachBlockRaisedAgainOnAHeldTouchSoundsItsRunOutOnce) {
+    MakePlayer();
+    int blocks = 0;
+    player->PlayerBlock.Add([&blocks] { ++blocks; });
+    Step();
+    blockUI->timeRemaining = 0.3f;
+    Platform().SetTouchCount(1);
+    RunFor(1.7);
+    Platform().SetTouchCount(0);
+    RunFor(0.2);
+    EXPECT_GT(blocks, 2);
+    EXPECT_EQ(CountSound("play", "BlockOn"), blocks);
+    EXPECT_EQ(CountSound("play", "BlockOff"), blocks);
+}
+
 TEST_F(PlayerTest, LettingGoOfABlockSoundsItsEndAndTwoTouchesHoldItAsOne) {
     MakePlayer();
     Step();

@@ -81,8 +81,10 @@ TEST_F(SpawnerTest, ActivationSetsTheRoundAndTheSpeedByLevel) {
     for (const Case& c : {Case{3, 60, 0.0f}, Case{4, 90, 2.5f}, Case{5, 90, 2.5f}, Case{0, 60, 0.0f}}) {
         SCOPED_TRACE(c.level);
         EnemySpawner& s = Playing(c.level);
+        roundText->text = "0";  // as the last round left it
         Activate(s);
         EXPECT_EQ(s.roundTimer, c.seconds);
+        EXPECT_EQ(roundText->text, std::to_string(c.seconds)) << "the full round from its first frame";
         EXPECT_EQ(engine::HeadlessPlatform::Current()->SleepTimeout(), engine::Platform::kNeverSleep);
         RunFor(1.0);
         EXPECT_EQ(roundText->text, std::to_string(c.seconds - 1));
@@ -106,10 +108,12 @@ TEST_F(SpawnerTest, ManualActivationRunsNoCountdownAndSpawnsOnlyWhatIsAskedFor) 
     EnemySpawner& s = Playing(2, Mode::Manual);
     ASSERT_TRUE(s._ftue);
     EXPECT_EQ(s._ftue->Name(), "FTUE(Clone)");
+    roundText->text = "0";
     Activate(s);
     EXPECT_EQ(s.roundTimer, 60);
     RunFor(3.0);
     EXPECT_EQ(s.roundTimer, 60);
+    EXPECT_EQ(roundText->text, "60") << "the round to come, all through its lesson";
     EXPECT_TRUE(Spawned().empty());
     // The lesson of the level has begun in its place.
     bool lessonSpoke = false;

@@ -126,6 +126,23 @@ engine::Routine FTUE::SwingUnderTheTip() {
     trigger = false;
 }
 
+// The continue prompt after `line`, until the trigger. The back key closes the prompt without
+// advancing; a lesson never waits in silence, so the line is said again and the prompt comes back.
+engine::Routine FTUE::ContinueAfter(std::string line) {
+    for (;;) {
+        ContinueUI::Open();
+        // No prompt to bring back (a world without screens): the trigger alone goes on.
+        if (!ContinueUI::IsOpen()) {
+            co_await TriggerSet();
+            co_return;
+        }
+        co_await engine::Until([this] { return trigger || !ContinueUI::IsOpen(); });
+        if (trigger) co_return;
+        co_await SayAndWait(line);
+        if (trigger) co_return;
+    }
+}
+
 void FTUE::ShowTip(const char* tip) {
     GameTipUI::Open();
     if (GameTipUI* panel = GameTipUI::Instance.Get()) panel->SetGameTip(tip);
@@ -140,8 +157,7 @@ engine::Routine FTUE::LevelOne() {
     co_await SayAndWait(Line(lines, 0));
 
     trigger = false;
-    ContinueUI::Open();
-    co_await TriggerSet();
+    co_await ContinueAfter(Line(lines, 0));
 
     trigger = false;
     Say(Line(lines, 1));
@@ -195,8 +211,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await engine::Seconds(delayTutorialStart);
     co_await SayAndWait(Line(lines, 0));
 
-    ContinueUI::Open();
-    co_await TriggerSet();
+    co_await ContinueAfter(Line(lines, 0));
 
     trigger = false;
     co_await SayAndWait(Line(lines, 1));

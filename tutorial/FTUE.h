@@ -53,6 +53,7 @@ private:
     engine::Seconds LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
     engine::Routine SwingUnderTheTip();
+    engine::Routine ContinueAfter(std::string line);
     engine::Until TriggerSet();
     static engine::Until EnemyInPlay();
     static engine::Until NoEnemyInPlay();

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/Math.h"
+#include "engine/audio/VoiceMix.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ public:
     // A spatial voice sounds from its position; any other sounds inside the listener's head.
     virtual void SetSpatial(Voice voice, bool spatial) = 0;
     virtual void SetPosition(Voice voice, Vector3 position) = 0;
+    // Its group, ducking and fall-off with distance; only a mixing backend has use for them.
+    virtual void SetMix(Voice, const VoiceMix&) {}
 
     // From the start (restarting a playing voice); resumes a paused one.
     virtual void Play(Voice voice, const VoiceRequest& request) = 0;

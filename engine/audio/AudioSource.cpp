@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/data/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -8,6 +9,19 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+std::string Share(const nlohmann::json& v) {
+    return v.get<float>() >= 0 && v.get<float>() <= 1 ? "" : "expected a share from 0 to 1, got " + detail::Describe(v);
+}
+std::string NotNegative(const nlohmann::json& v) {
+    return v.get<float>() >= 0 ? "" : "expected a number, 0 or more, got " + detail::Describe(v);
+}
+std::string Positive(const nlohmann::json& v) {
+    return v.get<float>() > 0 ? "" : "expected a number above 0, got " + detail::Describe(v);
+}
+
+}  // namespace
 
 AudioSource::~AudioSource() {
     if (AudioDevice* device = device_.Get()) device->DestroyVoice(voice_);
@@ -23,6 +37,7 @@ AudioDevice& AudioSource::Device() {
     current.SetVolume(voice_, volume_);
     current.SetLoop(voice_, loop_);
     current.SetSpatial(voice_, spatial_);
+    current.SetMix(voice_, mix_);
     if (spatial_) current.Follow(voice_, &Object());
     return current;
 }
@@ -61,6 +76,18 @@ void AudioSource::SetSpatial(bool s) {
     if (spatial_) device->Follow(voice_, &Object());
     else device->Unfollow(voice_);
 }
+
+void AudioSource::SetMix(const VoiceMix& mix) {
+    mix_ = mix;
+    if (AudioDevice* device = Existing()) device->SetMix(voice_, mix_);
+}
+
+void AudioSource::SetGroup(std::string group) { mix_.group = std::move(group); SetMix(mix_); }
+void AudioSource::SetDuckUnder(std::string group) { mix_.duckUnder = std::move(group); SetMix(mix_); }
+void AudioSource::SetDuckVolume(float share) { mix_.duckVolume = share; SetMix(mix_); }
+void AudioSource::SetDuckFade(float seconds) { mix_.duckFade = seconds; SetMix(mix_); }
+void AudioSource::SetReferenceDistance(float metres) { mix_.referenceDistance = metres; SetMix(mix_); }
+void AudioSource::SetRolloff(float rolloff) { mix_.rolloff = rolloff; SetMix(mix_); }
 
 void AudioSource::Play() {
     AudioDevice& device = Device();
@@ -101,6 +128,12 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Property("loop", &AudioSource::SetLoop);
     f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
     f.Property("spatial", &AudioSource::SetSpatial);
+    f.Property("group", &AudioSource::SetGroup);
+    f.Property("duckUnder", &AudioSource::SetDuckUnder);
+    f.Property("duckVolume", &AudioSource::SetDuckVolume, Share);
+    f.Property("duckFade", &AudioSource::SetDuckFade, NotNegative);
+    f.Property("referenceDistance", &AudioSource::SetReferenceDistance, Positive);
+    f.Property("rolloff", &AudioSource::SetRolloff, NotNegative);
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     // 3D sources sound from where their object is.
     bool Spatial() const { return spatial_; }
     void SetSpatial(bool s);
+    // Its place in the mix (VoiceMix.h): set in the source templates, so the mix is content.
+    const VoiceMix& Mix() const { return mix_; }
+    void SetMix(const VoiceMix& mix);
 
     // From the start (restarting a playing source); resumes a paused one.
     void Play();
@@ -54,12 +57,19 @@ private:
     AudioDevice* Existing() const;
     // Ready for a request: the voice exists and, if spatial, stands where the object is now.
     VoiceRequest Prepare(AudioDevice& device);
+    void SetGroup(std::string group);
+    void SetDuckUnder(std::string group);
+    void SetDuckVolume(float share);
+    void SetDuckFade(float seconds);
+    void SetReferenceDistance(float metres);
+    void SetRolloff(float rolloff);
 
     const AudioClip* clip_ = nullptr;
     float volume_ = 1;
     bool loop_ = false;
     bool playOnAwake_ = false;
     bool spatial_ = false;
+    VoiceMix mix_;
     Handle<GameObject> reporter_;
     Handle<AudioDevice> device_;
     AudioDevice::Voice voice_ = AudioDevice::kNoVoice;

@@ -210,6 +210,17 @@ public:
         info_.fields.push_back(std::move(f));
     }
 
+    // A property whose value must also pass `check` (empty when it does, else the problem).
+    template <class V>
+    void Property(std::string name, void (T::*setter)(V), std::string (*check)(const nlohmann::json&)) {
+        Property(std::move(name), setter);
+        auto plain = std::move(info_.fields.back().check);
+        info_.fields.back().check = [plain, check](const nlohmann::json& v, const FieldContext& c) {
+            if (auto problem = plain(v, c); !problem.empty()) return problem;
+            return check(v);
+        };
+    }
+
     void Method(std::string name, void (T::*method)()) {
         info_.methods.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
     }

@@ -31,6 +31,7 @@ std::array<ALfloat, 3> ToAl(Vector3 v) { return {v.x, v.y, -v.z}; }
 const char* Text(const ALCchar* s) { return s ? s : ""; }
 
 double Now() { return World::HasCurrent() ? World::Current().Time() : 0.0; }
+double NowUnscaled() { return World::HasCurrent() ? World::Current().UnscaledTime() : 0.0; }
 
 // OpenAL reads its configuration once, at its first call in the process: the update size can only
 // be given there. A file named by ALSOFT_CONF is read after the system's and the user's.
@@ -254,8 +255,50 @@ void OpenAlAudioDevice::SetClip(Voice voice, const AudioClip* clip) {
 
 void OpenAlAudioDevice::SetVolume(Voice voice, float volume) {
     if (Slot* s = Find(voice)) {
-        Use();
-        alSourcef(s->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+        s->volume = std::clamp(volume, 0.0f, 1.0f);
+        ApplyGain(*s);
+    }
+}
+
+void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
+    Slot* s = Find(voice);
+    if (!s) return;
+    s->mix = mix;
+    if (mix.duckUnder.empty()) s->duck = 1;
+    Use();
+    alSourcef(s->source, AL_REFERENCE_DISTANCE, std::max(1e-3f, mix.referenceDistance));
+    alSourcef(s->source, AL_ROLLOFF_FACTOR, std::max(0.0f, mix.rolloff));
+    ApplyGain(*s);
+}
+
+void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
+    Use();
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck);
+}
+
+// A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
+// and back up when none does.
+void OpenAlAudioDevice::Duck() {
+    double now = NowUnscaled();
+    double step = lastDuck_ < 0 ? 0 : std::max(0.0, now - lastDuck_);
+    lastDuck_ = now;
+    sounding_.clear();
+    for (const Slot& s : slots_) {
+        if (!s.source || s.mix.group.empty()) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || s.start == Start::Delayed) sounding_.push_back(&s.mix.group);
+    }
+    for (Slot& s : slots_) {
+        if (!s.source || s.mix.duckUnder.empty()) continue;
+        bool under = std::any_of(sounding_.begin(), sounding_.end(), [&](const std::string* g) { return *g == s.mix.duckUnder; });
+        float target = under ? s.mix.duckVolume : 1.0f;
+        float reach = s.mix.duckFade > 0 ? static_cast<float>(step) / s.mix.duckFade * (1.0f - s.mix.duckVolume) : 1.0f;
+        float next = s.duck < target ? std::min(target, s.duck + reach) : std::max(target, s.duck - reach);
+        if (next != s.duck) {
+            s.duck = next;
+            ApplyGain(s);
+        }
     }
 }
 
@@ -387,6 +430,7 @@ void OpenAlAudioDevice::Commit() {
     double now = Now();
     for (auto& s : slots_)
         if (s.source && s.start == Start::Delayed && now + 1e-6 >= s.startAt) StartNow(s);
+    Duck();
 }
 
 // --- buffers ---------------------------------------------------------------------------------------

@@ -49,6 +49,7 @@ public:
     void SetLoop(Voice voice, bool loop) override;
     void SetSpatial(Voice voice, bool spatial) override;
     void SetPosition(Voice voice, Vector3 position) override;
+    void SetMix(Voice voice, const VoiceMix& mix) override;
 
     void Play(Voice voice, const VoiceRequest& request) override;
     void PlayDelayed(Voice voice, float delaySeconds, const VoiceRequest& request) override;
@@ -72,6 +73,9 @@ private:
         const AudioClip* clip = nullptr;
         bool spatial = false;
         Vector3 position;
+        float volume = 1;
+        VoiceMix mix;
+        float duck = 1;  // the share of its volume its ducking leaves it now
         Start start = Start::None;
         double startAt = 0;    // game time of a delayed start
         double remaining = 0;  // of a paused delayed start
@@ -92,6 +96,8 @@ private:
     void StartNow(Slot& slot);
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
+    void Duck();
+    void ApplyGain(const Slot& slot) const;
 
     Output output_;
     ALCdevice_struct* device_;
@@ -105,6 +111,8 @@ private:
     std::atomic<bool> paused_ = false;
     std::atomic<bool> closing_ = false;
     std::thread pacer_;  // the null output's mixer
+    double lastDuck_ = -1;  // unscaled game time of the last ducking step
+    std::vector<const std::string*> sounding_;  // groups sounding at this sync; kept to spare allocations
 };
 
 }  // namespace engine

@@ -266,6 +266,8 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
         {"wrong value type",
          R"({"children": [{"name": "PlayButton", "components": [{"type": "Button", "fields": {"interactable": 3}}]}]})",
          R"(object "Bad/PlayButton": component Button: field "interactable": expected true or false, got the number 3)"},
+        {"a share past its range", R"({"components": [{"type": "AudioSource", "fields": {"duckVolume": 2}}]})",
+         R"(object "Bad": component AudioSource: field "duckVolume": expected a share from 0 to 1, got the number 2)"},
         {"unknown component kind", R"({"components": [{"type": "Buton"}]})",
          R"(object "Bad": component 0: unknown component kind "Buton")"},
         {"unknown field", R"({"components": [{"type": "TestHolder", "fields": {"cuont": 1}}]})",

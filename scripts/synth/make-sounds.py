@@ -6,8 +6,10 @@ seeds give the same files.
 The game's timings follow clip lengths (footsteps repeat a clip's length apart, a death waits
 for its cry), so every clip keeps the length listed in LENGTHS.
 
-- Ambient tracks, 2 s each, loop without a seam: their noise is shaped in the frequency domain
-  over the whole clip (so it wraps round), and every tone and gust completes whole cycles.
+- Ambient tracks, 32 s each (Ogg Vorbis), loop without a seam and without a repeat inside: their
+  noise is shaped in the frequency domain over the whole clip (so it wraps round), every tone
+  completes whole cycles, and their gusts wander as slow noise.
+- Effects are levelled by loudness over the part that sounds, and trimmed to it.
 - Enemies: each kind has its own body and voice across its seven clips: footsteps (weight,
   surface, pitch), the swing that warns of its attack, a metallic deflection off its weapon, a
   bright cue when it is open, an arrival call, a hurt grunt and a death cry (vowels shaped by
@@ -15,11 +17,12 @@ for its cry), so every clip keeps the length listed in LENGTHS.
 
     python3 scripts/synth/make-sounds.py [OUTPUT_FOLDER]
 
-Needs numpy (Debian: python3-numpy).
+Needs numpy and oggenc (Debian: python3-numpy vorbis-tools).
 """
 
 import math
 import os
+import subprocess
 import sys
 import wave
 
@@ -28,19 +31,22 @@ import numpy as np
 RATE = 44100
 
 KIND_DEATH = {"Ninja": 1.6, "Kappa": 2.0, "Harpy": 1.8, "Oni": 2.4, "Tengu": 2.0}
-LENGTHS = {"AmbientLevel%d" % n: 2.0 for n in range(1, 5)}
+AMBIENT_SECONDS = 32.0
+LENGTHS = {"AmbientLevel%d" % n: AMBIENT_SECONDS for n in range(1, 5)}
 for _kind, _death in KIND_DEATH.items():
     LENGTHS.update({_kind + "Footstep": 0.30, _kind + "Swing": 0.40, _kind + "Death": _death,
-                    _kind + "Spawn": 0.80, _kind + "Injury": 0.80, _kind + "Deflect": 0.30,
+                    _kind + "Spawn": 0.80, _kind + "Injury": 0.50, _kind + "Deflect": 0.30,
                     _kind + "Vulnerable": 0.60})
 LENGTHS.update({"StarWarning": 0.50, "StarFlying": 1.50, "PlayerSwing1": 0.35, "PlayerSwing2": 0.35,
-                "PlayerSwing3": 0.35, "PlayerHurt1": 0.60, "PlayerHurt2": 0.60, "CutEnemy": 0.35,
+                "PlayerSwing3": 0.35, "PlayerHurt1": 0.44, "PlayerHurt2": 0.44, "CutEnemy": 0.35,
                 "PlayerGetHit": 1.20, "BlockActivate": 0.25, "BlockDeactivate": 0.25,
                 "BlockImpact": 0.40, "DuckSuccess": 0.50, "Duck": 0.30})
 
-# Peaks, of full scale: ambience sits under the voices and effects.
+# Ambience sits under the voices and effects. Effects are levelled by loudness (RMS over their
+# sounding part), so a clicky footstep is not quieter than a long swing, within a peak ceiling.
 AMBIENT_PEAK = 0.25
-EFFECT_PEAK = 0.7
+EFFECT_PEAK = 0.89
+EFFECT_RMS = 0.16
 
 # Vowel formants (Hz) for the cries.
 VOWELS = {
@@ -257,6 +263,18 @@ def footsteps():
     # Tengu: wooden clogs on flagstones: a hollow clack, heel then toe.
     clack = modes(n, [(780, 1.0, 0.025), (1620, 0.5, 0.015), (2950, 0.25, 0.008)], 51, strike=0.3)
     out["Tengu"] = clack + 0.6 * place(n, clack, 0.07)
+    # Every foot also scuffs: grit above 1.5 kHz, where a head shadows one ear, whatever the body's
+    # weight; it lasts the step, so the clip sounds for its whole length.
+    # The grit keeps each kind's rhythm: (band Hz, decay s, the body's share, (time s, share) of
+    # each scrape).
+    grit = {"Ninja": (2500, 7000, 0.035, 0.45, [(0, 1.0), (0.05, 0.4)]), "Kappa": (1800, 5000, 0.06, 0.3, [(0, 1.0), (0.1, 0.5)]),
+            "Harpy": (3000, 9000, 0.02, 0.6, [(0, 1.0), (0.045, 0.7)]), "Oni": (1600, 4500, 0.14, 0.25, [(0, 1.0)]),
+            "Tengu": (2200, 6500, 0.03, 0.5, [(0, 1.0), (0.07, 0.6)])}
+    for i, (kind, (lo, hi, secs, body, scrapes)) in enumerate(sorted(grit.items())):
+        scuff = band(noise(n, 55 + i), lo, hi) * decay(n, secs, 0.004)
+        scuff = sum(share * place(n, scuff, at) for at, share in scrapes)
+        drag = band(noise(n, 60 + i), lo, hi) * swell(n, 0.55, 2, 1) * 0.15
+        out[kind] = body * normalise(out[kind]) + normalise(scuff + drag)
     return {k + "Footstep": v for k, v in out.items()}
 
 
@@ -269,10 +287,20 @@ def swings():
     rng = np.random.default_rng(63)
     drops = sum(place(n, sweep(contour(frames(0.02), [(0, hz), (1, hz * 1.6)]), frames(0.02)) * swell(frames(0.02), 0.1),
                       at) * rng.uniform(0.3, 1) for at, hz in zip(rng.uniform(0.18, 0.36, 14), rng.uniform(1500, 3500, 14)))
-    out["Kappa"] = whoosh(0.40, 180, 800, 62, 0.5, 0.35) + 0.35 * drops
-    out["Harpy"] = whoosh(0.40, 700, 2600, 64, 0.45, 0.4, flutter=14)
-    out["Oni"] = whoosh(0.40, 120, 520, 65, 0.6, 0.3)
-    out["Tengu"] = whoosh(0.40, 300, 1300, 66, 0.3, 0.3) + 0.7 * place(frames(0.4), whoosh(0.2, 350, 1500, 67, 0.5, 0.3), 0.2)
+    # The Kappa's low lunge, the attack to duck: a heavy falling sweep along the ground, water
+    # flung off the arm, and no ring.
+    lunge = whoosh(0.40, 140, 650, 62, 0.25, 0.35) * swell(n, 0.25, 0.7, 0.6)
+    spray = band(noise(n, 69), 2000, 7000) * swell(n, 0.35, 1.5, 1.0)
+    out["Kappa"] = (0.5 * normalise(lunge) + 0.4 * normalise(drops) + 0.7 * normalise(spray)
+                    + 0.25 * thud(0.40, 70, 40, 0.18, 68, 0.2, (40, 250)))
+    out["Harpy"] = whoosh(0.40, 1200, 4200, 64, 0.45, 0.4, flutter=14, thin=0.4)
+    # The club is heavy, but its edge still hisses through the air where an ear can place it.
+    out["Oni"] = 0.5 * normalise(whoosh(0.40, 120, 520, 65, 0.6, 0.3)) + normalise(whoosh(0.40, 1800, 4500, 59, 0.6, 0.25))
+    # The Tengu's iron-bound fan, the attack to block: it snaps open with a bright clack and
+    # rings, then a high thin cut rises to the blow.
+    snap = modes(n, [(2200, 1.0, 0.05), (3480, 0.6, 0.035), (5150, 0.4, 0.02)], 66, strike=0.9)
+    cut = whoosh(0.40, 1800, 7000, 67, 0.8, 0.12, thin=0.5)
+    out["Tengu"] = 0.8 * snap + normalise(cut) * 0.9 + 0.4 * place(n, snap, 0.3)
     return {k + "Swing": v for k, v in out.items()}
 
 
@@ -338,7 +366,7 @@ def injuries():
     out = {}
     # A short hurt grunt after the blow, the pitch knocked up then sagging.
     for i, kind in enumerate(sorted(VOICES)):
-        n = frames(0.80)
+        n = frames(LENGTHS[kind + "Injury"])
         grunt = voice_clip(kind, 0.45, [(0, 1.3), (0.3, 1.15), (1, 0.8)], [(0, "uh"), (1, "u")], 100 + i, 0.06)
         out[kind + "Injury"] = place(n, grunt, 0.02)
     return out
@@ -386,7 +414,7 @@ def star_and_player():
         out["PlayerSwing%d" % (k + 1)] = whoosh(0.35, lo, hi, 140 + k, peak, 0.22, thin=thin)
     # The player's grunts when struck: a man's voice, two vowels.
     for k, (hz, shape) in enumerate([(125, [(0, "uh"), (1, "u")]), (140, [(0, "a"), (1, "uh")])]):
-        n = frames(0.60)
+        n = frames(LENGTHS["PlayerHurt%d" % (k + 1)])
         f0 = contour(frames(0.4), [(0, hz * 1.3), (0.3, hz * 1.1), (1, hz * 0.75)])
         grunt = cry(0.4, f0, shape, 150 + k, 1.0, 0.02, 0.1, 0.2, 0.05)
         out["PlayerHurt%d" % (k + 1)] = place(n, grunt, 0.01)
@@ -400,11 +428,15 @@ def star_and_player():
     ring = sweep(3900, n) * swell(n, 0.15, 1, 1.5) * 0.18
     out["PlayerGetHit"] = thud(1.20, 150, 55, 0.15, 170, 0.7, (60, 1500)) + ring
     # Raising and lowering the guard: steel sliding, up then down.
-    for name, pts, seed in (("BlockActivate", [(0, 2500), (1, 5200)], 180), ("BlockDeactivate", [(0, 4500), (1, 2000)], 181)):
-        n = frames(0.25)
-        scrape = resonator(noise(n, seed), contour(n, pts), 500) * swell(n, 0.4 if seed == 180 else 0.2, 1, 1.5)
-        tick = modes(n, [(pts[-1][1] * 0.6, 0.4, 0.04)], seed + 5)
-        out[name] = normalise(scrape) + place(n, tick, 0.18 if seed == 180 else 0.0)
+    # On: a bright scrape up the blade that locks with a high click. Off: the guard drops, a dull
+    # low slide down and a soft wooden knock, nothing above 2 kHz.
+    n = frames(0.25)
+    scrape = resonator(noise(n, 180), contour(n, [(0, 2500), (1, 6000)]), 500) * swell(n, 0.5, 1, 1.5)
+    lock = modes(n, [(4200, 0.6, 0.03), (6300, 0.3, 0.015)], 185, strike=0.8)
+    out["BlockActivate"] = normalise(scrape) + place(n, lock, 0.16)
+    slide = band(resonator(noise(n, 181), contour(n, [(0, 1400), (1, 380)]), 250), 0, 1800) * swell(n, 0.1, 0.5, 1.2)
+    knock = modes(n, [(240, 1.0, 0.05), (610, 0.4, 0.02)], 186)
+    out["BlockDeactivate"] = normalise(slide) + 0.9 * place(n, knock, 0.0)
     # A blow stopped on the blade: a loud clang, low and long.
     n = frames(0.40)
     out["BlockImpact"] = modes(n, [(620, 1.0, 0.2), (1490, 0.7, 0.14), (2870, 0.5, 0.09), (4410, 0.3, 0.05),
@@ -428,29 +460,41 @@ def star_and_player():
 
 # --- ambience ----------------------------------------------------------------------------------
 
+def drift(n, seed, hz, depth=1.0):
+    """A slow wandering level from 1 - depth to 1, changing about hz times a second and never
+    repeating within the clip, yet seamless round its end."""
+    d = band(noise(n, seed), 0, hz)
+    d = (d - d.min()) / (d.max() - d.min())
+    return 1 - depth + depth * d
+
+
 def ambience():
-    n = frames(2.0)
+    n = frames(AMBIENT_SECONDS)
     t = timeline(n)
     out = {}
-    # Whole cycles over 2 s only: 0.5 Hz steps, so every track loops without a seam.
+    # Tones complete whole cycles over the clip and noise is shaped round it, so every track loops
+    # without a seam; what moves is slow wandering noise, so no stretch of it comes round again.
     drone = lambda hz: np.sin(2 * np.pi * hz * t)
-    gust = lambda hz, phase=0.0: 0.5 + 0.5 * np.sin(2 * np.pi * hz * t + phase)
     # Level 1, a bamboo grove at dusk: a light breeze through leaves over a soft low hum.
-    leaves = band(noise(n, 301), 1500, 6000) * (0.3 + 0.7 * gust(0.5))
-    breeze = band(noise(n, 302), 150, 700) * (0.5 + 0.5 * gust(0.5, 1.0))
-    out["AmbientLevel1"] = 0.35 * normalise(leaves) + 0.6 * normalise(breeze) + 0.25 * (drone(55) + 0.4 * drone(110))
+    leaves = band(noise(n, 301), 1500, 6000) * drift(n, 303, 0.4, 0.8)
+    breeze = band(noise(n, 302), 150, 700) * drift(n, 304, 0.25, 0.6)
+    out["AmbientLevel1"] = 0.35 * normalise(leaves) + 0.6 * normalise(breeze) + 0.25 * (drone(55) + 0.4 * drone(110)) * drift(n, 305, 0.05, 0.4)
     # Level 2, a river bank: the hiss and burble of running water, a hollow drone a fifth apart.
     water = band(noise(n, 311), 300, 2500)
     burble = band(noise(n, 312), 0, 12)
-    water *= 0.6 + 0.4 * normalise(burble)
+    water *= (0.6 + 0.4 * normalise(burble)) * drift(n, 314, 0.2, 0.4)
     out["AmbientLevel2"] = 0.8 * normalise(water) + 0.25 * (drone(62) + 0.6 * drone(93)) + 0.1 * normalise(pink(n, 313))
-    # Level 3, a mountain cave: a dark rumble, a slow beating drone, a high cold air tone.
-    rumble = band(noise(n, 321), 20, 120)
+    # Level 3, a mountain cave: a dark rumble, a slow beating drone, a high cold air tone, drips.
+    rumble = band(noise(n, 321), 20, 120) * drift(n, 323, 0.15, 0.5)
+    rng = np.random.default_rng(324)
+    drips = sum(place(n, modes(frames(0.3), [(hz, 1.0, 0.05), (hz * 2.3, 0.3, 0.02)], 325 + k), at)
+                for k, (at, hz) in enumerate(zip(rng.uniform(0, AMBIENT_SECONDS - 0.3, 11), rng.uniform(900, 1600, 11))))
     out["AmbientLevel3"] = (0.7 * normalise(rumble) + 0.3 * (drone(49) + drone(49.5)) * 0.8
-                            + 0.15 * drone(147) * gust(0.5) + 0.15 * normalise(band(noise(n, 322), 3000, 3400, 0.1)))
+                            + 0.15 * drone(147) * drift(n, 326, 0.3) + 0.15 * normalise(band(noise(n, 322), 3000, 3400, 0.1))
+                            + 0.08 * drips)
     # Level 4, a storm on the summit: howling wind with whistling gusts over a deep uneasy drone.
-    howl = band(noise(n, 331), 200, 1200) * (0.4 + 0.6 * gust(1.0) * gust(0.5, 2.0))
-    whistle = band(noise(n, 332), 850, 950, 0.08) * gust(1.5, 0.5)
+    howl = band(noise(n, 331), 200, 1200) * drift(n, 334, 0.6, 0.8) * drift(n, 335, 0.1, 0.5)
+    whistle = band(noise(n, 332), 850, 950, 0.08) * drift(n, 336, 0.8, 1.0) ** 2
     out["AmbientLevel4"] = (0.8 * normalise(howl) + 0.35 * normalise(whistle) + 0.25 * (drone(41) + 0.7 * drone(61.5))
                             + 0.3 * normalise(band(noise(n, 333), 25, 90)))
     return {k: normalise(v, AMBIENT_PEAK) for k, v in out.items()}
@@ -458,10 +502,23 @@ def ambience():
 
 # --- writing -----------------------------------------------------------------------------------
 
+def level(x):
+    """To EFFECT_RMS over the part that sounds (within 40 dB of the peak, in 10 ms steps), unless
+    its peak would pass EFFECT_PEAK."""
+    hop = frames(0.01)
+    steps = [np.sqrt(np.mean(x[i:i + hop] ** 2)) for i in range(0, len(x), hop)]
+    loud = [v for v in steps if v > max(steps) * 0.01]
+    rms = np.sqrt(np.mean(np.square(loud))) if loud else 0
+    if rms == 0:
+        return x
+    gain = min(EFFECT_RMS / rms, EFFECT_PEAK / np.max(np.abs(x)))
+    return x * gain
+
+
 def render_all():
     clips = {}
     for part in (footsteps, swings, deflects, vulnerables, deaths, injuries, spawns, star_and_player):
-        clips.update({k: normalise(fade_out(v, 0.005), EFFECT_PEAK) for k, v in part().items()})
+        clips.update({k: level(fade_out(v, 0.005)) for k, v in part().items()})
     clips.update(ambience())
     return clips
 
@@ -477,7 +534,14 @@ def write(folder, name, samples):
         out.setsampwidth(2)
         out.setframerate(RATE)
         out.writeframes(pcm.tobytes())
-    return path
+    if not name.startswith("Ambient"):
+        return path
+    # The long beds go as Ogg Vorbis, a tenth of the size; a fixed stream serial keeps the file
+    # the same on every run.
+    ogg = os.path.join(folder, name + ".ogg")
+    subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "3", "-o", ogg, path], check=True)
+    os.remove(path)
+    return ogg
 
 
 def main():

@@ -7,13 +7,18 @@
   (robust to the tracker's octave slips);
   a flat, buzzy monotone is what players call robotic;
 - bandwidth: the frequency below which 99% of the energy lies; a dull, muffled voice tires;
-- rate: words per minute, and seconds per word (the lessons wait for a line's length).
+- rate: words per minute, and seconds per word (the lessons wait for a line's length);
+- key words heard: how often the words a player acts on (duck, cut, block, left, right, behind,
+  front, turn) are heard where the line says them, in order.
+
+Every line is brought to the same loudness (LOUDNESS, EBU R128) before it is heard, as the game's
+lines are, so no voice wins by being louder.
 
     python3 scripts/voices/compare-voices.py TEXTS.json WORK_FOLDER
 
 TEXTS.json maps a clip name to the line it says. Needs festival, festvox-us-slt-hts,
 festvox-kallpc16k, festvox-kdlpc16k, flite, espeak-ng, sox, pocketsphinx, pocketsphinx-en-us,
-python3-numpy.
+python3-numpy, libebur128-1.
 """
 
 import concurrent.futures
@@ -25,6 +30,12 @@ import sys
 import wave
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from loudness import lufs  # noqa: E402
+
+LOUDNESS = -23.0  # LUFS
+KEY_WORDS = ("duck", "cut", "block", "left", "right", "behind", "front", "turn")
 
 VOICES = {
     "festival slt (HTS)": ["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "{txt}", "-o", "{wav}"],
@@ -82,6 +93,32 @@ def pitch_track(rate, x):
     return np.array(out)
 
 
+def level(wav):
+    """Rewrites the file at LOUDNESS."""
+    rate, x = read(wav)
+    gain = 10 ** ((LOUDNESS - lufs(x, rate)) / 20)
+    pcm = np.round(np.clip(x * gain, -1, 32767 / 32768) * 32768).astype("<i2")
+    with wave.open(wav, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(pcm.tobytes())
+
+
+def key_words_heard(said, heard):
+    """(key words said, of them heard): matched in order, as an alignment keeps them."""
+    said, heard = words(said), words(heard)
+    wanted = [w for w in said if w in KEY_WORDS]
+    got, at = 0, 0
+    for w in wanted:
+        try:
+            at = heard.index(w, at) + 1
+            got += 1
+        except ValueError:
+            pass
+    return len(wanted), got
+
+
 def recognise(wav, work):
     pcm = wav[:-4] + ".16k.wav"
     subprocess.run(["sox", wav, "-r", "16000", "-c", "1", "-b", "16", pcm], check=True)
@@ -99,6 +136,7 @@ def render(voice, name, text, work):
         f.write(text + "\n")
     subprocess.run([a.format(txt=txt, wav=wav) for a in VOICES[voice]], check=True,
                    capture_output=True)
+    level(wav)
     heard = recognise(wav, work)
     rate, x = read(wav)
     return voice, name, heard, len(x) / rate, pitch_track(rate, x), bandwidth(rate, x)
@@ -121,14 +159,18 @@ def main():
         for fut in concurrent.futures.as_completed(futures):
             voice, name, heard, seconds, f0, band = fut.result()
             results.setdefault(voice, []).append((name, heard, seconds, f0, band))
-    print("| voice | WER | pitch IQR (semitones) | median pitch (Hz) | bandwidth (kHz) | words/min |")
-    print("|---|---|---|---|---|---|")
+    print("| voice | WER | key words heard | pitch IQR (semitones) | median pitch (Hz) | bandwidth (kHz) | words/min |")
+    print("|---|---|---|---|---|---|---|")
     rows = []
     for voice in VOICES:
         errors = total = 0
         seconds = 0.0
         spreads, medians, bands = [], [], []
+        keys_said = keys_heard = 0
         for name, heard, secs, f0, band in results[voice]:
+            k_said, k_heard = key_words_heard(texts[name], heard)
+            keys_said += k_said
+            keys_heard += k_heard
             bands.append(band)
             ref = words(texts[name])
             errors += edit_distance(ref, words(heard))
@@ -138,13 +180,14 @@ def main():
                 semis = 12 * np.log2(f0 / np.median(f0))
                 spreads.append(np.subtract(*np.percentile(semis, [75, 25])))
                 medians.append(np.median(f0))
-        rows.append((errors / total, voice, np.mean(spreads), np.median(medians), np.median(bands) / 1000,
-                     total / seconds * 60))
+        rows.append((errors / total, voice, (keys_heard, keys_said), np.mean(spreads), np.median(medians),
+                     np.median(bands) / 1000, total / seconds * 60))
         with open(os.path.join(work, re.sub(r"\W+", "_", voice) + ".heard.txt"), "w") as f:
             for name, heard, *_ in sorted(results[voice], key=lambda r: r[0]):
                 f.write("%s\n  said:  %s\n  heard: %s\n" % (name, texts[name], heard))
-    for wer, voice, spread, median, band, wpm in rows:
-        print("| %s | %.1f%% | %.2f | %.0f | %.1f | %.0f |" % (voice, 100 * wer, spread, median, band, wpm))
+    for wer, voice, (got, said), spread, median, band, wpm in rows:
+        print("| %s | %.1f%% | %d/%d (%.0f%%) | %.2f | %.0f | %.1f | %.0f |"
+              % (voice, 100 * wer, got, said, 100 * got / max(1, said), spread, median, band, wpm))
 
 
 if __name__ == "__main__":

@@ -3,11 +3,12 @@
 (clip name -> what the line says), the voice is festival's HMM voice (cmu_us_slt_arctic_hts).
 
 The lessons wait for a line's length, so a clip holds its speech and no more: a short breath
-before it, a short pause after. Mono, 22050 Hz, 16-bit.
+before it, a short pause after. Every line is brought to the same loudness (LOUDNESS, EBU R128),
+its few loudest peaks limited rather than clipped. Mono, 22050 Hz, 16-bit.
 
     python3 scripts/voices/make-voices.py [VOICE_FOLDER]
 
-Needs festival, festvox-us-slt-hts and sox.
+Needs festival, festvox-us-slt-hts, sox, python3-numpy and libebur128-1.
 """
 
 import json
@@ -18,11 +19,17 @@ import sys
 import tempfile
 import wave
 
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from loudness import lufs  # noqa: E402
+
 RATE = 22050
 LEAD = 0.1   # before the first word
 TAIL = 0.3   # after the last word
 TEXTS = "VoiceLines.json"
 VOICE = "(voice_cmu_us_slt_arctic_hts)"
+LOUDNESS = -18.0  # LUFS, every line alike
 
 # Names the voice would guess wrong, spelled as they are said.
 SAID = {"Oni": "Oh-nee", "Tengu": "Teng-goo"}
@@ -33,17 +40,26 @@ def spoken(text):
 
 
 def speak(text, work):
-    txt, raw, trimmed = (os.path.join(work, n) for n in ("line.txt", "raw.wav", "trimmed.wav"))
+    txt, raw, trimmed, levelled = (os.path.join(work, n) for n in ("line.txt", "raw.wav", "trimmed.wav", "levelled.wav"))
     with open(txt, "w", encoding="utf-8") as f:
         f.write(spoken(text) + "\n")
     subprocess.run(["text2wave", "-eval", VOICE, txt, "-o", raw], check=True, capture_output=True)
-    # Trim the voice's own silence at both ends, resample, and bring the peak to -1 dBFS; no
-    # dither, so the same text gives the same file.
+    # Trim the voice's own silence at both ends, resample, then bring it to LOUDNESS; no dither,
+    # so the same text gives the same file.
     subprocess.run(["sox", raw, "-D", "-r", str(RATE), "-c", "1", "-b", "16", trimmed,
                     "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
                     "gain", "-n", "-1"], check=True, capture_output=True)
-    with wave.open(trimmed) as w:
-        return w.readframes(w.getnframes())
+    # The limiter takes a little loudness off a line it works hard on: what it took is asked again.
+    gain = 0.0
+    for _ in range(4):
+        subprocess.run(["sox", trimmed, "-D", levelled, "gain", "-l", "%.3f" % gain], check=True, capture_output=True)
+        with wave.open(levelled) as w:
+            pcm = w.readframes(w.getnframes())
+        off = LOUDNESS - lufs(np.frombuffer(pcm, dtype="<i2") / 32768.0, RATE)
+        if abs(off) < 0.2:
+            break
+        gain += off
+    return pcm
 
 
 def main():

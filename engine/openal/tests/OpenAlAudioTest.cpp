@@ -151,6 +151,50 @@ TEST_F(OpenAlTest, ATwoDimensionalSourceSoundsInTheMiddleWhereverItsObjectIs) {
     EXPECT_LE(std::abs(e.RightOverLeft()), 1.0);
 }
 
+TEST_F(OpenAlTest, AmbienceFadesUnderSpeechWhileALinePlaysAndBackAfter) {
+    AudioSource* ambience = Enemy({}, noise, false);
+    VoiceMix ducked;
+    ducked.duckUnder = "Speech";
+    ducked.duckVolume = 0.25f;  // -12 dB
+    ducked.duckFade = 0.1f;
+    ambience->SetMix(ducked);
+    ambience->Play();
+    world.Step(kFrame);
+    double alone = Heard().left;
+
+    AudioSource* line = Enemy({}, blip, false);
+    VoiceMix speech;
+    speech.group = "Speech";
+    line->SetMix(speech);
+    line->SetVolume(0);  // only its playing counts here
+    line->Play();
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    EXPECT_GT(Listen(0.01).left, alone * 0.3) << "the fade takes its time";
+    for (int i = 0; i < 4; ++i) world.Step(kFrame);
+    Listen(0.01);  // the mixer's own short ramp to a new gain
+    EXPECT_NEAR(20 * std::log10(Listen(0.03).left / alone), -12.0, 1.0);
+
+    Listen(0.1);  // the line ends
+    for (int i = 0; i < 12; ++i) world.Step(kFrame);
+    EXPECT_NEAR(20 * std::log10(Heard().left / alone), 0.0, 1.0);
+}
+
+TEST_F(OpenAlTest, ASpatialSourceFadesFromItsReferenceDistanceAtItsRollOff) {
+    VoiceMix near;
+    near.referenceDistance = 4;
+    near.rolloff = 0.5f;
+    AudioSource* at4 = Enemy({0, 0, 4}, noise);
+    at4->SetMix(near);
+    at4->Play();
+    double four = Heard().left;
+    at4->Stop();
+    AudioSource* at24 = Enemy({0, 0, 24}, noise);
+    at24->SetMix(near);
+    at24->Play();
+    // 4 / (4 + 0.5 * 20): about 11 dB down at 24 m, where the default fall-off takes 28 dB.
+    EXPECT_NEAR(20 * std::log10(Heard().left / four), 20 * std::log10(4.0 / 14.0), 1.0);
+}
+
 TEST_F(OpenAlTest, PlayPauseResumeAndStopAreHeard) {
     AudioSource* enemy = Enemy({0, 0, kSpawnDistance}, noise);
     EXPECT_TRUE(Listen(0.05).Silent());

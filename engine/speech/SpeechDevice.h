@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// Where spoken announcements go: the screens and the HUD say what a player who cannot see needs
+// to know. A backend speaks off the frame thread; nothing here may block a frame.
+class SpeechDevice {
+public:
+    SpeechDevice() = default;
+    virtual ~SpeechDevice() = default;
+    SpeechDevice(const SpeechDevice&) = delete;
+    SpeechDevice& operator=(const SpeechDevice&) = delete;
+
+    // Queues `text` after what is being said, or with `interrupt` cuts that off and says it now.
+    virtual void Speak(std::string_view text, bool interrupt) = 0;
+    // Falls silent and forgets what was queued.
+    virtual void Stop() = 0;
+    // From a Speak until the last queued text has been said.
+    virtual bool IsSpeaking() const = 0;
+
+    // Words a minute relative to the backend's own pace: -100 (slowest) to 100 (fastest).
+    virtual void SetRate(int rate) { rate_ = rate; }
+    int Rate() const { return rate_; }
+    // 0..1 of the backend's full loudness.
+    virtual void SetVolume(float volume) { volume_ = volume; }
+    float Volume() const { return volume_; }
+
+private:
+    int rate_ = 0;
+    float volume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Script.h"
+#include "app/VelkaroProbe.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/openal/WavRecorder.h"
+
+namespace fs = std::filesystem;
+using velkaro::HeadlessOptions;
+using velkaro::HeadlessRunner;
+using velkaro::Script;
+
+namespace {
+
+// A Ronin round with the player facing the front and never answering: the enemy the seed picks
+// walks in, attacks until the player falls, and the run goes on a while.
+constexpr const char* kRonin = R"(wait menu StartUI within 10
+press StartUI.OnPlay_Pressed
+wait menu BlankLoadingUI within 1
++0.5 panel success
+wait menu ModeSelectUI within 1
+press ModeSelectUI.Ronin_Pressed
+wait menu RulesUI within 1
+press RulesUI.OnContinue_Pressed
+wait menu CalibrationUI within 1
+press CalibrationUI.OnCalibrate_Pressed
+wait log Calibration Complete within 6
+swing
+wait log Spawning a random level 4 enemy! within 3
++16 quit
+)";
+
+struct Recording {
+    int status = -1;
+    std::string trace;
+    std::string errors;
+    int rate = 0;
+    std::vector<float> frames;  // left, right
+};
+
+class Scratch {
+public:
+    Scratch() {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                (std::string("velkaro-mix-") + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Scratch() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+std::vector<float> ReadWav(const fs::path& file, int& rate) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> out(static_cast<std::size_t>(info.frames) * 2);
+    if (info.channels == 2) sf_readf_float(f, out.data(), info.frames);
+    else out.clear();
+    sf_close(f);
+    rate = info.samplerate;
+    return out;
+}
+
+Recording Record(HeadlessOptions options, const fs::path* wav) {
+    Script script = Script::Parse(kRonin, "ronin.vks");
+    velkaro::VelkaroProbe probe;
+    std::ostringstream trace, errors;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    HeadlessRunner::Recorders recorders = [](const std::string& file, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
+        return engine::WavRecorder::Open(file, error);
+    };
+    if (wav) options.audioOut = wav->string();
+    Recording r;
+    r.status = HeadlessRunner::Run(options, probe, &script, &trace, errors, nullptr, recorders);
+    r.trace = trace.str();
+    r.errors = errors.str();
+    if (wav) r.frames = ReadWav(*wav, r.rate);
+    return r;
+}
+
+// The content with its ambient beds silent: a run of it and one of the real content, alike in all
+// else, differ by the ambience alone.
+fs::path WithoutAmbience(const Scratch& scratch) {
+    fs::path copy = scratch / "assets";
+    fs::copy(VELKARO_DEFAULT_ASSETS, copy, fs::copy_options::recursive);
+    fs::path manager = copy / "resources/Game/GameManager.json";
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(manager));
+    for (auto& c : j.at("components"))
+        if (c.at("type") == "MultiAudioSourceController")
+            for (auto& v : c.at("fields").at("volume")) v = 0.0;
+    std::ofstream(manager) << j.dump(2);
+    return copy;
+}
+
+struct Cue {
+    std::string clip;
+    double start = 0, end = 0;
+    double x = 0, z = 0;
+};
+
+std::vector<Cue> Cues(const std::string& trace, const engine::AudioClipLibrary& clips) {
+    std::vector<Cue> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") != "audio" || !j.contains("pos") || (j.at("op") != "play" && j.at("op") != "play-delayed")) continue;
+        std::string clip = j.at("clip");
+        if (!clip.ends_with("Footstep") && !clip.ends_with("Swing")) continue;
+        const engine::AudioClip* c = clips.Find(clip);
+        if (!c) continue;
+        double start = j.at("t").get<double>() + j.value("delay", 0.0);
+        out.push_back({clip, start, start + c->length, j.at("pos")[0], j.at("pos")[2]});
+    }
+    return out;
+}
+
+double Db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
+
+// Mean power over [start, end) of one ear (0 left, 1 right), or of both (-1), of a - b (b may be empty).
+double Power(const Recording& a, const Recording* b, double start, double end, int ear) {
+    auto from = static_cast<std::size_t>(start * a.rate), to = static_cast<std::size_t>(end * a.rate);
+    to = std::min(to, a.frames.size() / 2);
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t f = from; f < to; ++f)
+        for (int c = 0; c < 2; ++c) {
+            if (ear >= 0 && c != ear) continue;
+            double v = a.frames[2 * f + static_cast<std::size_t>(c)];
+            if (b) v -= b->frames[2 * f + static_cast<std::size_t>(c)];
+            sum += v * v;
+            ++n;
+        }
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
+TEST(AudioOut, TheSameRunGivesTheSameFileLastingItsGameTimeAndLeavesTheTraceAsItWas) {
+    Scratch scratch;
+    HeadlessOptions o;
+    o.seed = 1;
+    o.maxTime = 12.5;  // the Harpy has walked in and swung
+    Recording plain = Record(o, nullptr);
+    fs::path first = scratch / "first.wav", second = scratch / "second.wav";
+    Recording a = Record(o, &first), b = Record(o, &second);
+    ASSERT_EQ(a.status, 0) << a.errors;
+    EXPECT_EQ(a.trace, plain.trace);
+    EXPECT_EQ(a.rate, 48000);
+    // The run's last frame ends within one frame of the time limit; so does the file.
+    double heard = static_cast<double>(a.frames.size() / 2) / a.rate;
+    EXPECT_GT(heard, *o.maxTime - o.dt);
+    EXPECT_LE(heard, *o.maxTime + 1e-6);
+    EXPECT_EQ(a.frames, b.frames);
+    double loudest = 0;
+    for (float v : a.frames) loudest = std::max(loudest, static_cast<double>(std::abs(v)));
+    EXPECT_GT(loudest, 0.01) << "the run was silent";
+}
+
+TEST(AudioOut, AFileThatCannotBeWrittenIsABadCommandLine) {
+    Scratch scratch;
+    fs::path nowhere = scratch / "no-such-folder/run.wav";
+    Recording r = Record({}, &nowhere);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("--audio-out: cannot record to '" + nowhere.string() + "'"), std::string::npos) << r.errors;
+}
+
+// Facing the front, every enemy kind from a side: each footstep and swing stands at least 6 dB over
+// the ambience under it and is at least 6 dB louder in the ear on its side.
+TEST(RoninMix, EachEnemysFootstepsAndSwingsStandOverTheAmbienceAndOnTheirSide) {
+    Scratch scratch;
+    fs::path quiet = WithoutAmbience(scratch);
+    engine::AudioClipLibrary clips;
+    ASSERT_TRUE(clips.LoadFolder(fs::path(VELKARO_DEFAULT_ASSETS) / "audio").empty());
+    struct Case {
+        std::uint64_t seed;
+        const char* kind;
+    };
+    // Seeds whose first enemy is of each kind and comes from a side, found from the trace alone so
+    // that a change to the level's list or the spawn points does not quietly leave a kind out.
+    std::vector<Case> cases;
+    for (const char* kind : {"Harpy", "Oni", "Ninja", "Kappa", "Tengu"}) {
+        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+            HeadlessOptions o;
+            o.seed = seed;
+            Recording r = Record(o, nullptr);
+            std::vector<Cue> first = Cues(r.trace, clips);
+            if (!first.empty() && first.front().clip.starts_with(kind) &&
+                std::abs(first.front().x) > std::abs(first.front().z)) {
+                cases.push_back({seed, kind});
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(cases.size(), 5u) << "no seed brings some kind in from a side";
+    for (Case c : cases) {
+        SCOPED_TRACE(c.kind);
+        HeadlessOptions o;
+        o.seed = c.seed;
+        fs::path fullFile = scratch / "full.wav", cuesFile = scratch / "cues.wav";
+        Recording full = Record(o, &fullFile);
+        o.assetsFolder = quiet.string();
+        Recording cues = Record(o, &cuesFile);
+        ASSERT_EQ(full.status, 0) << full.errors;
+        ASSERT_EQ(full.frames.size(), cues.frames.size());
+        ASSERT_EQ(full.trace, cues.trace);
+
+        std::vector<Cue> heard = Cues(full.trace, clips);
+        int footsteps = 0, swings = 0;
+        const double recorded = static_cast<double>(full.frames.size() / 2) / full.rate;
+        for (const Cue& cue : heard) {
+            if (!cue.clip.starts_with(c.kind) || cue.end > recorded) continue;
+            (cue.clip.ends_with("Footstep") ? footsteps : swings)++;
+            SCOPED_TRACE(cue.clip + " at " + std::to_string(cue.start) + " s");
+            double own = Power(cues, nullptr, cue.start, cue.end, -1);
+            double ambience = Power(full, &cues, cue.start, cue.end, -1);
+            EXPECT_GE(Db(own) - Db(ambience), 6.0);
+            ASSERT_GT(std::abs(cue.x), std::abs(cue.z)) << "this seed's enemy does not come from a side";
+            int side = cue.x > 0 ? 1 : 0;  // the scene's x points right
+            double near = Power(cues, nullptr, cue.start, cue.end, side);
+            double far = Power(cues, nullptr, cue.start, cue.end, 1 - side);
+            EXPECT_GE(Db(near) - Db(far), 6.0);
+        }
+        EXPECT_GE(footsteps, 2);
+        EXPECT_GE(swings, 1);
+    }
+}
+
+}  // namespace
