@@ -12,13 +12,13 @@ namespace engine {
 namespace {
 
 std::string Share(const nlohmann::json& v) {
-    return v.get<float>() >= 0 && v.get<float>() <= 1 ? "" : "expected a share from 0 to 1, got " + detail::Describe(v);
+    return detail::FloatOf(v) >= 0 && detail::FloatOf(v) <= 1 ? "" : "expected a share from 0 to 1, got " + detail::Describe(v);
 }
 std::string NotNegative(const nlohmann::json& v) {
-    return v.get<float>() >= 0 ? "" : "expected a number, 0 or more, got " + detail::Describe(v);
+    return detail::FloatOf(v) >= 0 ? "" : "expected a number, 0 or more, got " + detail::Describe(v);
 }
 std::string Positive(const nlohmann::json& v) {
-    return v.get<float>() > 0 ? "" : "expected a number above 0, got " + detail::Describe(v);
+    return detail::FloatOf(v) > 0 ? "" : "expected a number above 0, got " + detail::Describe(v);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ const Template* FindTemplate(std::string_view resourcePath) {
 bool IsList(const nlohmann::json& v) { return v.is_array(); }
 std::size_t ListSize(const nlohmann::json& v) { return v.size(); }
 const nlohmann::json& ListEntry(const nlohmann::json& v, std::size_t i) { return v[i]; }
+float FloatOf(const nlohmann::json& v) { return v.get<float>(); }
 const std::string* TextOf(const nlohmann::json& v) { return v.is_string() ? v.get_ptr<const std::string*>() : nullptr; }
 
 std::string CheckReference(const nlohmann::json& v, const FieldContext& c, bool (*matches)(Component&)) {

@@ -46,6 +46,8 @@ std::size_t ListSize(const nlohmann::json& v);
 const nlohmann::json& ListEntry(const nlohmann::json& v, std::size_t i);
 // The text a value holds, or nullptr when it holds none.
 const std::string* TextOf(const nlohmann::json& v);
+// The number of a value that passed a float field's check.
+float FloatOf(const nlohmann::json& v);
 
 // {"ref": "path"} or null: empty when it suits (the path naming an object, and with `matches`, one
 // carrying a component that matches), else the problem.
