@@ -60,7 +60,7 @@ engine::Routine NinjaStar::DuckWindow() {
         if (player) player->PlaySound(player->duckSucessSFX);
     } else if (!answer.blocked) {
         if (player) {
-            engine::Log::Info("Dealing damage to: " + player->Object().Name());
+            engine::Log::Info({"Dealing damage to: ", player->Object().Name()});
             // Lowered first even when already at 0, unlike a blow.
             player->health -= damage;
             if (player->health > 0)

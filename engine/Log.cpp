@@ -52,7 +52,12 @@ void Log::Write(LogLevel level, std::string_view message, const GameObject* cont
 
 void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts, const GameObject* context) {
     auto& lines = Lines();
-    if (lines.size() <= depth) lines.push_back(std::make_unique<Line>());
+    if (lines.size() <= depth) {
+        lines.push_back(std::make_unique<Line>());
+        lines.back()->entry.message.reserve(256);  // room for a long line from the first one on
+        lines.back()->entry.context.reserve(64);
+        lines.back()->to.reserve(8);
+    }
     Line& line = *lines[depth];
     LogEntry& entry = line.entry;
     entry.level = level;

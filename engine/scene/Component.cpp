@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Component::Component() : life_(std::make_shared<detail::Life>()) {}
+Component::Component() : life_(std::make_shared<detail::Life>()) {
+    routines_.reserve(4);  // a routine started in play costs no allocation
+}
 
 Component::~Component() { life_->alive = false; }
 

@@ -24,6 +24,10 @@ World::World(WorldOptions options)
     // Engine services find the world through one global; a second world would take it over.
     if (current) throw std::logic_error("one world at a time: a world is already running");
     current = this;
+    // Room for a busy frame's destructions from the start.
+    for (auto* list : {&destroyLists_.trimmed, &destroyLists_.tops, &destroyLists_.doomed, &destroyLists_.parents})
+        list->reserve(64);
+    destroyLists_.graveyard.reserve(64);
 }
 
 World::~World() {
@@ -228,11 +232,18 @@ void World::Step(double dt) {
 void World::DestroyMarked() {
     // Everything marked is torn down first, then let go of in one pass over each list, so that
     // tearing down many objects costs in step with their number; creation order is kept.
+    // The lists are kept between calls, so that a frame that destroys something allocates nothing;
+    // a call from a callback of another uses lists of its own.
+    DestroyLists own;
+    DestroyLists& l = destroying_ ? own : destroyLists_;
+    const bool outer = !destroying_;
+    destroying_ = true;
     while (anyMarked_) {
         anyMarked_ = false;
+        l.Clear();
         // Components marked on their own. Callbacks may add objects or components: indices, not
         // iterators.
-        std::vector<GameObject*> trimmed;  // live objects that lose components
+        auto& trimmed = l.trimmed;  // live objects that lose components
         for (std::size_t i = 0; i < objects_.size(); ++i) {
             GameObject* o = objects_[i].get();
             if (o->pendingDestroy_) continue;
@@ -247,11 +258,11 @@ void World::DestroyMarked() {
             if (lost) trimmed.push_back(o);
         }
         // Whole objects: the topmost marked ones, each with its subtree.
-        std::vector<GameObject*> tops;
+        auto& tops = l.tops;
         for (auto& o : objects_)
             if (o->pendingDestroy_ && o->life_->alive && (!o->parent_ || !o->parent_->pendingDestroy_))
                 tops.push_back(o.get());
-        std::vector<GameObject*> doomed;
+        auto& doomed = l.doomed;
         for (auto* top : tops) DestroyNow(top, doomed);
         if (trimmed.empty() && doomed.empty()) continue;
 
@@ -259,7 +270,7 @@ void World::DestroyMarked() {
         std::erase_if(components_, [](const Component* c) { return !c->life_->alive; });
         auto dead = [](const auto& c) { return !c->life_->alive; };
         for (auto* o : trimmed) std::erase_if(o->components_, dead);
-        std::vector<GameObject*> parents;  // live parents of destroyed objects
+        auto& parents = l.parents;  // live parents of destroyed objects
         for (auto* top : tops)
             if (top->parent_) parents.push_back(top->parent_);
         std::sort(parents.begin(), parents.end());
@@ -270,7 +281,7 @@ void World::DestroyMarked() {
             o->parent_ = nullptr;
             o->children_.clear();
         }
-        std::vector<std::unique_ptr<GameObject>> graveyard;
+        auto& graveyard = l.graveyard;
         graveyard.reserve(doomed.size());
         std::size_t kept = 0;
         for (auto& o : objects_) {
@@ -280,7 +291,9 @@ void World::DestroyMarked() {
                 graveyard.push_back(std::move(o));
         }
         objects_.resize(kept);
+        graveyard.clear();
     }
+    if (outer) destroying_ = false;
 }
 
 void World::DestroyNow(GameObject* top, std::vector<GameObject*>& doomed) {

@@ -134,6 +134,18 @@ private:
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<Component*> components_;                 // every component, in creation order
+    struct DestroyLists {
+        std::vector<GameObject*> trimmed, tops, doomed, parents;
+        std::vector<std::unique_ptr<GameObject>> graveyard;
+        void Clear() {
+            trimmed.clear();
+            tops.clear();
+            doomed.clear();
+            parents.clear();
+        }
+    };
+    DestroyLists destroyLists_;
+    bool destroying_ = false;
     detail::StepList unstarted_;  // not started yet, in creation order
     detail::StepList stepping_;   // started, and enabled and active when they joined
     std::uint64_t componentsMade_ = 0;

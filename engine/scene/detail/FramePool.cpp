@@ -32,7 +32,10 @@ struct FreeBlock {
 // reaches the heap; slabs go back when the thread ends.
 class Lists {
 public:
-    Lists() = default;
+    // The small classes, which most routines use, have a slab each from the start.
+    Lists() {
+        for (std::size_t c = 1; c <= kWarmClasses; ++c) Refill(c);
+    }
     Lists(const Lists&) = delete;
     Lists& operator=(const Lists&) = delete;
     ~Lists() {
@@ -61,6 +64,7 @@ private:
     }
 
     static constexpr std::size_t kSlabBytes = 16 * 1024;
+    static constexpr std::size_t kWarmClasses = 8;  // blocks up to 512 bytes
     std::array<FreeBlock*, kClasses> heads_{};
     FreeBlock* slabs_ = nullptr;
 };
