@@ -171,6 +171,11 @@ void Autoplayer::HearPlayer(const Sound& s) {
 }
 
 void Autoplayer::Step() {
+    if (!tookOver_) {
+        // A script may have left the head anywhere; the player turns from where it believes it is.
+        tookOver_ = true;
+        wearable_.SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
+    }
     const double now = world_.UnscaledTime();
     for (std::size_t i = 0; i < pending_.size();) {
         if (pending_[i].onset <= now + 1e-9) {

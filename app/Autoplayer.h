@@ -137,6 +137,7 @@ private:
 
     // The head and the hands.
     double yaw_ = 0, pitch_ = 0;
+    bool tookOver_ = false;
     double targetYaw_ = 0, targetPitch_ = 0;
     bool touching_ = false;
     double lastSwing_ = -10;

@@ -53,6 +53,8 @@ void GameHost::ListenToTrace(engine::TraceSink& listener) {
     InstallTraceSink();
 }
 
+std::string GameHost::TraceError() const { return writer_ ? writer_->Error() : ""; }
+
 void GameHost::InstallTraceSink() {
     tee_ = writer_ && listener_ ? std::make_unique<TraceTee>(writer_.get(), listener_) : nullptr;
     engine::Trace::SetSink(tee_ ? static_cast<engine::TraceSink*>(tee_.get())
@@ -65,10 +67,17 @@ int GameHost::Start() {
     // The store comes after the log's hook, so that a damaged prefs file's error reaches the trace.
     // A player is told of damaged or unsaved progress, trace or no trace (once, when the log's
     // errors are shown anyway).
-    if (options_.prefsFile.empty()) services.store = std::make_unique<engine::MemoryStore>();
-    else
-        services.store = std::make_unique<engine::FileStore>(
-            options_.prefsFile, echoLogErrors_ ? nullptr : std::make_shared<engine::StreamLogSink>(errors_, "velkaro"));
+    if (auto refusal = options_.prefsFile.empty() ? "" : engine::FileStore::Refusal(options_.prefsFile); !refusal.empty()) {
+        errors_ << "--prefs: " << refusal << '\n';
+        return 2;
+    }
+    auto notices = echoLogErrors_ ? nullptr : std::make_shared<engine::StreamLogSink>(errors_, "velkaro");
+    if (options_.prefsFile.empty()) {
+        services.store = std::make_unique<engine::MemoryStore>();
+        services.store->SetNotices(notices);
+    } else {
+        services.store = std::make_unique<engine::FileStore>(options_.prefsFile, notices);
+    }
     for (const auto& [key, value] : options_.prefs) services.store->SetInt(key, value);
 
     world_.Scenes().Loaded().Add([this](engine::Scene scene, engine::LoadSceneMode) {

@@ -50,12 +50,15 @@ public:
     void ListenToTrace(engine::TraceSink& listener);
     // Error lines of the log go to the errors stream as well, for a run whose trace nobody reads.
     void EchoLogErrors() { echoLogErrors_ = true; }
+    // Why the trace could not be written, from its first failed record; empty while it is fine.
+    std::string TraceError() const;
     // Every log line, as it is written.
     engine::EventSink<engine::LogEntry>& Logged() { return logged_; }
 
     // Opens the store (options.prefsFile, or one in memory) with options.prefs in it, boots the
     // game and brings it to the front. Returns 0, or the run's exit status with its message
-    // written: 1 when the game cannot start, 2 when options.assetsFolder is not a folder or there
+    // written: 1 when the game cannot start, 2 when options.prefsFile names something that cannot
+    // hold saved progress (a folder, a device, ...), options.assetsFolder is not a folder or there
     // is no start scene of that name.
     int Start();
     // Runs frames, each as long as `frameTime` says, until `afterFrame` gives an exit status

@@ -5,6 +5,7 @@
 #include "core/CoreRegistration.h"
 #include "engine/EngineTypes.h"
 #include "menus/MenuRegistration.h"
+#include "screens/PlayScreenLinks.h"
 #include "screens/ScreenRegistration.h"
 #include "screens/WidgetRegistration.h"
 #include "tutorial/TutorialRegistration.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
         RegisterScreenTypes();
         RegisterWidgetTypes();
         RegisterTutorialTypes();
+        ShowPlayOnScreens();
         return true;
     }();
     (void)done;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Script.h"
+
 namespace velkaro {
 
 // A command line that cannot be run; what() names the option and the problem.
@@ -19,8 +21,8 @@ public:
 struct HeadlessOptions {
     enum class Skill { Expert, Human };
 
-    static constexpr double kShortestFrame = 0.001;
-    static constexpr double kLongestFrame = 1.0;
+    static constexpr double kShortestFrame = ScriptCommand::kShortestFrame;
+    static constexpr double kLongestFrame = ScriptCommand::kLongestFrame;
 
     std::string scriptFile;             // empty: nothing is pressed or moved
     std::string traceFile;              // empty: no trace; "-": standard output

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -23,6 +24,9 @@ namespace {
 // Frame times are sums of dt; a command due at 1.0 must not slip a frame over a rounding error.
 constexpr double kEpsilon = 1e-9;
 
+// As for a trace file that cannot be opened.
+constexpr int kTraceFailed = 2;
+
 std::string SecondsText(double seconds) {
     std::string s;
     TraceWriter::AppendNumber(s, seconds);
@@ -33,11 +37,25 @@ std::string SecondsText(double seconds) {
 class Session {
 public:
     Session(const Script* script, GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors)
+            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors, double frame)
         : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable), clock_(clock),
-          errors_(errors) {}
+          errors_(errors), frame_(frame) {}
 
-    void OnLog(const std::string& message) { logs_.push_back(message); }
+    // The length of the frame to come; TakeFrame uses a hitch up.
+    double NextFrame() const { return hitch_ ? hitch_ : frame_; }
+    double TakeFrame() {
+        double length = NextFrame();
+        hitch_ = 0;
+        return length;
+    }
+
+    // No line is kept: only the command after the last one run can wait for a line, and only
+    // whether one held its text matters (a day of play writes megabytes of them).
+    void OnLog(const std::string& message) {
+        if (logSeen_ || !script_ || watched_ >= script_->Commands().size()) return;
+        const ScriptCommand& c = script_->Commands()[watched_];
+        logSeen_ = c.op == ScriptOp::WaitLog && message.find(c.name) != std::string::npos;
+    }
     void OnSceneLoaded(const std::string& name) { sceneLoads_.push_back(name); }
 
     bool Failed() const { return failed_; }
@@ -67,7 +85,7 @@ public:
                 Ran(now);
             } else {
                 Ran(now);
-                sceneMark_ = sceneLoads_.size();
+                sceneLoads_.clear();
                 Execute(c);
             }
             ++next_;
@@ -78,7 +96,8 @@ public:
 private:
     void Ran(double now) {
         lastRan_ = now;
-        logMark_ = logs_.size();
+        watched_ = next_ + 1;
+        logSeen_ = false;
     }
 
     void Fail(const ScriptCommand& c, const std::string& reason) {
@@ -91,16 +110,11 @@ private:
         switch (c.op) {
             case ScriptOp::WaitMenu: return probe_.MenuOpen(c.name);
             case ScriptOp::WaitClosed: return !probe_.MenuOpen(c.name);
-            case ScriptOp::WaitLog:
-                for (std::size_t i = logMark_; i < logs_.size(); ++i)
-                    if (logs_[i].find(c.name) != std::string::npos) return true;
-                return false;
+            case ScriptOp::WaitLog: return logSeen_;
             case ScriptOp::WaitScene:
                 // Loads since the last input, so a wait for a scene that an earlier press asked for
                 // holds even after other waits in between.
-                for (std::size_t i = sceneMark_; i < sceneLoads_.size(); ++i)
-                    if (sceneLoads_[i] == c.name) return true;
-                return false;
+                return std::find(sceneLoads_.begin(), sceneLoads_.end(), c.name) != sceneLoads_.end();
             case ScriptOp::WaitMode: return probe_.ModeName() == c.name;
             case ScriptOp::WaitEnemy: return probe_.EnemyLive();
             case ScriptOp::WaitFrames: return world_.FrameCount() - waitFrame_ >= static_cast<std::uint64_t>(c.count);
@@ -128,6 +142,8 @@ private:
             case ScriptOp::Resume:
                 clock_.Advance(c.seconds);
                 return world_.NotifyApplicationPause(false);
+            case ScriptOp::Frame: frame_ = c.seconds; return;
+            case ScriptOp::Hitch: hitch_ = c.seconds; return;
             case ScriptOp::Quit: stopped_ = true; return;
             default: return;
         }
@@ -158,11 +174,12 @@ private:
     bool failed_ = false;
     bool stopped_ = false;
     engine::Vector3 acceleration_{0, -1, 0};
+    double frame_;      // the length of every frame from the next on
+    double hitch_ = 0;  // the length of the next frame alone; 0 for none
 
-    std::vector<std::string> logs_;
-    std::size_t logMark_ = 0;  // the first log line written after the previous command ran
-    std::vector<std::string> sceneLoads_;
-    std::size_t sceneMark_ = 0;  // the first load completed after the last input command
+    std::size_t watched_ = 0;  // the command after the last one run, whose wait sees the lines since
+    bool logSeen_ = false;     // a line holding its text was written since
+    std::vector<std::string> sceneLoads_;  // loads completed since the last input command
 };
 
 }  // namespace
@@ -223,7 +240,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     engine::HeadlessClock& time = *clock;
     GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio)}, errors);
     engine::World& world = host.World();
-    Session session(script, probe, world, input, head, time, errors);
+    Session session(script, probe, world, input, head, time, errors, options.dt);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
         autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed);
@@ -238,18 +255,27 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     });
 
     if (int status = host.Start()) return status;
+    // From here an error of the game's reaches whoever runs it, not only a trace nobody may read
+    // (the start reports its own).
+    host.EchoLogErrors();
     double limit = options.maxTime ? *options.maxTime
                    : autoplayer    ? 3600.0
                    : script        ? std::numeric_limits<double>::infinity()
                                    : 600.0;
-    int status = host.Run([&options] { return options.dt; },
+    auto traceFailed = [&]() {
+        if (host.TraceError().empty()) return false;
+        errors << "--trace: the trace could not be written (" << host.TraceError() << "); the run stopped\n";
+        return true;
+    };
+    int status = host.Run([&session] { return session.TakeFrame(); },
                           [&]() -> std::optional<int> {
                               if (recorder) recorder->RecordUntil(world.UnscaledTime());
+                              if (!host.TraceError().empty()) return kTraceFailed;
                               if (session.Failed()) return 1;
                               if (session.Stopped()) return 0;
                               if (autoplayer ? autoplayer->Done() : !options.maxTime && script && session.Finished())
                                   return 0;
-                              if (world.UnscaledTime() + options.dt > limit + kEpsilon) return 0;
+                              if (world.UnscaledTime() + session.NextFrame() > limit + kEpsilon) return 0;
                               return std::nullopt;
                           });
     if (recorder)
@@ -257,9 +283,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
             errors << "--audio-out: " << problem << '\n';
             if (status == 0) status = 2;
         }
-    if (!autoplayer) return status;
+    if (!autoplayer) return traceFailed() ? kTraceFailed : status;
     Autoplayer::Summary summary = autoplayer->Result();
     Autoplayer::TraceSummary(summary);
+    if (traceFailed()) return kTraceFailed;
     if (output) *output << Autoplayer::SummaryLine(summary) << '\n';
     return summary.won && status == 0 ? 0 : 1;
 }

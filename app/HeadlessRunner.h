@@ -14,11 +14,12 @@
 namespace velkaro {
 
 // Runs the game without a window: a game host on the headless backends boots the game through the
-// probe, then steps frames of options.dt, running the script's commands at each frame's input
-// stage, until the script ends, it quits, the game quits or the time runs out.
+// probe, then steps frames of options.dt (or as the script's `frame` and `hitch` set them), running
+// the script's commands at each frame's input stage, until the script ends, it quits, the game
+// quits or the time runs out.
 //
-// The runner's clock is frames times dt: the time of the trace, of @T and +T, of `within` and of
-// --max-time. The game's time scale does not slow it, so a game that stops its own time cannot
+// The runner's clock is the sum of the frames' lengths: the time of the trace, of @T and +T, of
+// `within` and of --max-time. The game's time scale does not slow it, so a game that stops its own time cannot
 // hang a run.
 //
 // A command runs in the first frame whose time has reached it; one without a time runs right after

@@ -1,37 +1,137 @@
 #include "app/RequiredContent.h"
 
 #include <filesystem>
+#include <set>
 
 #include "audio/AudioType.h"
+#include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
 #include "core/GameConstants.h"
 #include "core/ModeManager.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/ResourceLibrary.h"
+#include "engine/data/Template.h"
+#include "engine/data/TemplateChecker.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace velkaro {
 
 namespace fs = std::filesystem;
 
-void RequiredContent::Template(std::string resourcePath, std::string neededBy) {
-    required_.push_back({false, std::move(resourcePath), std::move(neededBy)});
+void RequiredContent::Template(std::string resourcePath, std::string neededBy, std::string kind) {
+    required_.push_back({false, std::move(resourcePath), std::move(neededBy), std::move(kind), {}});
 }
 
-void RequiredContent::Scene(std::string name, std::string neededBy) {
-    required_.push_back({true, std::move(name), std::move(neededBy)});
+namespace {
+
+// Whether the template's root object carries a component of `kind`, following a root that is
+// itself an instance of another template.
+bool RootCarries(engine::ResourceLibrary& library, const engine::Template& t, const std::string& kind) {
+    const nlohmann::json* root = &t.Root();
+    for (int level = 0; level < engine::TemplateChecker::kMaxDepth; ++level) {
+        if (engine::datafile::IsTemplateInstance(*root)) {
+            const engine::Template* nested =
+                (*root)["template"].is_string() ? library.Load((*root)["template"].get<std::string>()) : nullptr;
+            if (!nested) return false;
+            root = &nested->Root();
+            continue;
+        }
+        if (root->contains("components") && (*root)["components"].is_array())
+            for (auto& c : (*root)["components"])
+                if (c.is_object() && c.contains("type") && c["type"] == kind) return true;
+        return false;
+    }
+    return false;
+}
+
+// Adds the component kinds of `node`, its children and the templates it is an instance of.
+void KindsIn(engine::ResourceLibrary& library, const nlohmann::json& node, int level, std::set<std::string>& kinds) {
+    if (level > engine::TemplateChecker::kMaxDepth || !node.is_object()) return;
+    if (engine::datafile::IsTemplateInstance(node)) {
+        if (node["template"].is_string())
+            if (const engine::Template* t = library.Load(node["template"].get<std::string>()))
+                KindsIn(library, t->Root(), level + 1, kinds);
+        return;
+    }
+    if (node.contains("components") && node["components"].is_array())
+        for (auto& c : node["components"])
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) kinds.insert(c["type"].get<std::string>());
+    if (node.contains("children") && node["children"].is_array())
+        for (auto& child : node["children"]) KindsIn(library, child, level + 1, kinds);
+}
+
+// Adds the methods of `kind` that the buttons of `node`, its children and its templates call.
+void BoundIn(engine::ResourceLibrary& library, const nlohmann::json& node, const std::string& kind, int level,
+             std::set<std::string>& bound) {
+    if (level > engine::TemplateChecker::kMaxDepth || !node.is_object()) return;
+    if (engine::datafile::IsTemplateInstance(node)) {
+        if (node["template"].is_string())
+            if (const engine::Template* t = library.Load(node["template"].get<std::string>()))
+                BoundIn(library, t->Root(), kind, level + 1, bound);
+        return;
+    }
+    if (node.contains("components") && node["components"].is_array())
+        for (auto& c : node["components"])
+            if (c.is_object() && c.contains("onClick") && c["onClick"].is_array())
+                for (auto& e : c["onClick"])
+                    if (e.is_object() && e.contains("component") && e["component"] == kind && e.contains("method") &&
+                        e["method"].is_string())
+                        bound.insert(e["method"].get<std::string>());
+    if (node.contains("children") && node["children"].is_array())
+        for (auto& child : node["children"]) BoundIn(library, child, kind, level + 1, bound);
+}
+
+}  // namespace
+
+void RequiredContent::Scene(std::string name, std::string neededBy, std::vector<std::string> kinds) {
+    required_.push_back({true, std::move(name), std::move(neededBy), "", std::move(kinds)});
 }
 
 void RequiredContent::NotYetMade(std::string resourcePath, std::string neededBy) {
-    pending_.push_back({false, std::move(resourcePath), std::move(neededBy)});
+    pending_.push_back({false, std::move(resourcePath), std::move(neededBy), "", {}});
 }
 
-std::vector<std::string> RequiredContent::Missing(const engine::ResourceLibrary& library) const {
+std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& library) const {
     std::vector<std::string> lines;
     for (const Entry& e : required_) {
         fs::path relative = e.scene ? fs::path("scenes") / (e.name + ".json") : fs::path("resources") / (e.name + ".json");
         std::error_code ec;
-        if (fs::is_regular_file(library.AssetsFolder() / relative, ec)) continue;
-        lines.push_back(library.DisplayName(relative) + ": missing; it holds the " + (e.scene ? "scene \"" : "template \"") +
-                        e.name + "\" that " + e.neededBy + " opens");
+        if (!fs::is_regular_file(library.AssetsFolder() / relative, ec)) {
+            lines.push_back(library.DisplayName(relative) + ": missing; it holds the " +
+                            (e.scene ? "scene \"" : "template \"") + e.name + "\" that " + e.neededBy + " opens");
+            continue;
+        }
+        if (!e.sceneKinds.empty()) {
+            std::string ignored;  // a scene that does not read is reported with its file
+            auto scene = engine::datafile::ReadJson(library.AssetsFolder() / relative, "", ignored);
+            if (!scene || !scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) continue;
+            std::set<std::string> kinds;
+            for (auto& o : (*scene)["objects"]) KindsIn(library, o, 1, kinds);
+            for (const std::string& kind : e.sceneKinds)
+                if (!kinds.contains(kind))
+                    lines.push_back(library.DisplayName(relative) + ": no object carries " + kind + ", which " + e.neededBy +
+                                    " looks for in the scene \"" + e.name + "\"");
+        }
+        if (e.kind.empty()) continue;
+        const engine::Template* t = library.Load(e.name);
+        if (!t) continue;  // its own problems are reported with its file
+        if (!RootCarries(library, *t, e.kind)) {
+            lines.push_back(library.DisplayName(relative) + ": object " + engine::datafile::Quote(t->Name()) +
+                            ": carries no " + e.kind + ", which " + e.neededBy + " looks for on the template's root");
+            continue;
+        }
+        // A screen's handlers ("On..."), each called by one of its buttons: one left unbound is a
+        // button that does nothing, and a player who can never go on.
+        if (!e.name.starts_with("UI/")) continue;
+        const engine::TypeInfo* info = engine::TypeRegistry::Global().Find(e.kind);
+        if (!info) continue;
+        std::set<std::string> bound;
+        BoundIn(library, t->Root(), e.kind, 1, bound);
+        for (const engine::MethodInfo& m : info->methods)
+            if (m.name.starts_with("On") && !bound.contains(m.name))
+                lines.push_back(library.DisplayName(relative) + ": object " + engine::datafile::Quote(t->Name()) +
+                                ": no button's \"onClick\" calls " + e.kind + "." + m.name + ", which " + e.neededBy +
+                                " needs pressed");
     }
     return lines;
 }
@@ -39,18 +139,23 @@ std::vector<std::string> RequiredContent::Missing(const engine::ResourceLibrary&
 const RequiredContent& RequiredContent::Game() {
     static const RequiredContent content = [] {
         RequiredContent c;
-        for (std::string_view scene : {GameConstants::SCENE_SPLASH, GameConstants::SCENE_MODESELECT, GameConstants::SCENE_MAIN})
-            c.Scene(std::string(scene), "the game");
+        // Each scene holds the game manager with its screens' manager, the main one the fight.
+        for (std::string_view scene : {GameConstants::SCENE_SPLASH, GameConstants::SCENE_MODESELECT})
+            c.Scene(std::string(scene), "the game", {"GameManager", "MenuManager"});
+        c.Scene(std::string(GameConstants::SCENE_MAIN), "the game", {"GameManager", "MenuManager", "Player", "EnemySpawner"});
         for (auto mode : {ModeManager::Mode::Splash, ModeManager::Mode::ModeSelect, ModeManager::Mode::Main}) {
             std::string name(ModeManager::ModeName(mode));
-            c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode");
+            c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode", name + "Mode");
         }
         for (const char* screen : {"SplashUI", "StartUI", "BlankLoadingUI", "ModeSelectUI", "SettingsUI", "EnemiesUI",
-                                   "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI"})
-            c.Template(std::string("UI/") + screen, std::string("the screen ") + screen);
-        c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons");
+                                   "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI", "RulesUI",
+                                   "CalibrationUI", "BattleUI", "BlockIndicatorUI", "DuckIndicatorUI"})
+            c.Template(std::string("UI/") + screen, std::string("the screen ") + screen, screen);
+        c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons", "FTUE");
+        c.Template(Enemy::kStarResource, "a throwing enemy", "NinjaStar");
         for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience})
-            c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller");
+            c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller",
+                       "AudioSource");
         return c;
     }();
     return content;

@@ -19,10 +19,15 @@ public:
         bool scene = false;    // a scene, else a template
         std::string name;      // the scene's name or the template's resource path
         std::string neededBy;  // for the message
+        std::string kind;      // a component kind the template's root must carry, or empty
+        std::vector<std::string> sceneKinds;  // kinds some object of the scene must carry
     };
 
-    void Template(std::string resourcePath, std::string neededBy);
-    void Scene(std::string name, std::string neededBy);
+    // A template whose root must carry a component of `kind` (when given), as the code that opens
+    // it looks for one there: a file swapped for another template's stops the game at start.
+    void Template(std::string resourcePath, std::string neededBy, std::string kind = "");
+    // A scene in which some object, its templates' included, must carry each of `kinds`.
+    void Scene(std::string name, std::string neededBy, std::vector<std::string> kinds = {});
     // A screen class that has no template yet: opening it fails with the screen's own error until
     // its template is made, when it moves to Template. Listed so that the gap is a choice.
     void NotYetMade(std::string resourcePath, std::string neededBy);
@@ -30,8 +35,9 @@ public:
     const std::vector<Entry>& Required() const { return required_; }
     const std::vector<Entry>& Pending() const { return pending_; }
 
-    // One line per required file that is not there, naming the file and what needs it.
-    std::vector<std::string> Missing(const engine::ResourceLibrary& library) const;
+    // One line per required file that is not there, or whose root lacks its kind, naming the file
+    // and what needs it.
+    std::vector<std::string> Missing(engine::ResourceLibrary& library) const;
 
     // What this game opens by name.
     static const RequiredContent& Game();

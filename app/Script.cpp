@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "engine/InputFile.h"
 
 namespace velkaro {
 namespace {
@@ -92,7 +92,9 @@ private:
 
     float Number(std::size_t i, const char* what) {
         double d = 0;
-        if (!ParseDouble(args_[i].text, d)) Fail("bad " + std::string(what) + " '" + std::string(args_[i].text) + "' (expected a number)");
+        // Past a float's range the number would come in as an infinity.
+        if (!ParseDouble(args_[i].text, d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Fail("bad " + std::string(what) + " '" + std::string(args_[i].text) + "' (expected a number)");
         return static_cast<float>(d);
     }
 
@@ -168,6 +170,14 @@ private:
             if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < 0 || c.seconds > ScriptCommand::kLongestResume)
                 Fail("bad time '" + std::string(args_[1].text) +
                      "' (expected seconds, not negative and no more than a year, 31536000)");
+            return;
+        }
+        if (cmd == "frame" || cmd == "hitch") {
+            Arity(1, 1, cmd == "frame" ? "frame SECONDS" : "hitch SECONDS");
+            c.op = cmd == "frame" ? ScriptOp::Frame : ScriptOp::Hitch;
+            if (!ParseDouble(args_[1].text, c.seconds) || c.seconds < ScriptCommand::kShortestFrame ||
+                c.seconds > ScriptCommand::kLongestFrame)
+                Fail("bad frame length '" + std::string(args_[1].text) + "' (expected seconds, 0.001 to 1)");
             return;
         }
         struct Bare {
@@ -280,11 +290,10 @@ Script Script::Parse(std::string_view text, std::string_view file) {
 }
 
 Script Script::Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file + ": cannot read the script file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file);
+    std::string problem;
+    auto text = engine::InputFile::Read(file, engine::InputFile::kMaxScriptBytes, problem);
+    if (!text) throw ScriptError(file + ": cannot read the script file: " + problem);
+    return Parse(*text, file);
 }
 
 }  // namespace velkaro

@@ -25,7 +25,7 @@ enum class ScriptTime {
 enum class ScriptOp {
     WaitMenu, WaitClosed, WaitLog, WaitScene, WaitMode, WaitEnemy, WaitFrames,
     Press, Key, Touch, Head, Gyro, Accel, Swing, Connect, Disconnect,
-    PanelSuccess, PanelCancel, Suspend, Pause, Resume, Quit,
+    PanelSuccess, PanelCancel, Suspend, Pause, Resume, Frame, Hitch, Quit,
 };
 
 struct ScriptCommand {
@@ -34,6 +34,10 @@ struct ScriptCommand {
     // The latest game time a script may name or wait for: a million seconds is some 60 million
     // frames, minutes of running; a larger time would keep the run going for good.
     static constexpr double kLongestGameTime = 1e6;
+    // The frame lengths a run may have: shorter ones would take forever to reach any time, longer
+    // ones skip whole moves of play.
+    static constexpr double kShortestFrame = 0.001;
+    static constexpr double kLongestFrame = 1.0;
 
     int line = 0;
     std::string text;  // the command as written, without time or comment; for messages
@@ -46,7 +50,7 @@ struct ScriptCommand {
     engine::KeyCode key = engine::KeyCode::Escape;
     int count = 0;                  // touch fingers, frames, suspension code
     engine::Vector3 vector;         // head (yaw, pitch, roll), gyro, accel
-    double seconds = 0;             // resume
+    double seconds = 0;             // resume; the frame length of frame and hitch
     double timeout = kDefaultTimeout;  // waits
 
     bool IsWait() const { return op <= ScriptOp::WaitFrames; }

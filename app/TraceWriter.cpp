@@ -1,7 +1,9 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace velkaro {
@@ -55,8 +57,10 @@ void TraceWriter::Record(std::string_view ev, const std::vector<engine::TraceFie
     std::string line = Format(stamp_(), ev, fields);
     line += '\n';
     // Flushed line by line, so a run that dies still leaves everything up to its last event.
+    errno = 0;
     out_.write(line.data(), static_cast<std::streamsize>(line.size()));
     out_.flush();
+    if (!out_ && error_.empty()) error_ = errno ? std::strerror(errno) : "the stream would not take it";
 }
 
 std::string TraceWriter::Format(Stamp stamp, std::string_view ev, const std::vector<engine::TraceField>& fields) {

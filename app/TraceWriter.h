@@ -25,6 +25,9 @@ public:
     TraceWriter(std::ostream& out, std::function<Stamp()> stamp);
 
     void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
+    // Why a record could not be written (the disk is full, ...), from the first that failed; empty
+    // while every record has been written.
+    const std::string& Error() const { return error_; }
 
     // One line, without its newline; for tests and tools.
     static std::string Format(Stamp stamp, std::string_view ev, const std::vector<engine::TraceField>& fields);
@@ -35,6 +38,7 @@ public:
 private:
     std::ostream& out_;
     std::function<Stamp()> stamp_;
+    std::string error_;
 };
 
 }  // namespace velkaro

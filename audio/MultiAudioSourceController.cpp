@@ -21,7 +21,7 @@ void Finish(const MultiAudioSourceController::Callback& OnFinish) {
 
 void MultiAudioSourceController::Describe(engine::Fields<MultiAudioSourceController>& f) {
     f.Field("soundsToPlay", &MultiAudioSourceController::soundsToPlay);
-    f.Field("volume", &MultiAudioSourceController::volume);
+    f.Field("volume", &MultiAudioSourceController::volume, engine::Range::From(0, 1));
     f.Field("loop", &MultiAudioSourceController::loop);
     f.Field("playOnAwake", &MultiAudioSourceController::playOnAwake);
     f.Enum("audioType", &MultiAudioSourceController::audioType,

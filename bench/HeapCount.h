@@ -8,6 +8,10 @@ namespace bench {
 
 // Heap allocations made through operator new since the program started.
 std::uint64_t HeapAllocations();
+// Bytes held through operator new now, and the most held at once since ResetHeapPeak.
+std::int64_t HeapBytesInUse();
+std::int64_t HeapPeak();
+void ResetHeapPeak();
 
 // Counts the allocations made while it lives and reports them per iteration of the benchmark (one
 // frame, in the frame benchmarks). Keep it to the timed loop: the benchmark's own counters allocate.

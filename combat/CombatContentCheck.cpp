@@ -12,6 +12,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/NinjaStar.h"
 #include "combat/Player.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Template.h"
 
@@ -155,6 +156,31 @@ private:
     std::vector<std::string>& problems_;
 };
 
+// Each sound of a multi-source controller takes its volume, loop, start and kind from the lists
+// beside it, entry by entry: a shorter list leaves the sounds past its end unmade, mid-round.
+void CheckSoundLists(const nlohmann::json& node, const std::string& file, const std::string& path, int level,
+                     std::vector<std::string>& problems) {
+    if (!node.is_object() || level > 64 || engine::datafile::IsTemplateInstance(node)) return;
+    if (node.contains("components") && node["components"].is_array())
+        for (auto& c : node["components"]) {
+            if (!c.is_object() || !c.contains("type") || c["type"] != "MultiAudioSourceController" || !c.contains("fields"))
+                continue;
+            const nlohmann::json& f = c["fields"];
+            const std::size_t sounds = f.contains("soundsToPlay") && f["soundsToPlay"].is_array() ? f["soundsToPlay"].size() : 0;
+            for (const char* list : {"volume", "loop", "playOnAwake", "audioType"}) {
+                const std::size_t n = f.contains(list) && f[list].is_array() ? f[list].size() : 0;
+                if (n < sounds)
+                    problems.push_back(file + ": object \"" + path + "\": component MultiAudioSourceController: \"" + list +
+                                       "\": holds " + std::to_string(n) + " values, but \"soundsToPlay\" holds " +
+                                       std::to_string(sounds));
+            }
+        }
+    if (node.contains("children") && node["children"].is_array())
+        for (auto& child : node["children"])
+            if (child.is_object() && child.contains("name") && child["name"].is_string())
+                CheckSoundLists(child, file, path + "/" + child["name"].get<std::string>(), level + 1, problems);
+}
+
 }  // namespace
 
 std::vector<std::string> CheckCombatContent(engine::ResourceLibrary& library) {
@@ -173,6 +199,7 @@ std::vector<std::string> CheckCombatContent(engine::ResourceLibrary& library) {
         const engine::Template* t = library.Load(path);
         if (!t) continue;  // the template check reports it
         Checker check(*t, (folderName / t->File()).generic_string(), problems);
+        CheckSoundLists(t->Root(), (folderName / t->File()).generic_string(), t->Name(), 1, problems);
         if (check.RootHas("EnemySpawner"))
             if (auto s = t->Peek<EnemySpawner>()) check.Spawner(*s);
         if (check.RootHas("Player"))

@@ -2,6 +2,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
+#include "combat/Gauge.h"
 #include "combat/NinjaStar.h"
 #include "combat/Player.h"
 #include "combat/PlayerDevice.h"
@@ -18,6 +19,7 @@ void RegisterCombatTypes() {
     types.Register<PlayerWeapon>("PlayerWeapon");
     types.Register<NinjaStar>("NinjaStar");
     types.Register<EnemySpawner>("EnemySpawner");
+    types.Register<Gauge>("Gauge");
 }
 
 }  // namespace velkaro

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/CombatRanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
 #include "engine/data/Fields.h"
@@ -9,8 +10,8 @@
 namespace velkaro {
 
 void Creature::Describe(engine::Fields<Creature>& f) {
-    f.Field("health", &Creature::health);
-    f.Field("injuryCryDelay", &Creature::injuryCryDelay);
+    f.Field("health", &Creature::health, engine::Range::From(1, 100));
+    f.Field("injuryCryDelay", &Creature::injuryCryDelay, kDelayRange);
     f.Field("sourceController", &Creature::sourceController);
 }
 
@@ -25,17 +26,19 @@ void Creature::Attack() {
     attackingCR = StartRoutine(AttackCR());
 }
 
-void Creature::DealDamage(Creature& target, std::int32_t amount) {
-    engine::Log::Info({"Dealing damage to: ", target.Object().Name()});
-    if (target.health <= 0) {
-        target.Die();
+void Creature::DealDamage(Creature& target, std::int32_t amount) { target.TakeDamage(amount); }
+
+void Creature::TakeDamage(std::int32_t amount, bool lowerWhenDown) {
+    engine::Log::Info({"Dealing damage to: ", Object().Name()});
+    if (health <= 0 && !lowerWhenDown) {
+        Die();
         return;
     }
-    target.health -= amount;
-    if (target.health <= 0)
-        target.Die();
+    health -= amount;
+    if (health <= 0)
+        Die();
     else
-        target.GetInjured();
+        GetInjured();
 }
 
 void Creature::GetInjured() { StartRoutine(GetInjuredCR()); }

@@ -31,6 +31,10 @@ public:
     virtual engine::Routine AttackCR() = 0;
     // Called on the attacker.
     virtual void DealDamage(Creature& target, std::int32_t amount);
+    // The damage rule, on the fighter hurt: injured while health stays above 0, else dead. A blow
+    // to a fighter already at 0 or below kills it again without lowering its health, unless the
+    // hit lowers it first whatever it stands at (`lowerWhenDown`, a star's).
+    void TakeDamage(std::int32_t amount, bool lowerWhenDown = false);
     virtual void GetInjured();
     // Ends every routine of the fighter, then starts its death.
     virtual void Die();

@@ -1,6 +1,7 @@
 #include "combat/Enemy.h"
 
 #include "combat/AnswerWindow.h"
+#include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/CurrentLevel.h"
 #include "combat/EnemySpawner.h"
@@ -29,18 +30,18 @@ float ClipLength(MultiAudioSourceController* controller, std::string_view clip) 
 
 void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Inherit<Creature>();
-    f.Field("moveSpeed", &Enemy::moveSpeed);
+    f.Field("moveSpeed", &Enemy::moveSpeed, kSpeedRange);
     f.Field("hitbox", &Enemy::hitbox);
-    f.Field("minDistance", &Enemy::minDistance);
-    f.Field("damage", &Enemy::damage);
-    f.Field("numOfRequiredDucksToDie", &Enemy::numOfRequiredDucksToDie);
-    f.Field("numOfRequiredBlocksToDie", &Enemy::numOfRequiredBlocksToDie);
+    f.Field("minDistance", &Enemy::minDistance, kDistanceRange);
+    f.Field("damage", &Enemy::damage, kDamageRange);
+    f.Field("numOfRequiredDucksToDie", &Enemy::numOfRequiredDucksToDie, kCountRange);
+    f.Field("numOfRequiredBlocksToDie", &Enemy::numOfRequiredBlocksToDie, kCountRange);
     f.Field("isBlockable", &Enemy::isBlockable);
     f.Field("isDuckable", &Enemy::isDuckable);
     f.Field("hasThrowable", &Enemy::hasThrowable);
-    f.Field("attackDelay", &Enemy::attackDelay);
-    f.Field("blockWindowTime", &Enemy::blockWindowTime);
-    f.Field("repeatSFXDelay", &Enemy::repeatSFXDelay);
+    f.Field("attackDelay", &Enemy::attackDelay, kDelayRange);
+    f.Field("blockWindowTime", &Enemy::blockWindowTime, kDelayRange);
+    f.Field("repeatSFXDelay", &Enemy::repeatSFXDelay, kIntervalRange);
     f.Field("footstepSFX", &Enemy::footstepSFX);
     f.Field("swingSFX", &Enemy::swingSFX);
     f.Field("deathSFX", &Enemy::deathSFX);
@@ -49,7 +50,7 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Field("deflectAttackSFX", &Enemy::deflectAttackSFX);
     f.Field("vulnerableSFX", &Enemy::vulnerableSFX);
     f.Property("uiTextColor", &Enemy::SetUITextColor);
-    f.Property("scoreValue", &Enemy::SetScoreValue);
+    f.Property("scoreValue", &Enemy::SetScoreValue, engine::Range::From(0, 100000));
     f.Property("description", &Enemy::SetDescription);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
 #include "combat/LessonScript.h"
+#include "combat/Player.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
@@ -16,9 +18,6 @@
 #include "engine/data/Resources.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
-#include "screens/BattleUI.h"
-#include "screens/LevelEndUI.h"
-#include "screens/WinnerUI.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -30,15 +29,18 @@ engine::Vector3 PositionOf(const engine::Handle<engine::GameObject>& point) {
     return o ? o->GetTransform().Position() : engine::Vector3{};
 }
 
-BattleUI* Hud() { return BattleUI::Instance.Get(); }
-
 }  // namespace
+
+EnemySpawner::RoundEvents& EnemySpawner::Events() {
+    static RoundEvents events;
+    return events;
+}
 
 void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Enum("currentSpawnMode", &EnemySpawner::currentSpawnMode,
            std::vector<std::pair<std::string, SpawnMode>>{{"Manual", SpawnMode::Manual}, {"Random", SpawnMode::Random}});
-    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters);
-    f.Field("respawnDelay", &EnemySpawner::respawnDelay);
+    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters, kCountRange);
+    f.Field("respawnDelay", &EnemySpawner::respawnDelay, kDelayRange);
     f.Field("allEnemies", &EnemySpawner::allEnemies);
     f.Field("level1Enemies", &EnemySpawner::level1Enemies);
     f.Field("level2Enemies", &EnemySpawner::level2Enemies);
@@ -48,7 +50,11 @@ void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Field("activeSpawnPoints", &EnemySpawner::activeSpawnPoints);
 }
 
-void EnemySpawner::Awake() { duplicate_ = !engine::ClaimSingleInstance(Instance, *this); }
+void EnemySpawner::Awake() {
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    // Heard after the screens, which the run wired first: the death screen opens before this stops.
+    if (!duplicate_) Player::Events().PlayerDied.Add(this, &EnemySpawner::DisableEnemySpawner);
+}
 
 void EnemySpawner::Start() {
     const engine::Template* tutorial = engine::Resources::Load(kTutorialResource);
@@ -57,10 +63,12 @@ void EnemySpawner::Start() {
         return;
     }
     _ftue = engine::Resources::Instantiate(*tutorial);
+    if (LessonScript* lessons = _ftue ? _ftue->GetComponent<LessonScript>() : nullptr) lessons->spawner = this;
 }
 
 void EnemySpawner::OnDestroy() {
     if (duplicate_) return;
+    Player::Events().PlayerDied.Remove(this, &EnemySpawner::DisableEnemySpawner);
     engine::Device::SetSleepTimeout(engine::Platform::kSystemSleepSetting);
     if (Instance.Raw() == this) Instance.Reset();
 }
@@ -69,7 +77,7 @@ void EnemySpawner::ActivateEnemySpawner() {
     engine::Device::SetSleepTimeout(engine::Platform::kNeverSleep);
     speedVariable = CurrentLevel() < 4 ? 0.0f : 2.5f;
     ResetRoundTimer();
-    if (BattleUI* hud = Hud()) hud->UpdateUI();
+    Events().RoundStarted.Raise();
     if (currentSpawnMode == SpawnMode::Manual) {
         // A lesson asks for each enemy by name: the kind made last before it (a Harpy that ended
         // the round the player died in, say) must not turn its first request into another kind,
@@ -92,7 +100,7 @@ void EnemySpawner::ActivateEnemySpawner() {
 // calibration: it shows the full length until the first second has gone.
 void EnemySpawner::ResetRoundTimer() {
     roundTimer = CurrentLevel() < 4 ? GameManager::DEFAULT_ROUND_TIMER : GameManager::DEFAULT_FINAL_ROUND_TIMER;
-    if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
+    Events().RoundTimerChanged.Raise(roundTimer);
 }
 
 void EnemySpawner::RandomSpawn(const std::string& /*unused*/) {
@@ -213,7 +221,7 @@ void EnemySpawner::OnEnemyKilled(Enemy* e) {
     if (IsActive(e)) {
         killTracker_.AddKilledEnemy(*e);
         scoreTracker_.AddKillScore(e->ScoreValue());
-        if (BattleUI* hud = Hud()) hud->UpdateScore();
+        Events().ScoreChanged.Raise();
         Retire(e);
     }
     RandomSpawn();
@@ -221,23 +229,46 @@ void EnemySpawner::OnEnemyKilled(Enemy* e) {
 
 engine::Routine EnemySpawner::CountDown() {
     roundTimer = CurrentLevel() >= 4 ? GameManager::DEFAULT_FINAL_ROUND_TIMER : GameManager::DEFAULT_ROUND_TIMER;
-    while (roundTimer > 0) {
-        co_await engine::Seconds(1.0f);
+    // Each second is counted from the round's start, so frames of any length add up to no drift.
+    const double start = GetWorld().Time();
+    for (int second = 1; roundTimer > 0; ++second) {
+        co_await engine::Seconds(static_cast<float>(start + second - GetWorld().Time()));
         roundTimer -= 1;
-        if (BattleUI* hud = Hud()) hud->UpdateRoundTimer(std::to_string(roundTimer));
+        Events().RoundTimerChanged.Raise(roundTimer);
     }
+    // The level closes: its outcome, the unlock after the last one, and the spawner at rest.
     co_await engine::Until([this] { return !currentEnemy; });
     if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();
     if (CurrentLevel() < 4) {
         if (MainMode* mode = MainMode::Instance.Get()) mode->OnLevelWon();
-        LevelEndUI::Open();
+        Events().RoundOver.Raise();
         DisableEnemySpawner();
         co_return;
     }
-    WinnerUI::Open();
+    Events().LevelWon.Raise();
+    // The winner screen reads the unlock as it stood before this win.
     co_await engine::NextFrame();
     if (GameData* data = GameData::Instance.Get()) data->UnlockRonin();
     DisableEnemySpawner();
+}
+
+void EnemySpawner::StartLevel() {
+    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
+    scoreTracker_.ResetScore();
+    gameStarted = true;
+    ActivateEnemySpawner();
+}
+
+void EnemySpawner::ResetForReplay() {
+    scoreTracker_.ResetScore();
+    ResetRoundTimer();
+    if (Player* player = Player::Instance.Get()) {
+        player->health = GameManager::DEFAULT_HEALTH;
+        // The death stopped the player's routines where they stood; a block or duck left raised
+        // would refuse every swing, the sword draw first.
+        player->isBlocking = false;
+        player->isDucking = false;
+    }
 }
 
 void EnemySpawner::DisableEnemySpawner() {

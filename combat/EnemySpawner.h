@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "combat/EnemyKillTracker.h"
+#include "combat/LevelScoreSource.h"
 #include "combat/ScoreTracker.h"
+#include "core/PlayField.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/Math.h"
 #include "engine/scene/Routine.h"
 #include "engine/data/Template.h"
-#include "screens/LevelScoreSource.h"
 
 namespace velkaro {
 
@@ -22,9 +24,23 @@ class Enemy;
 // Puts the enemies on the field and times a level. In Random mode it keeps maxNumOfMonsters in
 // play, never the same kind twice in a row, at points drawn from a bag, and counts the round
 // down; in Manual mode the lesson asks for each enemy. It counts and scores every kill.
-class EnemySpawner : public engine::Component, public LevelScoreSource {
+class EnemySpawner : public engine::Component, public LevelScoreSource, public PlayField {
 public:
     enum class SpawnMode : std::int32_t { Manual = 0, Random = 1 };
+
+    // What a round tells the screens above it. Class-wide, as the HUD may outlive a spawner.
+    struct RoundEvents {
+        // The round began; the HUD shows its mode, level, health and score afresh.
+        engine::Event<EnemySpawner> RoundStarted;
+        // The seconds left, once a second.
+        engine::Event<EnemySpawner, std::int32_t> RoundTimerChanged;
+        engine::Event<EnemySpawner> ScoreChanged;
+        // The round of a level below the last is over.
+        engine::Event<EnemySpawner> RoundOver;
+        // The round of the last level is over.
+        engine::Event<EnemySpawner> LevelWon;
+    };
+    static RoundEvents& Events();
 
     static constexpr const char* kTutorialResource = "FTUE/FTUE";
 
@@ -67,6 +83,12 @@ public:
     engine::Vector3 PickRandomSpawnPoint();
 
     std::int32_t LevelScore() const override { return scoreTracker_.TotalScoreForLevel(); }
+
+    void BeginPlay() override { gameStarted = true; }
+    void ChooseLesson(bool lesson) override { currentSpawnMode = lesson ? SpawnMode::Manual : SpawnMode::Random; }
+    void StartRound() override { ActivateEnemySpawner(); }
+    void StartLevel() override;
+    void ResetForReplay() override;
 
     void Awake() override;
     void Start() override;

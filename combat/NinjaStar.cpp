@@ -1,14 +1,13 @@
 #include "combat/NinjaStar.h"
 
 #include "combat/AnswerWindow.h"
+#include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/Player.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
-#include "engine/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "screens/BattleUI.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -16,10 +15,10 @@ namespace velkaro {
 void NinjaStar::Describe(engine::Fields<NinjaStar>& f) {
     f.Field("starWarningSFX", &NinjaStar::starWarningSFX);
     f.Field("starFlyingSFX", &NinjaStar::starFlyingSFX);
-    f.Field("damage", &NinjaStar::damage);
-    f.Field("moveSpeed", &NinjaStar::moveSpeed);
-    f.Field("minDistance", &NinjaStar::minDistance);
-    f.Field("blockWindowTime", &NinjaStar::blockWindowTime);
+    f.Field("damage", &NinjaStar::damage, kDamageRange);
+    f.Field("moveSpeed", &NinjaStar::moveSpeed, kSpeedRange);
+    f.Field("minDistance", &NinjaStar::minDistance, kDistanceRange);
+    f.Field("blockWindowTime", &NinjaStar::blockWindowTime, kDelayRange);
     f.Field("isDuckable", &NinjaStar::isDuckable);
     f.Field("isBlockable", &NinjaStar::isBlockable);
 }
@@ -59,17 +58,9 @@ engine::Routine NinjaStar::DuckWindow() {
     if (answer.ducked) {
         if (player) player->PlaySound(player->duckSucessSFX);
     } else if (!answer.blocked) {
-        if (player) {
-            engine::Log::Info({"Dealing damage to: ", player->Object().Name()});
-            // Lowered first even when already at 0, unlike a blow.
-            player->health -= damage;
-            if (player->health > 0)
-                player->GetInjured();
-            else
-                player->Die();
-        }
+        if (player) player->TakeDamage(damage, /*lowerWhenDown=*/true);
         engine::Device::Vibrate();
-        if (BattleUI* hud = BattleUI::Instance.Get()) hud->UpdateHealthCounter();
+        if (Player* still = Player::Instance.Get()) still->ReportHealth();
         if (Player* still = Player::Instance.Get()) still->PlayInjurySound();
         GetWorld().Destroy(&Object());
         co_return;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "combat/CombatRanges.h"
 #include "combat/Enemy.h"
-#include "combat/EnemySpawner.h"
-#include "combat/FrameSum.h"
+#include "combat/Gauge.h"
 #include "core/GameManager.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
@@ -15,33 +15,30 @@
 #include "engine/Random.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Time.h"
-#include "screens/BattleUI.h"
-#include "screens/BlockIndicatorUI.h"
-#include "screens/DuckIndicatorUI.h"
-#include "screens/PlayerDiedUI.h"
+#include "engine/scene/World.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
 
 namespace {
 
-// Without its indicator a gauge never runs dry.
-float Gauge(BlockIndicatorUI* ui) { return ui ? ui->timeRemaining : 1.0f; }
-float Gauge(DuckIndicatorUI* ui) { return ui ? ui->timeRemaining : 1.0f; }
-
-void RefreshHealth() {
-    if (BattleUI* hud = BattleUI::Instance.Get()) hud->UpdateHealthCounter();
-}
+// Without its gauge a block or duck never runs dry.
+bool RunsDry(const engine::Handle<Gauge>& gauge) { return gauge && gauge->Empty(); }
 
 }  // namespace
+
+Player::FightEvents& Player::Events() {
+    static FightEvents events;
+    return events;
+}
 
 void Player::Describe(engine::Fields<Player>& f) {
     f.Inherit<Creature>();
     f.Field("weapon", &Player::weapon);
-    f.Field("weaponDamage", &Player::weaponDamage);
-    f.Field("attackWindow", &Player::attackWindow);
-    f.Field("requiredTapHoldTime", &Player::requiredTapHoldTime);
-    f.Field("requiredLookDownTime", &Player::requiredLookDownTime);
+    f.Field("weaponDamage", &Player::weaponDamage, kDamageRange);
+    f.Field("attackWindow", &Player::attackWindow, kDelayRange);
+    f.Field("requiredTapHoldTime", &Player::requiredTapHoldTime, kDelayRange);
+    f.Field("requiredLookDownTime", &Player::requiredLookDownTime, kDelayRange);
     f.Field("attackSFX", &Player::attackSFX);
     f.Field("playerHurtSFX", &Player::playerHurtSFX);
     f.Field("cutEnemySFX", &Player::cutEnemySFX);
@@ -62,10 +59,14 @@ void Player::OnDestroy() {
 void Player::Start() {
     Creature::Start();
     health = GameManager::DEFAULT_HEALTH;
-    _blockUI = BlockIndicatorUI::Instance;
-    if (_blockUI) _blockUI->maxBlockTime = GameManager::MAX_BLOCK_TIME;
-    _duckUI = DuckIndicatorUI::Instance;
-    if (_duckUI) _duckUI->maxDuckTime = GameManager::MAX_DUCK_TIME;
+    for (Gauge* gauge : GetWorld().FindObjectsOfType<Gauge>(/*includeInactive=*/true)) {
+        const bool block = gauge->action == Gauge::Action::Block;
+        engine::Handle<Gauge>& mine = block ? blockGauge_ : duckGauge_;
+        if (mine) continue;
+        mine = gauge;
+        gauge->capacity = block ? GameManager::MAX_BLOCK_TIME : GameManager::MAX_DUCK_TIME;
+        gauge->user = this;
+    }
     if (weapon) weapon->SetActive(false);
 }
 
@@ -100,42 +101,36 @@ void Player::DuckCheck() {
         StartRoutine(DuckCR());
 }
 
-engine::Routine Player::BlockCR() {
-    if (isBlocking) co_return;
-    bool expired = false;
-    isBlocking = true;
-    PlayerBlock.Raise();
-    PlaySound(activateBlockSFX);
-    for (;;) {
-        if (!isHolding) {
-            if (!expired) PlaySound(deactivateBlockSFX);
-            isBlocking = false;
-            co_return;
-        }
-        // Once run out it only waits for the touch to end: a block raised again meanwhile has its
-        // own routine, and this one must not sound that block's run-out a second time.
-        if (!expired && Gauge(_blockUI.Get()) <= kFrameSumMargin) {
-            isBlocking = false;
-            PlaySound(deactivateBlockSFX);
-            expired = true;
-        }
-        co_await engine::NextFrame();
-    }
-}
+const Player::Guard Player::kBlock{&Player::isBlocking, &Player::isHolding, &Player::blockGauge_,
+                                   &Player::PlayerBlock, &Player::activateBlockSFX, &Player::deactivateBlockSFX};
+const Player::Guard Player::kDuck{&Player::isDucking, &Player::isLookingDown, &Player::duckGauge_,
+                                  &Player::PlayerDuck, &Player::duckSFX, nullptr};
 
-engine::Routine Player::DuckCR() {
-    if (isDucking) co_return;
+engine::Routine Player::BlockCR() { return GuardCR(kBlock); }
+
+engine::Routine Player::DuckCR() { return GuardCR(kDuck); }
+
+engine::Routine Player::GuardCR(const Guard& guard) {
+    bool& raised = this->*guard.raised;
+    if (raised) co_return;
     bool expired = false;
-    isDucking = true;
-    PlayerDuck.Raise();
-    PlaySound(duckSFX);
+    auto end = [&] {
+        if (guard.endSFX) PlaySound(this->*guard.endSFX);
+    };
+    raised = true;
+    (this->*guard.begun).Raise();
+    PlaySound(this->*guard.beginSFX);
     for (;;) {
-        if (!isLookingDown) {
-            if (!expired) isDucking = false;
+        if (!(this->*guard.held)) {
+            if (!expired) end();
+            raised = false;
             co_return;
         }
-        if (Gauge(_duckUI.Get()) <= kFrameSumMargin) {
-            isDucking = false;
+        // Once run out it only waits for the release: one raised again meanwhile has its own
+        // routine, and this one must not end that one a second time.
+        if (!expired && RunsDry(this->*guard.gauge)) {
+            raised = false;
+            end();
             expired = true;
         }
         co_await engine::NextFrame();
@@ -173,7 +168,7 @@ engine::Routine Player::GetInjuredCR() {
     engine::Log::Info("Player was injured!");
     PlayInjurySound();
     engine::Device::Vibrate();
-    RefreshHealth();
+    Events().HealthChanged.Raise();
     co_return;
 }
 
@@ -181,9 +176,9 @@ engine::Routine Player::DieCR() {
     engine::Log::Info("Player is dead");
     PlaySound(getHitSFX);
     engine::Device::Vibrate();
-    RefreshHealth();
-    PlayerDiedUI::Open();
-    if (EnemySpawner* spawner = EnemySpawner::Instance.Get()) spawner->DisableEnemySpawner();
+    Events().HealthChanged.Raise();
+    // The death screen opens, then the spawner stops.
+    Events().PlayerDied.Raise();
     co_return;
 }
 

@@ -12,8 +12,7 @@
 
 namespace velkaro {
 
-class BlockIndicatorUI;
-class DuckIndicatorUI;
+class Gauge;
 
 // The fighter the person holding the phone plays. It never moves, only turns with the head; a
 // touch held on the screen blocks, looking down ducks, and a swing of the phone cuts.
@@ -47,6 +46,15 @@ public:
     engine::Event<Player> PlayerDuck;
     engine::Event<Player> PlayerBlock;
 
+    // What the player's fight tells the screens above it. Class-wide, as the HUD may outlive a player.
+    struct FightEvents {
+        engine::Event<Player> HealthChanged;
+        engine::Event<Player> PlayerDied;
+    };
+    static FightEvents& Events();
+    // After a blow from elsewhere (a star): the screens show the health afresh.
+    void ReportHealth() { Events().HealthChanged.Raise(); }
+
     // A pitch in degrees, wrapped into [0, 360), that counts as looking down: both bounds excluded.
     static bool IsLookingDownPitch(float pitch) { return pitch > 60.0f && pitch < 127.0f; }
 
@@ -71,12 +79,26 @@ protected:
     engine::Routine GetInjuredCR() override;
 
 private:
+    // A block or a duck, as the one routine that holds either sees it.
+    struct Guard {
+        bool Player::*raised;
+        bool Player::*held;
+        engine::Handle<Gauge> Player::*gauge;
+        engine::Event<Player> Player::*begun;
+        std::string Player::*beginSFX;
+        std::string Player::*endSFX;  // none: it ends silently
+    };
+    static const Guard kBlock;
+    static const Guard kDuck;
+
     void BlockCheck();
     void DuckCheck();
+    // Raised while held, and ended when let go or, once, when its gauge runs dry.
+    engine::Routine GuardCR(const Guard& guard);
     void PlayOneOf(const std::vector<std::string>& clips);
 
-    engine::Handle<BlockIndicatorUI> _blockUI;
-    engine::Handle<DuckIndicatorUI> _duckUI;
+    engine::Handle<Gauge> blockGauge_;
+    engine::Handle<Gauge> duckGauge_;
     bool duplicate_ = false;
 };
 

@@ -3,7 +3,7 @@
 #include "combat/Enemy.h"
 #include "combat/Player.h"
 #include "engine/scene/GameObject.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/data/Fields.h"
@@ -12,7 +12,7 @@ namespace velkaro {
 
 void PlayerWeapon::Describe(engine::Fields<PlayerWeapon>& f) {
     f.Field("layerMask", &PlayerWeapon::layerMask);
-    f.Field("katanaLength", &PlayerWeapon::katanaLength);
+    f.Field("katanaLength", &PlayerWeapon::katanaLength, engine::Range::Above(0, 100));
 }
 
 void PlayerWeapon::OnEnable() {
@@ -24,7 +24,7 @@ void PlayerWeapon::OnEnable() {
 void PlayerWeapon::DoesSwingHit() {
     std::uint32_t mask = 0;
     for (const auto& name : layerMask)
-        if (int layer = engine::LayerMask::NameToLayer(name); layer >= 0) mask |= 1u << layer;
+        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) mask |= 1u << layer;
     engine::Transform& self = Object().GetTransform();
     auto hit = engine::Physics::Raycast(self.Position(), self.Forward(), katanaLength, mask);
     if (!hit) return;

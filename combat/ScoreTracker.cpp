@@ -1,8 +1,10 @@
 #include "combat/ScoreTracker.h"
 
-#include "core/GameConstants.h"
+#include <algorithm>
+#include <limits>
+
+#include "core/GameData.h"
 #include "core/MainMode.h"
-#include "engine/store/Prefs.h"
 
 namespace velkaro {
 
@@ -10,12 +12,11 @@ void ScoreTracker::AddKillScore(std::int32_t scoreIncrement) {
     MainMode* mode = MainMode::Instance.Get();
     engine::GameObject* radar = mode ? mode->radar.Get() : nullptr;
     const bool radarShown = radar && radar->ActiveSelf();
-    totalScoreForLevel += radarShown ? scoreIncrement : 2 * scoreIncrement;
-    const std::int32_t stored = engine::Prefs::GetInt(GameConstants::PPKEY_HISCORE, 0);
-    if (totalScoreForLevel > stored) {
-        engine::Prefs::SetInt(GameConstants::PPKEY_HISCORE, totalScoreForLevel);
-        engine::Prefs::Save();
-    }
+    // Saturates: a long enough round must not wrap round to a negative score and save it.
+    const std::int64_t sum = std::int64_t{totalScoreForLevel} + (radarShown ? 1 : 2) * std::int64_t{scoreIncrement};
+    totalScoreForLevel = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    GameData::RecordLevelScore(totalScoreForLevel);
 }
 
 }  // namespace velkaro

@@ -30,7 +30,7 @@ void GameData::Load() {
     if (level != stored) {
         // A damaged store must not start play at a level that does not exist. The stored value is
         // left as it is; the next passed level overwrites it.
-        engine::Log::Error("GameData: the saved \"" + std::string(GameConstants::PPKEY_HIGHEST_LEVEL) + "\" is " +
+        Prefs::ReportProblem("GameData: the saved \"" + std::string(GameConstants::PPKEY_HIGHEST_LEVEL) + "\" is " +
                            std::to_string(stored) + ", outside 1 to 4; playing from level " + std::to_string(level));
     }
     game->highestLevelReached = level;
@@ -42,10 +42,34 @@ void GameData::Save(int unlockedLevel) {
     Prefs::Save();
 }
 
-void GameData::UnlockRonin() {
-    Prefs::SetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 1);
+void GameData::ReachLevel(int level) {
+    if (GameManager* game = GameManager::Instance.Get()) game->highestLevelReached = level;
+    if (StoredHighestLevel() != level) Save(level);
+}
+
+void GameData::ResetProgress() {
+    if (GameManager* game = GameManager::Instance.Get()) game->highestLevelReached = 1;
+    Save(1);
+}
+
+void GameData::UnlockRonin() { SetRoninUnlocked(true); }
+
+void GameData::SetRoninUnlocked(bool unlocked) {
+    Prefs::SetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, unlocked ? 1 : 0);
     Prefs::Save();
-    Load();
+    if (GameData* data = Instance.Get()) data->Load();
+}
+
+int GameData::StoredHighestLevel() { return Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 1); }
+
+bool GameData::StoredRoninUnlocked() { return Prefs::GetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 0) != 0; }
+
+std::int32_t GameData::HighScore(std::int32_t fallback) { return Prefs::GetInt(GameConstants::PPKEY_HISCORE, fallback); }
+
+void GameData::RecordLevelScore(std::int32_t score) {
+    if (score <= HighScore()) return;
+    Prefs::SetInt(GameConstants::PPKEY_HISCORE, score);
+    Prefs::Save();
 }
 
 }  // namespace velkaro

@@ -107,7 +107,7 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
     f.Field("Level3SFX", &GameManager::Level3SFX);
     f.Field("Level4SFX", &GameManager::Level4SFX);
     f.Field("debugModeEnabled", &GameManager::debugModeEnabled);
-    f.Field("skipToLevel", &GameManager::skipToLevel);
+    f.Field("skipToLevel", &GameManager::skipToLevel, engine::Range::From(0, 4));
     f.Field("isTutorialEnabled", &GameManager::isTutorialEnabled);
     f.Field("sourceController", &GameManager::sourceController);
 }

@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataFile.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/InputFile.h"
+#include "engine/scene/Layers.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
 
@@ -84,11 +85,10 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
 }
 
 GameSettings GameSettings::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw GameSettingsError(file.generic_string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.generic_string());
+    std::string problem;
+    auto text = engine::InputFile::Read(file, engine::InputFile::kMaxSettingsBytes, problem);
+    if (!text) throw GameSettingsError(file.generic_string() + ": cannot be read: " + problem);
+    return Parse(*text, file.generic_string());
 }
 
 const GameSettings& GameSettings::Current() {
@@ -102,6 +102,6 @@ const GameSettings& GameSettings::Current() {
     return *current;
 }
 
-void GameSettings::ApplyLayerNames() const { engine::LayerMask::SetLayerNames(layerNames); }
+void GameSettings::ApplyLayerNames() const { engine::Layers::SetNames(layerNames); }
 
 }  // namespace velkaro

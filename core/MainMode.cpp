@@ -1,17 +1,14 @@
 #include "core/MainMode.h"
 
-#include "combat/EnemySpawner.h"
-#include "combat/Player.h"
-#include "core/GameConstants.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/PlayField.h"
 #include "core/RadarSwitch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/store/Prefs.h"
 #include "menus/MenuBase.h"
 #include "menus/MenuDirectory.h"
 #include "engine/data/Fields.h"
@@ -28,8 +25,6 @@ constexpr const char* kCalibrationUI = "CalibrationUI";
 constexpr const char* kLevelEndUI = "LevelEndUI";
 constexpr const char* kPlayerDiedUI = "PlayerDiedUI";
 
-EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
-
 engine::Event<MainMode>& LevelReplayedEvent() {
     static engine::Event<MainMode> event;
     return event;
@@ -39,9 +34,9 @@ GameManager* Game() { return GameManager::Instance.Get(); }
 
 void MainMode::Describe(engine::Fields<MainMode>& f) {
     f.Inherit<GameMode>();
-    f.Field("_minCalibrationTime", &MainMode::_minCalibrationTime);
-    f.Field("_maxCalibrationTime", &MainMode::_maxCalibrationTime);
-    f.Field("_calibrationMotionThreshold", &MainMode::_calibrationMotionThreshold);
+    f.Field("_minCalibrationTime", &MainMode::_minCalibrationTime, engine::Range::From(0, 600));
+    f.Field("_maxCalibrationTime", &MainMode::_maxCalibrationTime, engine::Range::From(0, 600));
+    f.Field("_calibrationMotionThreshold", &MainMode::_calibrationMotionThreshold, engine::Range::Above(0, 360));
     f.Field("multipointError", &MainMode::multipointError);
 }
 
@@ -76,8 +71,8 @@ void MainMode::Remove() {
 
 void MainMode::Start() {
     if (duplicate_) return;
-    if (Player* player = Player::Instance.Get())
-        _widgetRotationMatcher = player->Object().GetComponent<engine::RotationMatcher>();
+    // The player's: it turns the player with the head.
+    _widgetRotationMatcher = GetWorld().FindObjectOfType<engine::RotationMatcher>(/*includeInactive=*/true);
     if (engine::WearableControl* control = _wearableControl.Get())
         _wearableRequirement = control->Object().GetComponent<engine::WearableRequirement>();
     StartSensors();
@@ -164,34 +159,25 @@ void MainMode::CalibrationTest() {
 void MainMode::StartGameplay() {
     playBegun_ = true;
     GameManager* game = Game();
-    EnemySpawner* spawner = Spawner();
+    PlayField* field = Field();
     if (game && game->debugModeEnabled && game->skipToLevel != 0) currentLevel = game->skipToLevel;
-    if (spawner) spawner->gameStarted = true;
+    if (field) field->BeginPlay();
     ShowRadar();
     LoadBattleUI();
     const bool lesson = game && game->isTutorialEnabled && !game->isRoninMode;
+    if (field) field->ChooseLesson(lesson);
     if (!lesson) {
-        if (spawner) spawner->currentSpawnMode = EnemySpawner::SpawnMode::Random;
         LoadLevel();
         return;
     }
-    // In Manual mode the spawner hands over to the level's lesson, which ends by loading the level.
-    if (spawner) {
-        spawner->currentSpawnMode = EnemySpawner::SpawnMode::Manual;
-        spawner->ActivateEnemySpawner();
-    }
+    // A lesson asks for its enemies itself, and ends by loading the level.
+    if (field) field->StartRound();
 }
 
 void MainMode::LoadLevel() {
     LoadBattleUI();
     ShowRadar();
-    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
-    EnemySpawner* spawner = Spawner();
-    if (spawner) {
-        spawner->scoreTracker().ResetScore();
-        spawner->gameStarted = true;
-        spawner->ActivateEnemySpawner();
-    }
+    if (PlayField* field = Field()) field->StartLevel();
     if (GameManager* game = Game()) game->PlayAmbientTrack(currentLevel);
 }
 
@@ -204,10 +190,7 @@ void MainMode::LoadBattleUI() {
 void MainMode::OnLevelWon() { SaveLevelReached(currentLevel + 1); }
 
 void MainMode::SaveLevelReached(int level) {
-    if (GameManager* game = Game()) game->highestLevelReached = level;
-    // Stored already when the level was won.
-    if (engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 1) == level) return;
-    if (GameData* data = GameData::Instance.Get()) data->Save(level);
+    if (GameData* data = GameData::Instance.Get()) data->ReachLevel(level);
 }
 
 void MainMode::AdvanceToNextLevel() {
@@ -215,9 +198,7 @@ void MainMode::AdvanceToNextLevel() {
     currentLevel += 1;
     SaveLevelReached(currentLevel);
     GameManager* game = Game();
-    if (EnemySpawner* spawner = Spawner())
-        spawner->currentSpawnMode = game && game->isTutorialEnabled ? EnemySpawner::SpawnMode::Manual
-                                                                    : EnemySpawner::SpawnMode::Random;
+    if (PlayField* field = Field()) field->ChooseLesson(game && game->isTutorialEnabled);
     LoadLevel();
 }
 
@@ -226,23 +207,15 @@ void MainMode::ReplayLevel() {
     if (GameManager* game = Game()) game->StopAllAmbientTracks();
     // The player calibrates and draws the sword again; StartGameplay then restarts this level.
     MenuDirectory::Open(kCalibrationUI);
-    if (EnemySpawner* spawner = Spawner()) {
-        spawner->scoreTracker().ResetScore();
-        spawner->ResetRoundTimer();
-    }
-    if (Player* player = Player::Instance.Get()) {
-        player->health = GameManager::DEFAULT_HEALTH;
-        // The death stopped the player's routines where they stood; a block or duck left raised
-        // would refuse every swing, the sword draw first.
-        player->isBlocking = false;
-        player->isDucking = false;
-    }
+    if (PlayField* field = Field()) field->ResetForReplay();
     LevelReplayedEvent().Raise();
 }
 
 engine::EventSink<>& MainMode::LevelReplayed() { return LevelReplayedEvent(); }
 
 void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
+
+PlayField* MainMode::Field() const { return GetWorld().FindObjectOfType<PlayField>(/*includeInactive=*/true); }
 
 void MainMode::ShowRadar() {
     if (RadarSwitch* toggle = radarToggle.Get()) toggle->ShowRadar(true);

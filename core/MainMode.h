@@ -15,6 +15,7 @@
 
 namespace velkaro {
 
+class PlayField;
 class RadarSwitch;
 
 // The gameplay mode: links the wearable, calibrates the heading against a still head, starts play
@@ -88,6 +89,7 @@ private:
     void CalibrationTest();
     void SaveLevelReached(int level);
     void ShowRadar();
+    PlayField* Field() const;
 
     bool duplicate_ = false;
     // The sword has been drawn once: the rules screen belongs to the way in, not over a round.

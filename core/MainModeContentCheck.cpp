@@ -26,14 +26,9 @@ std::vector<std::string> CheckMainModeContent(engine::ResourceLibrary& library) 
     const std::filesystem::path folderName = (library.AssetsFolder() / "").parent_path().filename();
     const std::string where = (folderName / t->File()).generic_string() + ": object \"" + t->Name() + "\": ";
     auto problem = [&](const char* field, const std::string& what) { problems.push_back(where + "\"" + field + "\": " + what); };
-    if (mode->_minCalibrationTime < 0)
-        problem("_minCalibrationTime", "must be 0 or more, got " + Number(mode->_minCalibrationTime));
     if (mode->_maxCalibrationTime < mode->_minCalibrationTime)
         problem("_maxCalibrationTime", "must be no shorter than _minCalibrationTime (" + Number(mode->_minCalibrationTime) +
                                            "), got " + Number(mode->_maxCalibrationTime));
-    if (!(mode->_calibrationMotionThreshold > 0))
-        problem("_calibrationMotionThreshold",
-                "must be above 0, or no head ever counts as still, got " + Number(mode->_calibrationMotionThreshold));
     return problems;
 }
 

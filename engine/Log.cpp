@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-
 namespace engine {
 namespace {
 
@@ -46,11 +44,8 @@ void Log::Info(std::initializer_list<std::string_view> parts, const GameObject* 
     Write(LogLevel::Info, parts, context);
 }
 
-void Log::Write(LogLevel level, std::string_view message, const GameObject* context) {
-    Write(level, {message}, context);
-}
-
-void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts, const GameObject* context) {
+void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts, std::string_view context,
+                bool hasContext) {
     auto& lines = Lines();
     if (lines.size() <= depth) {
         lines.push_back(std::make_unique<Line>());
@@ -63,8 +58,8 @@ void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts, c
     entry.level = level;
     entry.message.clear();
     for (std::string_view part : parts) entry.message += part;
-    entry.context.assign(context ? std::string_view(context->Name()) : std::string_view());
-    entry.hasContext = context != nullptr;
+    entry.context.assign(hasContext ? context : std::string_view());
+    entry.hasContext = hasContext;
     auto& listeners = Listeners();
     if (listeners.empty()) {
         std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", entry.message.c_str());

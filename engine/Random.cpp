@@ -1,7 +1,5 @@
 #include "engine/Random.h"
 
-#include "engine/Services.h"
-#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -15,10 +13,6 @@ int Random::Range(int minInclusive, int maxExclusive) {
     do draw = engine_();
     while (draw < threshold);
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(draw % span));
-}
-
-int Random::RangeInt(int minInclusive, int maxExclusive) {
-    return World::Current().GetServices().random.Range(minInclusive, maxExclusive);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Gauge.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
@@ -8,13 +9,11 @@
 
 namespace velkaro {
 
-// The block gauge: drains one second per second while the player blocks and refills at the same
-// rate, between 0 and maxBlockTime; the player's block ends when it is empty.
+// Shows the block gauge on its object: how full it is, and "Blocking!" while the player blocks.
 class BlockIndicatorUI : public Menu<BlockIndicatorUI> {
 public:
-    float maxBlockTime = 2.0f;
-    float timeRemaining = 0.0f;
     bool isBlocking = false;
+    engine::Handle<Gauge> gauge;
     engine::Handle<engine::Image> fillImage;
     engine::Handle<engine::Text> blockText;
 

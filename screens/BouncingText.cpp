@@ -9,8 +9,8 @@
 namespace velkaro {
 
 void BouncingText::Describe(engine::Fields<BouncingText>& f) {
-    f.Field("floatStrength", &BouncingText::floatStrength);
-    f.Field("speed", &BouncingText::speed);
+    f.Field("floatStrength", &BouncingText::floatStrength, engine::kPixelRange);
+    f.Field("speed", &BouncingText::speed, engine::Range::From(0, 100));
 }
 
 void BouncingText::Start() { originalY = Object().GetTransform().Position().y; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Gauge.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -8,12 +9,11 @@
 
 namespace velkaro {
 
-// The duck gauge: the block gauge's twin, fed by the player's ducking.
+// Shows the duck gauge on its object: "Ducking!" and the duck icon while the player ducks.
 class DuckIndicatorUI : public Menu<DuckIndicatorUI> {
 public:
-    float maxDuckTime = 2.0f;
-    float timeRemaining = 0.0f;
     bool isDucking = false;
+    engine::Handle<Gauge> gauge;
     engine::Handle<engine::Text> duckText;
     engine::Handle<engine::GameObject> duckIcon;
 

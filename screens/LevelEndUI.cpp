@@ -3,7 +3,6 @@
 #include "combat/EnemySpawner.h"
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
-#include "screens/SceneModeSwitch.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -34,11 +33,7 @@ void LevelEndUI::OnPressClose() {
     SetActiveIfSet(closeButton1, false);
     SetActiveIfSet(closeButton2, false);
     SetActiveIfSet(loadingText, true);
-    SceneModeSwitch::LeavePlay(this, &LevelEndUI::OnSceneLoaded);
-}
-
-void LevelEndUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    SceneModeSwitch::FinishLeavingPlay(this, &LevelEndUI::OnSceneLoaded);
+    LeavePlay();
 }
 
 }  // namespace velkaro

@@ -4,14 +4,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
-#include "menus/Menu.h"
 #include "screens/EnemiesKilledDisplay.h"
+#include "screens/OutcomeUI.h"
 
 namespace velkaro {
 
 // The screen that closes a level below the last: the kills counted, the next level, or the way
 // back to the mode-select screen. The back key goes on to the next level.
-class LevelEndUI : public Menu<LevelEndUI> {
+class LevelEndUI : public OutcomeUI<LevelEndUI> {
 public:
     engine::Handle<engine::GameObject> loadingText;
     engine::Handle<engine::GameObject> closeButton1;
@@ -21,7 +21,6 @@ public:
     void OnPressNextLevel();
     void OnPressClose();
     void OnBackPressed() override { OnPressNextLevel(); }
-    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
     void Start() override;
 

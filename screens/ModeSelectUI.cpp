@@ -4,7 +4,6 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
-#include "engine/store/Prefs.h"
 #include "screens/ButtonStateHandler.h"
 #include "screens/EnemiesUI.h"
 #include "screens/SceneModeSwitch.h"
@@ -19,7 +18,7 @@ void ModeSelectUI::Describe(engine::Fields<ModeSelectUI>& f) {
     f.Field("adventureButton", &ModeSelectUI::adventureButton);
     f.Field("roninButton", &ModeSelectUI::roninButton);
     f.Field("loadingText", &ModeSelectUI::loadingText);
-    f.Field("startingLevel", &ModeSelectUI::startingLevel);
+    f.Field("startingLevel", &ModeSelectUI::startingLevel, engine::Range::From(1, 4));
     f.Field("playedGO", &ModeSelectUI::playedGO);
     f.Field("highScoreLabel", &ModeSelectUI::highScoreLabel);
     f.Method("Adventure_Pressed", &ModeSelectUI::Adventure_Pressed);
@@ -34,8 +33,8 @@ void ModeSelectUI::Awake() {
     Menu<ModeSelectUI>::Awake();
     GameManager* gm = GameManager::Instance.Get();
     EnableRoninButton(gm && (gm->isRoninModeUnlocked || gm->debugModeEnabled));
-    if (playedGO) playedGO->SetActive(engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 1) > 1);
-    if (highScoreLabel) highScoreLabel->SetActive(engine::Prefs::GetInt(GameConstants::PPKEY_HISCORE, 0) > 0);
+    if (playedGO) playedGO->SetActive(GameData::StoredHighestLevel() > 1);
+    if (highScoreLabel) highScoreLabel->SetActive(GameData::HighScore() > 0);
 }
 
 void ModeSelectUI::EnableRoninButton(bool enabled) {
@@ -53,12 +52,9 @@ void ModeSelectUI::Adventure_Pressed() {
 }
 
 void ModeSelectUI::OnNewGame_Pressed() {
-    if (GameManager* gm = GameManager::Instance.Get()) {
-        gm->isRoninMode = false;
-        gm->highestLevelReached = 1;
-    }
+    if (GameManager* gm = GameManager::Instance.Get()) gm->isRoninMode = false;
     startingLevel = 1;
-    if (GameData* data = GameData::Instance.Get()) data->Save(1);
+    if (GameData* data = GameData::Instance.Get()) data->ResetProgress();
     if (adventureButton) adventureButton->Object().SetActive(false);
     LoadGameplay();
 }

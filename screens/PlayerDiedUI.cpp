@@ -2,7 +2,6 @@
 
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
-#include "screens/SceneModeSwitch.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -30,11 +29,7 @@ void PlayerDiedUI::OnPressedRetry() {
 
 void PlayerDiedUI::OnPressClose() {
     ShowLoading();
-    SceneModeSwitch::LeavePlay(this, &PlayerDiedUI::OnSceneLoaded);
-}
-
-void PlayerDiedUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    SceneModeSwitch::FinishLeavingPlay(this, &PlayerDiedUI::OnSceneLoaded);
+    LeavePlay();
 }
 
 }  // namespace velkaro

@@ -5,13 +5,13 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "menus/Menu.h"
+#include "screens/OutcomeUI.h"
 
 namespace velkaro {
 
 // The screen shown when the player's health runs out: retry the level through calibration, or
 // leave for the mode-select screen (as the back key does).
-class PlayerDiedUI : public Menu<PlayerDiedUI> {
+class PlayerDiedUI : public OutcomeUI<PlayerDiedUI> {
 public:
     engine::Handle<engine::Button> retryButton;
     engine::Handle<engine::Button> quitButton;
@@ -21,7 +21,6 @@ public:
     void OnPressedRetry();
     void OnPressClose();
     void OnBackPressed() override { OnPressClose(); }
-    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
     static void Describe(engine::Fields<PlayerDiedUI>& f);
 

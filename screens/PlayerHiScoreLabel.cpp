@@ -1,10 +1,9 @@
 #include "screens/PlayerHiScoreLabel.h"
 
-#include "core/GameConstants.h"
+#include "combat/LevelScoreSource.h"
+#include "core/GameData.h"
 #include "engine/scene/GameObject.h"
-#include "engine/store/Prefs.h"
 #include "engine/scene/World.h"
-#include "screens/LevelScoreSource.h"
 #include "screens/ValueLabel.h"
 #include "engine/data/Fields.h"
 
@@ -23,7 +22,7 @@ void PlayerHiScoreLabel::OnEnable() {
     std::int32_t fallback = 0;
     if (auto* source = GetWorld().FindObjectOfType<LevelScoreSource>(/*includeInactive=*/true))
         fallback = source->LevelScore();
-    UpdateScore(engine::Prefs::GetInt(GameConstants::PPKEY_HISCORE, fallback));
+    UpdateScore(GameData::HighScore(fallback));
 }
 
 void PlayerHiScoreLabel::UpdateScore(std::int32_t score) {

@@ -1,9 +1,7 @@
 #include "screens/UnlockedTester.h"
 
-#include "core/GameConstants.h"
 #include "core/GameData.h"
 #include "engine/platform/Input.h"
-#include "engine/store/Prefs.h"
 #include "screens/WinnerUI.h"
 
 namespace velkaro {
@@ -14,12 +12,6 @@ void UnlockedTester::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::C)) WinnerUI::Open();
 }
 
-void UnlockedTester::StoreUnlocked(int value) {
-    engine::Prefs::SetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, value);
-    engine::Prefs::Save();
-    // The game manager keeps its own copy of the flag; reload it so the mode-select screen sees
-    // the new state without a restart.
-    if (GameData* data = GameData::Instance.Get()) data->Load();
-}
+void UnlockedTester::StoreUnlocked(int value) { GameData::SetRoninUnlocked(value != 0); }
 
 }  // namespace velkaro

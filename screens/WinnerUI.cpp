@@ -1,9 +1,7 @@
 #include "screens/WinnerUI.h"
 
-#include "core/GameConstants.h"
-#include "engine/store/Prefs.h"
+#include "core/GameData.h"
 #include "screens/ObjectToggle.h"
-#include "screens/SceneModeSwitch.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -20,18 +18,14 @@ void WinnerUI::Describe(engine::Fields<WinnerUI>& f) {
 // The spawner records the unlock a frame after opening this screen, so this still reads the store
 // as it stood before the win.
 void WinnerUI::Start() {
-    SetActiveIfSet(roninUnlockedGO, engine::Prefs::GetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 0) == 0);
+    SetActiveIfSet(roninUnlockedGO, !GameData::StoredRoninUnlocked());
 }
 
 void WinnerUI::OnPressClose() {
     SetActiveIfSet(closeButton1, false);
     SetActiveIfSet(closeButton2, false);
     SetActiveIfSet(loadingText, true);
-    SceneModeSwitch::LeavePlay(this, &WinnerUI::OnSceneLoaded);
-}
-
-void WinnerUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
-    SceneModeSwitch::FinishLeavingPlay(this, &WinnerUI::OnSceneLoaded);
+    LeavePlay();
 }
 
 }  // namespace velkaro

@@ -4,13 +4,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
-#include "menus/Menu.h"
+#include "screens/OutcomeUI.h"
 
 namespace velkaro {
 
 // The screen that closes the last level; the second mode unlocks behind it, and the unlock
 // notice shows the first time. Its one way out (and the back key) leads to the mode-select screen.
-class WinnerUI : public Menu<WinnerUI> {
+class WinnerUI : public OutcomeUI<WinnerUI> {
 public:
     engine::Handle<engine::GameObject> loadingText;
     engine::Handle<engine::GameObject> closeButton1;
@@ -19,7 +19,6 @@ public:
 
     void OnPressClose();
     void OnBackPressed() override { OnPressClose(); }
-    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
     void Start() override;
 

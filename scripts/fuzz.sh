@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 dir="$root/build-fuzz"
-targets=(script save_file content head_tracker_datagram)
+targets=(script save_file content content_edit head_tracker_datagram)
 
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELKARO_FUZZ=ON \
   -DVELKARO_BENCHMARKS=OFF >/dev/null

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ clang lld cmake make pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev libopenal-dev libopenal-data
-          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

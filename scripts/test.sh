@@ -11,8 +11,10 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 "$root/scripts/build.sh" build-asan -DVELKARO_WERROR=ON -DVELKARO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The system libraries' own leaks are left out; a leak in the game still fails.
 (cd "$root/build-asan" && \
   ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
+  LSAN_OPTIONS=suppressions="$root/tests/sanitizer/lsan-system.supp" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
 

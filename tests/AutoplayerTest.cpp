@@ -126,6 +126,20 @@ TEST(Autoplayer, WinsTheGameFromLaunchAndTheSameSeedSaysTheSameSummary) {
     EXPECT_EQ(traceAgain, trace);
 }
 
+// It turns from where its own head is: a script that left the head turned or bowed changes nothing.
+TEST(Autoplayer, WinsWhereverTheScriptLeftTheHead) {
+    for (const char* head : {"head 10 0\n", "head -170 0\n", "head 0 60\n"}) {
+        SCOPED_TRACE(head);
+        Script script = Script::Parse(head, "head.vks");
+        HeadlessOptions options;
+        options.autoplay = true;
+        VelkaroProbe probe;
+        std::ostringstream trace, errors, output;
+        EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors, &output), 0) << errors.str();
+        EXPECT_TRUE(output.str().starts_with("autoplay: won, levels 4, ")) << output.str();
+    }
+}
+
 // The script runs first; the player then takes over where it left the game, here with the settings
 // open over the mode-select screen: it backs out of them before it chooses a new game.
 TEST(Autoplayer, TakesOverWhereTheScriptLeavesTheGame) {

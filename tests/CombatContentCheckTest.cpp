@@ -73,11 +73,77 @@ TEST_F(CombatContentCheckTest, ACalibrationThatCouldNotEndIsRefused) {
     };
     EXPECT_EQ(withMode(0, 0, 0.1f), std::vector<std::string>{});
     const std::string where = scratch.filename().string() + "/resources/Modes/MainMode.json: object \"MainMode\": ";
-    EXPECT_EQ(withMode(-1, 5, 0.1f), std::vector<std::string>{where + "\"_minCalibrationTime\": must be 0 or more, got -1"});
     EXPECT_EQ(withMode(2, 1.5f, 0.1f),
               std::vector<std::string>{where + "\"_maxCalibrationTime\": must be no shorter than _minCalibrationTime (2), got 1.5"});
-    EXPECT_EQ(withMode(1, 5, 0),
-              std::vector<std::string>{where + "\"_calibrationMotionThreshold\": must be above 0, or no head ever counts as still, got 0"});
+}
+
+// The template check, as the boot runs it, with the file named relative to the scratch folder.
+std::vector<std::string> CheckTemplates(engine::ResourceLibrary& library) { return library.CheckAll(); }
+
+TEST_F(CombatContentCheckTest, EachGameplayNumberOutsideItsRangeIsRefusedWithFileObjectAndField) {
+    struct Case {
+        const char* file;
+        const char* kind;
+        const char* field;
+        json value;
+        const char* expected;
+    };
+    const json tooMany = json(std::vector<int>(20000, 1));
+    const Case cases[] = {
+        {"Enemies/Oni.json", "Enemy", "scoreValue", 2147483647,
+         R"(resources/Enemies/Oni.json: object "Oni": component Enemy: field "scoreValue": expected a whole number from 0 to 100000, got the number 2147483647)"},
+        {"Enemies/Oni.json", "Enemy", "scoreValue", -1, R"(field "scoreValue": expected a whole number from 0 to 100000, got the number -1)"},
+        {"Enemies/Kappa.json", "Enemy", "numOfRequiredDucksToDie", -2147483648,
+         R"(field "numOfRequiredDucksToDie": expected a whole number from 0 to 100, got the number -2147483648)"},
+        {"Enemies/Kappa.json", "Enemy", "health", 0, R"(field "health": expected a whole number from 1 to 100, got the number 0)"},
+        {"Combat/Player.json", "Player", "weaponDamage", -2147483648,
+         R"(resources/Combat/Player.json: object "Player": component Player: field "weaponDamage": expected a whole number from 1 to 100)"},
+        {"Combat/EnemySpawner.json", "EnemySpawner", "maxNumOfMonsters", 2147483647,
+         R"(field "maxNumOfMonsters": expected a whole number from 0 to 100, got the number 2147483647)"},
+        {"Enemies/Harpy.json", "Enemy", "moveSpeed", 0, R"(field "moveSpeed": expected a number above 0 and up to 100, got the number 0)"},
+        {"EnemyWeapons/NinjaStar.json", "NinjaStar", "moveSpeed", 100.5,
+         R"(field "moveSpeed": expected a number above 0 and up to 100, got the number 100.5)"},
+        {"Enemies/Tengu.json", "Enemy", "repeatSFXDelay", 0, R"(field "repeatSFXDelay": expected a number above 0 and up to 600)"},
+        {"Enemies/Tengu.json", "Enemy", "attackDelay", 1e30, R"(field "attackDelay": expected a number from 0 to 600, got the number 1e+30)"},
+        {"Enemies/Ninja.json", "BoxCollider", "center", {0, 2147483648.0, 0},
+         R"(component BoxCollider: field "center": y: expected a number from -1000 to 1000, got the number 2147483648.0)"},
+        {"Enemies/Ninja.json", "BoxCollider", "size", {1, 0, 1}, R"(field "size": y: expected a number above 0 and up to 1000)"},
+        {"Enemies/Oni.json", "Enemy", "uiTextColor", {0.5, 0.5, 2, 1}, R"(field "uiTextColor": b: expected a number from 0 to 1, got the number 2)"},
+        {"Modes/MainMode.json", "MainMode", "_minCalibrationTime", -1,
+         R"(field "_minCalibrationTime": expected a number from 0 to 600, got the number -1)"},
+        {"Modes/MainMode.json", "MainMode", "_calibrationMotionThreshold", 0,
+         R"(field "_calibrationMotionThreshold": expected a number above 0 and up to 360, got the number 0)"},
+        {"UI/EnemiesUI.json", "EnemiesUI", "enemies", tooMany,
+         R"(resources/UI/EnemiesUI.json: object "EnemiesUI": component EnemiesUI: field "enemies": expected a list of at most 256 values, got a list of 20000 values)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto problems = CheckWith(c.file, [&c](json& t) { Fields(t, c.kind)[c.field] = c.value; }, CheckTemplates);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
+}
+
+TEST_F(CombatContentCheckTest, ObjectsFarAwayOrTooManyAreRefusedNamingTheObject) {
+    struct Case {
+        std::function<void(json&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](json& t) { t["children"][0]["position"] = {0, 0, -1e9}; },
+         R"(resources/UI/EnemiesUI.json: object "EnemiesUI/Background": "position": z: expected a number from -1000 to 1000, got the number -1000000000.0)"},
+        {[](json& t) { t["children"][0]["rotation"] = {720, 0, 0}; }, R"("rotation": x: expected a number from -360 to 360)"},
+        {[](json& t) { t["children"] = json(std::vector<json>(20000, json{{"name", "Row"}})); },
+         R"(object "EnemiesUI": "children": expected a list of at most 256 values, got a list of 20000 values)"},
+        {[](json& t) { t["components"] = json(std::vector<json>(20000, json{{"type", "RadarOverlay"}})); },
+         R"(object "EnemiesUI": "components": expected a list of at most 256 values, got a list of 20000 values)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto problems = CheckWith("UI/EnemiesUI.json", c.edit, CheckTemplates);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
 }
 
 TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
@@ -111,6 +177,8 @@ TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
          R"(resources/Enemies/Oni.json: object "Oni": "deathSFX": the clip "" is not held)"},
         {"EnemyWeapons/NinjaStar.json", [](json& t) { Fields(t, "NinjaStar")["starFlyingSFX"] = "StarWhoosh"; },
          R"(object "NinjaStar": "starFlyingSFX": the clip "StarWhoosh" is not held)"},
+        {"Enemies/Oni.json", [](json& t) { Fields(t, "MultiAudioSourceController")["volume"] = json::array(); },
+         R"(resources/Enemies/Oni.json: object "Oni": component MultiAudioSourceController: "volume": holds 0 values, but "soundsToPlay" holds 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

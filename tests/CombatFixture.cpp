@@ -5,7 +5,7 @@
 #include "combat/PlayerWeapon.h"
 #include "core/GameSettings.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/physics/MeshRenderer.h"
 
 namespace velkaro::test {
@@ -40,10 +40,19 @@ CombatFixture::CombatFixture() { GameSettings::Current().ApplyLayerNames(); }
 
 Player& CombatFixture::MakePlayer(const std::function<void(Player&)>& configure) {
     engine::GameObject* gauges = MakeObject("Gauges");
-    engine::GameObject* block = MakeObject("BlockIndicator", [](engine::GameObject& o) { Add<BlockIndicatorUI>(o); }, gauges);
-    engine::GameObject* duck = MakeObject("DuckIndicator", [](engine::GameObject& o) { Add<DuckIndicatorUI>(o); }, gauges);
-    blockUI = block->GetComponent<BlockIndicatorUI>();
-    duckUI = duck->GetComponent<DuckIndicatorUI>();
+    auto indicator = [](Gauge::Action action) {
+        return [action](engine::GameObject& o) {
+            if (action == Gauge::Action::Block)
+                Add<BlockIndicatorUI>(o);
+            else
+                Add<DuckIndicatorUI>(o);
+            Add<Gauge>(o).action = action;
+        };
+    };
+    engine::GameObject* block = MakeObject("BlockIndicator", indicator(Gauge::Action::Block), gauges);
+    engine::GameObject* duck = MakeObject("DuckIndicator", indicator(Gauge::Action::Duck), gauges);
+    blockGauge = block->GetComponent<Gauge>();
+    duckGauge = duck->GetComponent<Gauge>();
 
     auto add = [this](std::string name, float length) { return AddClip(std::move(name), length); };
     engine::GameObject* object = world.CreateUnawoken("Player", nullptr);
@@ -76,7 +85,7 @@ Enemy& CombatFixture::MakeEnemy(engine::Vector3 position, const std::function<vo
                                 const std::string& kind) {
     auto add = [this](std::string name, float length) { return AddClip(std::move(name), length); };
     engine::GameObject* object = world.CreateUnawoken(kind + "(Clone)", nullptr);
-    object->SetLayer(engine::LayerMask::NameToLayer("Enemy"));
+    object->SetLayer(engine::Layers::NameToLayer("Enemy"));
     object->GetTransform().SetPosition(position);
     AddController(*object, kEnemyClips, AudioType::Audio3D, add);
     Add<engine::MeshRenderer>(*object);

@@ -8,6 +8,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
 #include "core/MainMode.h"
+#include "combat/Gauge.h"
 #include "screens/BlockIndicatorUI.h"
 #include "screens/DuckIndicatorUI.h"
 #include "tests/GameFixture.h"
@@ -44,8 +45,8 @@ protected:
     int CountSound(const std::string& op, const std::string& clip) const;
 
     Player* player = nullptr;
-    BlockIndicatorUI* blockUI = nullptr;
-    DuckIndicatorUI* duckUI = nullptr;
+    Gauge* blockGauge = nullptr;
+    Gauge* duckGauge = nullptr;
     engine::GameObject* radar = nullptr;
 };
 

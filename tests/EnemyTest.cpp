@@ -9,6 +9,7 @@ namespace {
 using velkaro::Enemy;
 using velkaro::EnemySpawner;
 using velkaro::MainMode;
+using velkaro::Player;
 
 class EnemyTest : public CombatFixture {
 protected:
@@ -100,34 +101,53 @@ TEST_F(EnemyTest, AnAnswerAlreadyHeldWhenTheAttackStartsTakesItInItsFirstFrameAn
 }
 
 TEST_F(EnemyTest, GuardCountsFallPastZeroWithOneCueAndCutsGlanceOffUntilTheyDo) {
-    MakePlayer();
-    Enemy& e = Attacker([](Enemy& x) {
-        x.numOfRequiredDucksToDie = 2;
-        x.health = 2;
-    });
-    player->isDucking = true;
-    Step(2);
-    EXPECT_EQ(e.numOfRequiredDucksToDie, 1);
-    EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 0);
+    struct Case {
+        const char* name;
+        bool Player::*answer;
+        std::int32_t Enemy::*owed;
+    };
+    for (const Case& c : {Case{"ducks", &Player::isDucking, &Enemy::numOfRequiredDucksToDie},
+                          Case{"blocks", &Player::isBlocking, &Enemy::numOfRequiredBlocksToDie}}) {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        if (!player) MakePlayer();
+        Enemy& e = Attacker([&c](Enemy& x) {
+            x.numOfRequiredDucksToDie = x.numOfRequiredBlocksToDie = 0;
+            x.*c.owed = 2;
+            x.health = 2;
+        });
+        (*player).*c.answer = true;
+        Step(2);
+        EXPECT_EQ(e.*c.owed, 1);
+        EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 0);
 
-    // A cut while guarded: the deflection 0.3 s later, health unchanged.
-    player->Attack();
-    EXPECT_EQ(CountSound("play-delayed", "Deflect"), 1);
-    EXPECT_EQ(e.health, 2);
-    EXPECT_FALSE(Logged("Dealing damage to: Ninja(Clone)"));
+        // A cut while guarded (the block lowered for it): the deflection 0.3 s later, health unchanged.
+        auto cut = [&] {
+            (*player).*c.answer = false;
+            player->hasSwung = false;
+            player->Attack();
+            (*player).*c.answer = true;
+        };
+        cut();
+        EXPECT_EQ(CountSound("play-delayed", "Deflect"), 1);
+        EXPECT_EQ(e.health, 2);
+        EXPECT_FALSE(Logged("Dealing damage to: Ninja(Clone)"));
 
-    RunFor(2.1);  // the second ducked attack: a ducked cycle lasts 2 s and a frame
-    EXPECT_EQ(e.numOfRequiredDucksToDie, 0);
-    EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 1);
-    RunFor(2.1);  // the third goes below 0, without a cue
-    EXPECT_EQ(e.numOfRequiredDucksToDie, -1);
-    EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 1);
+        RunFor(2.1);  // the second answered attack: an answered cycle lasts 2 s and a frame
+        EXPECT_EQ(e.*c.owed, 0);
+        EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 1);
+        RunFor(2.1);  // the third goes below 0, without a cue
+        EXPECT_EQ(e.*c.owed, -1);
+        EXPECT_EQ(CountSound("play-delayed", "Vulnerable"), 1);
 
-    // Open to the sword at last: a cut hurts it.
-    player->hasSwung = false;
-    player->Attack();
-    EXPECT_EQ(e.health, 1);
-    EXPECT_EQ(CountSound("play", "Cut"), 1);
+        // Open to the sword at last: a cut hurts it.
+        cut();
+        EXPECT_EQ(e.health, 1);
+        EXPECT_EQ(CountSound("play", "Cut"), 1);
+        world.Destroy(&e.Object());
+        (*player).*c.answer = false;
+        Step();
+    }
 }
 
 TEST_F(EnemyTest, InTheLessonsAnUnansweredAttackDoesNoHarmAndTheCycleGoesOn) {

@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/GameBoot.h"
@@ -97,6 +99,38 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         << message;
 }
 
+// A FIFO would block the start for ever and an endless device eat the memory: only a regular file
+// is read, and no larger than its kind needs.
+TEST_F(GameBootTest, AContentFileThatIsNotAFileOrTooLargeIsRefusedByName) {
+    const std::string settings = R"({"supportEmail": "a@b.example", "websiteBaseURL": "https://b.example", "layerNames": ["Default"]})";
+    struct Case {
+        std::string file;
+        std::function<void(const fs::path&)> plant;
+        std::string problem;
+    };
+    auto padded = [](std::string text, std::size_t size) { return text + std::string(size - text.size(), ' '); };
+    const Case cases[] = {
+        {"settings.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, "cannot be read: it is a FIFO, not a file"},
+        {"settings.json", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "cannot be read: it is a character device, not a file"},
+        {"settings.json", [](const fs::path& p) { fs::create_directory(p); }, "cannot be read: it is a folder, not a file"},
+        {"settings.json", [&](const fs::path& p) { std::ofstream(p) << padded(settings, (64 << 10) + 1); },
+         "cannot be read: it is larger than 64 KiB"},
+        {"resources/Modes/SplashMode.json", [&](const fs::path& p) { std::ofstream(p) << padded("{}", (4 << 20) + 1); },
+         "can't be read: it is larger than 4 MiB"},
+        {"scenes/Splash.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, "missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        fs::path assets = MakeAssets({{"settings.json", settings}, {"scenes/Splash.json", R"({"objects": []})"},
+                                      {"resources/Modes/SplashMode.json", "{}"}});
+        fs::remove(assets / c.file);
+        c.plant(assets / c.file);
+        std::string message = BootProblems(assets);
+        EXPECT_NE(message.find(c.file + ": " + c.problem), std::string::npos) << message;
+    }
+}
+
 TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
     const RequiredContent& content = RequiredContent::Game();
     ASSERT_FALSE(content.Required().empty());
@@ -115,11 +149,73 @@ TEST_F(GameBootTest, EveryTemplateAndSceneTheGameOpensByNameMustBeThere) {
     }
 }
 
+void EmptyEveryOnClick(const fs::path& file) {
+    nlohmann::json t = nlohmann::json::parse(std::ifstream(file));
+    std::function<void(nlohmann::json&)> empty = [&](nlohmann::json& node) {
+        if (node.contains("components"))
+            for (auto& c : node["components"])
+                if (c.contains("onClick")) c["onClick"] = nlohmann::json::array();
+        if (node.contains("children"))
+            for (auto& child : node["children"]) empty(child);
+    };
+    empty(t);
+    std::ofstream(file, std::ios::trunc) << t.dump(1);
+}
+
+// Each of these once started and then stalled play without a word: what the flow opens is
+// checked at start.
+TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart) {
+    struct Case {
+        const char* file;
+        const char* replacement;  // another file's path, a text ("{..."), "edit: ...", or null to delete
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"resources/UI/RulesUI.json", nullptr,
+         "resources/UI/RulesUI.json: missing; it holds the template \"UI/RulesUI\" that the screen RulesUI opens"},
+        {"resources/UI/BattleUI.json", nullptr,
+         "resources/UI/BattleUI.json: missing; it holds the template \"UI/BattleUI\" that the screen BattleUI opens"},
+        {"resources/UI/CalibrationUI.json", "{}",
+         "resources/UI/CalibrationUI.json: object \"CalibrationUI\": carries no CalibrationUI, which the screen "
+         "CalibrationUI looks for on the template's root"},
+        {"resources/UI/BattleUI.json", "resources/UI/RulesUI.json",
+         "resources/UI/BattleUI.json: object \"RulesUI\": carries no BattleUI"},
+        {"resources/EnemyWeapons/NinjaStar.json", "resources/Enemies/Oni.json",
+         "resources/EnemyWeapons/NinjaStar.json: object \"Oni\": carries no NinjaStar, which a throwing enemy looks for"},
+        {"resources/Modes/MainMode.json", "resources/Modes/SplashMode.json",
+         "resources/Modes/MainMode.json: object \"SplashMode\": carries no MainMode"},
+        {"resources/UI/RulesUI.json", "edit: the continue button's onClick emptied",
+         "resources/UI/RulesUI.json: object \"RulesUI\": no button's \"onClick\" calls RulesUI.OnContinue_Pressed, which the "
+         "screen RulesUI needs pressed"},
+        {"scenes/Splash.json", R"({"objects": []})",
+         "scenes/Splash.json: no object carries GameManager, which the game looks for in the scene \"Splash\""},
+        {"scenes/MainScene.json", "scenes/ModeSelect.json",
+         "scenes/MainScene.json: no object carries Player, which the game looks for in the scene \"MainScene\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        scratch = fs::temp_directory_path() / ("velkaro-boot-stall-" + std::to_string(::getpid()));
+        fs::remove_all(scratch);
+        fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
+        if (!c.replacement)
+            fs::remove(scratch / c.file);
+        else if (c.replacement[0] == '{')
+            std::ofstream(scratch / c.file, std::ios::trunc) << c.replacement;
+        else if (std::string(c.replacement).starts_with("edit:"))
+            EmptyEveryOnClick(scratch / c.file);
+        else
+            fs::copy_file(scratch / c.replacement, scratch / c.file, fs::copy_options::overwrite_existing);
+        std::string message = BootProblems(scratch);
+        EXPECT_NE(message.find(scratch.filename().string() + "/" + c.expected), std::string::npos) << message;
+    }
+}
+
 TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
     struct Case {
-        const char* address;
-        const char* problem;  // empty: accepted
+        std::string address;
+        std::string problem;  // empty: accepted
     };
+    const std::string longMailbox = "mailto:" + std::string(100000, 'a') + "@b.example";
     const Case cases[] = {
         {"https://www.velkaro.example/news", ""},
         {"http://velkaro.example", ""},
@@ -131,6 +227,16 @@ TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
         {"https:///etc", R"x(the address "https:///etc" names no site or mailbox)x"},
         {"https://a.example/x y", R"x(the address "https://a.example/x y" holds a space, a control character or a non-ASCII byte)x"},
         {"", R"x(expected an http, https or mailto address, got "")x"},
+        // A mail gets its subject and body and nothing else: no copy, attachment or header of its own.
+        {"mailto:support@velkaro.example?subject=Hi%20there&body=Hello", ""},
+        {"mailto:support@velkaro.example?subject=Hi&attach=/etc/passwd",
+         R"x(the mail address "mailto:support@velkaro.example?subject=Hi&attach=/etc/passwd" sets "attach"; only its subject and body may be given)x"},
+        {"mailto:support@velkaro.example?BCC=x@y.example",
+         R"x(the mail address "mailto:support@velkaro.example?BCC=x@y.example" sets "BCC"; only its subject and body may be given)x"},
+        {"mailto:support@velkaro.example?body=Hi%0d%0aBcc:x@y.example",
+         R"x(the address "mailto:support@velkaro.example?body=Hi%0d%0aBcc:x@y.example" holds a broken %-escape or an escaped control character)x"},
+        {"https://a.example/100%", R"x(the address "https://a.example/100%" holds a broken %-escape or an escaped control character)x"},
+        {longMailbox, R"x(the address "mailto:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"... is 100017 bytes long, more than 2000)x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
@@ -141,8 +247,8 @@ TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
         });
         std::string message = BootProblems(assets);
         std::string line = R"(resources/UI/Site.json: object "Site": component OpenWebsiteButton: field "websiteURL": )" +
-                           std::string(c.problem);
-        if (*c.problem) EXPECT_NE(message.find(line), std::string::npos) << message;
+                           c.problem;
+        if (!c.problem.empty()) EXPECT_NE(message.find(line), std::string::npos) << message;
         else EXPECT_EQ(message.find("Site.json"), std::string::npos) << message;
     }
 }

@@ -1,5 +1,7 @@
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,13 +114,24 @@ TEST_F(GameDataTest, AStoredLevelOutsideOneToFourIsReportedAndPlayStaysOnARealLe
         int stored;
         int played;
     };
+    // What a person reads (standard error), besides the trace.
+    struct Notices : engine::LogSink {
+        std::vector<std::string> lines;
+        void Write(const engine::LogEntry& e) override { lines.push_back(e.message); }
+    };
+    auto notices = std::make_shared<Notices>();
+    store->SetNotices(notices);
     for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{5, 4}, Case{99, 4}}) {
         store->SetInt(GameConstants::PPKEY_HIGHEST_LEVEL, c.stored);
         if (!GameData::Instance) Launch();
         log.Clear();
+        notices->lines.clear();
         GameData::Instance->Load();
         EXPECT_EQ(Game().highestLevelReached, c.played) << "stored " << c.stored;
-        EXPECT_TRUE(Logged("\"HighestLevelReached\" is " + std::to_string(c.stored))) << "stored " << c.stored;
+        std::string said = "\"HighestLevelReached\" is " + std::to_string(c.stored);
+        EXPECT_TRUE(Logged(said)) << "stored " << c.stored;
+        ASSERT_EQ(notices->lines.size(), 1u) << "stored " << c.stored;
+        EXPECT_NE(notices->lines[0].find(said), std::string::npos) << notices->lines[0];
         EXPECT_EQ(store->GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 0), c.stored) << "the saved value is kept";
     }
 }

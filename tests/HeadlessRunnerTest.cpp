@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "app/GameProbe.h"
 #include "app/HeadlessRunner.h"
@@ -211,6 +214,31 @@ TEST_F(HeadlessRunnerTest, WaitLogCountsOnlyLinesWrittenAfterThePreviousCommand)
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(At(8).touches, 1);
     EXPECT_EQ(At(9).touches, 2);
+
+    // A line written while a timed wait is not yet due counts once it is.
+    probe.samples.clear();
+    probe.hook = [](std::uint64_t frame) {
+        if (frame == 3) engine::Log::Info("ping");
+    };
+    r = Run("touch 1\n@0.6 wait log ping\ntouch 2\n", WithDt(0.1));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(At(5).touches, 1);
+    EXPECT_EQ(At(6).touches, 2);
+}
+
+TEST_F(HeadlessRunnerTest, ATraceThatCannotBeWrittenStopsTheRunWithAnError) {
+    // A full disk: every write fails.
+    struct Full : std::streambuf {
+        int overflow(int) override {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+    } full;
+    std::ostream trace(&full);
+    std::ostringstream errors;
+    EXPECT_EQ(HeadlessRunner::Run(WithDt(0.1, 10), probe, nullptr, &trace, errors), 2);
+    EXPECT_EQ(errors.str(), "--trace: the trace could not be written (No space left on device); the run stopped\n");
+    EXPECT_LE(probe.samples.size(), 1u);
 }
 
 TEST_F(HeadlessRunnerTest, WaitThatTimesOutFailsTheRunWithItsLine) {
@@ -271,6 +299,36 @@ TEST_F(HeadlessRunnerTest, RunEndsAtMaxTimeQuitOrTheGameQuitting) {
     EXPECT_NE(r.trace.find(R"({"t":0.30000000000000004,"frame":3,"ev":"quit"})"), std::string::npos) << r.trace;
 }
 
+TEST_F(HeadlessRunnerTest, FrameAndHitchSetTheLengthsOfTheFramesAfterThem) {
+    probe.hook = [](std::uint64_t frame) { engine::Log::Info("frame " + std::to_string(frame)); };
+    auto r = Run(
+        "@0.2 frame 0.25\n"          // from frame 3 on
+        "@0.7 hitch 0.5\n"           // frame 5 alone
+        "+0.5 frame 0.125\nhitch 1\n"  // frame 6 alone, then 0.125
+        "@2.45 touch 1\n",
+        WithDt(0.1));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const double sums[] = {0, 0.1, 0.2, 0.45, 0.7, 1.2, 2.2, 2.325, 2.45};
+    ASSERT_EQ(probe.samples.size(), std::size(sums));
+    std::istringstream lines(r.trace);
+    std::vector<double> traced;
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.value("msg", "").starts_with("frame ")) traced.push_back(j.at("t"));
+    }
+    ASSERT_EQ(traced.size(), std::size(sums));
+    for (std::size_t i = 0; i < std::size(sums); ++i) {
+        EXPECT_DOUBLE_EQ(At(i).time, sums[i]) << "frame " << i;
+        EXPECT_EQ(traced[i], At(i).time) << "frame " << i;
+    }
+    EXPECT_EQ(At(8).touches, 1);
+
+    // --max-time holds over frames of any length: no frame runs past it.
+    probe.samples.clear();
+    EXPECT_EQ(Run("hitch 0.75\n@0.95 frame 0.3\n", WithDt(0.05, 2.0)).status, 0);
+    EXPECT_DOUBLE_EQ(probe.samples.back().time, 1.85);  // 0.75, 0.8, ... 0.95, 1.25, 1.55, 1.85; not 2.15
+}
+
 TEST_F(HeadlessRunnerTest, WithoutScriptOrMaxTimeTheRunLasts600Seconds) {
     EXPECT_EQ(Run("", WithDt(0.5)).status, 0);
     EXPECT_DOUBLE_EQ(probe.samples.back().time, 600.0);
@@ -317,6 +375,16 @@ TEST_F(HeadlessRunnerTest, PrefValuesAreStoredBeforeTheGameStarts) {
     o.prefs = {{"Player_HiScore", 120}};
     EXPECT_EQ(Run("", o).status, 0);
     EXPECT_EQ(probe.hiScoreAtBoot, 120);
+}
+
+TEST_F(HeadlessRunnerTest, AnErrorWhilePlayingReachesStandardErrorAsWellAsTheTrace) {
+    probe.hook = [](std::uint64_t frame) {
+        if (frame == 3) engine::Log::Error("the round could not go on");
+    };
+    auto r = Run("", WithDt(0.1, 1));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "velkaro: the round could not go on\n");
+    EXPECT_NE(r.trace.find(R"("ev":"log","level":"error","msg":"the round could not go on")"), std::string::npos) << r.trace;
 }
 
 TEST_F(HeadlessRunnerTest, UnknownStartSceneIsABadCommandLine) {
@@ -417,21 +485,35 @@ TEST_F(HeadlessRunnerTest, FilesNamedOnTheCommandLineAreReadAndWritten) {
     EXPECT_EQ(trace.substr(0, trace.find('\n')), R"({"t":0,"frame":0,"ev":"scene","op":"load","scene":"Splash"})");
     EXPECT_EQ(probe.samples.size(), 3u);
 
+    // Only a regular file is read or written: a FIFO would block the start for ever, an endless
+    // device eat the memory, and a folder read as an empty script.
+    std::filesystem::create_directory(dir.File("folder"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+    std::string saved = dir.File("saved.json", R"({"Player_HiScore": 5})");
     struct Case {
-        std::string script, trace, error;
+        std::string script, trace, prefs, error;
     };
     const Case cases[] = {
-        {dir.File("missing.vks"), "", dir.File("missing.vks") + ": cannot read the script file\n"},
-        {dir.File("bad.vks", "\nswing twice\n"), "", dir.File("bad.vks") + ":2: 'swing' takes nothing after it\n"},
-        {"", dir.File("no-folder/trace.jsonl"), "--trace: cannot write '" + dir.File("no-folder/trace.jsonl") + "'\n"},
+        {dir.File("missing.vks"), "", "", dir.File("missing.vks") + ": cannot read the script file: No such file or directory\n"},
+        {dir.File("bad.vks", "\nswing twice\n"), "", "", dir.File("bad.vks") + ":2: 'swing' takes nothing after it\n"},
+        {dir.File("folder"), "", "", dir.File("folder") + ": cannot read the script file: it is a folder, not a file\n"},
+        {dir.File("fifo"), "", "", dir.File("fifo") + ": cannot read the script file: it is a FIFO, not a file\n"},
+        {dir.File("zero"), "", "", dir.File("zero") + ": cannot read the script file: it is a character device, not a file\n"},
+        {"", dir.File("no-folder/trace.jsonl"), "", "--trace: cannot write '" + dir.File("no-folder/trace.jsonl") + "'\n"},
+        {"", "", dir.File("folder"), "--prefs: \"" + dir.File("folder") + "\" is a folder, not a file that can hold saved progress\n"},
+        {"", "", dir.File("fifo"), "--prefs: \"" + dir.File("fifo") + "\" is a FIFO, not a file that can hold saved progress\n"},
     };
     for (const auto& c : cases) {
         o.scriptFile = c.script;
         o.traceFile = c.trace;
+        o.prefsFile = c.prefs;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(HeadlessRunner::Run(o, probe), 2) << c.error;
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
     }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo")));
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ protected:
     bool StepUntilSaid(const std::string& clip) {
         return StepUntil([&] { return Said(clip); });
     }
+    // The seconds from `since` to the frame in which `done` first holds (-1 if it never does).
+    double SecondsUntil(double since, const std::function<bool()>& done) {
+        return StepUntil(done) ? world.Time() - since : -1.0;
+    }
+    double SecondsUntilSaid(double since, const std::string& clip) {
+        return SecondsUntil(since, [&] { return Said(clip); });
+    }
+    bool EnemyCame() const { return static_cast<bool>(spawner->currentEnemy); }
     // The enemy the lesson asked for, once the lesson has taken it in hand (the frame after it came).
     Enemy* StepUntilEnemy() {
         StepUntil([&] { return static_cast<bool>(spawner->currentEnemy); });
@@ -116,18 +124,28 @@ TEST_F(LessonTest, LessonOneTeachesTheCutFromTheContinuePromptToRegularPlay) {
     Swing();
     ASSERT_TRUE(StepUntil([&] { return MenuEvent("open GameTipUI"); }));
     EXPECT_TRUE(MenuEvent("close GameTipUI"));
+    const double tipClosed = world.Time();
     Step();
     EXPECT_FALSE(GameTipUI::Instance);
 
-    // A Harpy from the left at the lesson's own pace, then the line that turns the head to it.
+    // A Harpy from the left asked for a second on (it comes after the spawner's delay), at the
+    // lesson's own pace; its line 1.5 s after it came, then the line that turns the head to it
+    // half a second after that one.
+    EXPECT_NEAR(SecondsUntil(tipClosed, [&] { return EnemyCame(); }), 1.0 + spawner->respawnDelay, 2 * kFrame);
+    const double harpyCame = world.Time();
     Enemy* harpy = StepUntilEnemy();
     ASSERT_NE(harpy, nullptr);
     EXPECT_EQ(harpy->Object().Name(), "Harpy(Clone)");
     EXPECT_NEAR(harpy->Object().GetTransform().Position().x, -24.0f, 0.5f);
     EXPECT_FLOAT_EQ(harpy->moveSpeed, 2.0f);
-    ASSERT_TRUE(StepUntilSaid(Line(1, 3)));
+    EXPECT_NEAR(SecondsUntilSaid(harpyCame, Line(1, 2)), 1.5, 2 * kFrame);
+    const double lineTwo = world.Time();
+    EXPECT_NEAR(SecondsUntilSaid(lineTwo, Line(1, 3)), Length(Line(1, 2)) + 0.5, 2 * kFrame);
     Kill(harpy);
     ASSERT_TRUE(StepUntilSaid(Line(1, 4)));
+    const double lineFour = world.Time();
+    EXPECT_NEAR(SecondsUntil(lineFour, [&] { return EnemyCame(); }), Length(Line(1, 4)) + spawner->respawnDelay,
+                2 * kFrame);
 
     // An Oni from the right. After its first wound, swings are refused for 3.5 s in all, with the
     // line that says to strike again 2.0 s in.
@@ -152,9 +170,10 @@ TEST_F(LessonTest, LessonOneTeachesTheCutFromTheContinuePromptToRegularPlay) {
     EXPECT_FALSE(Said(Line(1, 6)));
     Kill(oni);
     ASSERT_TRUE(StepUntilSaid(Line(1, 6)));
+    const double lineSix = world.Time();
 
     // The closing swing starts regular play of the same level.
-    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    EXPECT_NEAR(SecondsUntil(lineSix, [] { return GameTipUI::IsOpen(); }), Length(Line(1, 6)), 2 * kFrame);
     RunFor(2.0);
     EXPECT_TRUE(GameTipUI::IsOpen());
     EXPECT_EQ(spawner->currentSpawnMode, Mode::Manual);
@@ -173,25 +192,31 @@ TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensThenWaitsForTheKappa
     Step();
     ASSERT_TRUE(Press("ContinueUI", "OnPressContinue"));
     ASSERT_TRUE(StepUntilSaid(Line(2, 1)));
+    const double lineOne = world.Time();
 
     // A duck while line 1 plays comes before the lesson listens: the tip waits for another.
     LookDown(true);
     RunFor(0.5);
     ASSERT_TRUE(player->isDucking);
     LookDown(false);
-    ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+    EXPECT_NEAR(SecondsUntil(lineOne, [] { return GameTipUI::IsOpen(); }), Length(Line(2, 1)), 2 * kFrame);
     EXPECT_EQ(GameTipUI::Instance->onScreenTip->text, "Bend at waist\nand look down!");
     RunFor(3.0);
     EXPECT_TRUE(GameTipUI::IsOpen());
     LookDown(true);
-    RunFor(0.5);
+    ASSERT_TRUE(StepUntil([] { return !GameTipUI::IsOpen(); }));
+    const double ducked = world.Time();
     LookDown(false);
-    EXPECT_FALSE(GameTipUI::IsOpen());
 
-    // The Ninja keeps its own speed.
-    ASSERT_TRUE(StepUntilSaid(Line(2, 2)));
+    // The Ninja, asked for after the next line, keeps its own speed.
+    EXPECT_NEAR(SecondsUntilSaid(ducked, Line(2, 2)), 1.0, 2 * kFrame);
+    const double lineTwo = world.Time();
+    EXPECT_NEAR(SecondsUntil(lineTwo, [&] { return EnemyCame(); }), Length(Line(2, 2)) + spawner->respawnDelay,
+                2 * kFrame);
+    const double ninjaCame = world.Time();
     Enemy* ninja = StepUntilEnemy();
     ASSERT_NE(ninja, nullptr);
+    EXPECT_NEAR(SecondsUntilSaid(ninjaCame, Line(2, 3)), 3.0, 2 * kFrame);
     EXPECT_EQ(ninja->Object().Name(), "Ninja(Clone)");
     EXPECT_FLOAT_EQ(ninja->moveSpeed, spawner->level2Enemies[0]->Peek<Enemy>()->moveSpeed);
     Kill(ninja);
@@ -202,16 +227,17 @@ TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensThenWaitsForTheKappa
     ASSERT_NE(kappa, nullptr);
     EXPECT_EQ(kappa->Object().Name(), "Kappa(Clone)");
     ASSERT_TRUE(StepUntil([&] { return kappa->hasSwung; }));
+    const int health = player->health;  // the Ninja's star may have hit
     RunFor(3.0);  // the lunge lands unducked, and harmlessly
-    EXPECT_EQ(player->health, 4);
+    EXPECT_EQ(player->health, health);
     EXPECT_FALSE(Said(Line(2, 5)));
     ASSERT_TRUE(StepUntil([&] { return kappa->hasSwung; }));
     LookDown(true);
     ASSERT_TRUE(StepUntil([&] { return !kappa->hasSwung; }, 3.0));
     LookDown(false);
-    const double ducked = world.Time();
+    const double lungeDucked = world.Time();
     ASSERT_TRUE(StepUntilSaid(Line(2, 5)));
-    EXPECT_NEAR(world.Time() - ducked, 1.0, 3 * kFrame);
+    EXPECT_NEAR(world.Time() - lungeDucked, 1.0, 3 * kFrame);
     Kill(kappa);
     const double killed = world.Time();
     ASSERT_TRUE(StepUntilSaid(Line(2, 6)));
@@ -223,15 +249,18 @@ TEST_F(LessonTest, LessonThreeWaitsForABlockThenTheTengusDeathAtTheLessonsPace) 
     ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
     EXPECT_EQ(GameTipUI::Instance->onScreenTip->text, "Tap and hold\nscreen to block!");
     player->StartRoutine(player->BlockCR());
-    Step(2);
-    EXPECT_FALSE(GameTipUI::IsOpen());
+    ASSERT_TRUE(StepUntil([] { return !GameTipUI::IsOpen(); }, 2 * kFrame));
+    const double blocked = world.Time();
 
+    // The Tengu asked for 2 s after the block, its line half a second after it came.
+    EXPECT_NEAR(SecondsUntil(blocked, [&] { return EnemyCame(); }), 2.0 + spawner->respawnDelay, 2 * kFrame);
+    const double tenguCame = world.Time();
     Enemy* tengu = StepUntilEnemy();
     ASSERT_NE(tengu, nullptr);
     EXPECT_EQ(tengu->Object().Name(), "Tengu(Clone)");
     EXPECT_NEAR(tengu->Object().GetTransform().Position().z, 24.0f, 0.5f);
     EXPECT_FLOAT_EQ(tengu->moveSpeed, 2.0f);
-    ASSERT_TRUE(StepUntilSaid(Line(3, 1)));
+    EXPECT_NEAR(SecondsUntilSaid(tenguCame, Line(3, 1)), 0.5, 2 * kFrame);
     RunFor(Length(Line(3, 1)) + 1.0);
     EXPECT_FALSE(Said(Line(3, 2)));
     Kill(tengu);
@@ -258,6 +287,15 @@ TEST_F(LessonTest, LessonFourIsOneLineAndOneSwing) {
     int lines = 0;
     for (auto& r : TraceRecords("audio")) lines += r.Text("object") == "FTUE(Clone)" && r.Text("op") == "play";
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LessonTest, EachLessonSpeaksItsFirstLineAfterTheStartDelay) {
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        Start(level);
+        const double started = world.Time();
+        EXPECT_NEAR(SecondsUntilSaid(started, Line(level, 0)), ftue->delayTutorialStart, 2 * kFrame);
+    }
 }
 
 TEST_F(LessonTest, ALevelWithoutALessonStartsRegularPlayAtOnce) {

@@ -256,10 +256,12 @@ TEST_P(NextLevelTest, IsSavedAndStartsWithItsLessonWhileTheTutorialIsOn) {
     Enter(true, [&] { Game().isTutorialEnabled = tutorial; });
     Mode().currentLevel = 2;
     Player::Instance->health = 2;
+    Spawner().scoreTracker().AddKillScore(30);
     ClearRecords();
 
     Mode().AdvanceToNextLevel();
     EXPECT_EQ(Mode().currentLevel, 3);
+    EXPECT_EQ(Spawner().scoreTracker().TotalScoreForLevel(), 0);  // each level is scored on its own
     EXPECT_EQ(Game().highestLevelReached, 3);
     EXPECT_EQ(engine::Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 0), 3);
     EXPECT_EQ(Spawner().currentSpawnMode, tutorial ? SpawnMode::Manual : SpawnMode::Random);

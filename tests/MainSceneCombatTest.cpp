@@ -133,7 +133,7 @@ TEST_F(MainSceneCombatTest, TheHudFollowsTheRoundTheHeartsAndTheGauges) {
     EXPECT_EQ(hearts(), 2);
 
     // The block gauge drains while the touch is held and refills at the same rate.
-    auto* gauge = world.FindObjectOfType<BlockIndicatorUI>();
+    auto* gauge = BlockIndicatorUI::Instance->gauge.Get();
     ASSERT_NE(gauge, nullptr);
     Platform().SetTouchCount(1);
     RunFor(1.15);

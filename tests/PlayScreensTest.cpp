@@ -192,7 +192,7 @@ TEST_F(PlayScreensTest, TheGaugesShowABlockOrADuckAndEmptyAfterTwoSecondsOfIt) {
     BlockIndicatorUI& block = *BlockIndicatorUI::Instance;
     DuckIndicatorUI& duck = *DuckIndicatorUI::Instance;
     ASSERT_TRUE(block.fillImage && block.blockText && duck.duckText && duck.duckIcon);
-    EXPECT_NEAR(block.timeRemaining, 2.0f, kFrame);
+    EXPECT_NEAR(block.gauge->timeRemaining, 2.0f, kFrame);
 
     // Seconds from the start of a block or duck to its end, looked at a few frames in.
     auto lasts = [this](const bool& flag, const std::function<void()>& during) {
@@ -215,7 +215,7 @@ TEST_F(PlayScreensTest, TheGaugesShowABlockOrADuckAndEmptyAfterTwoSecondsOfIt) {
     Step();
     EXPECT_EQ(TextOf(block.blockText), "");
     RunFor(1.0);
-    EXPECT_NEAR(block.timeRemaining, 1.0f, 0.05f) << "refilled at the rate it drained";
+    EXPECT_NEAR(block.gauge->timeRemaining, 1.0f, 0.05f) << "refilled at the rate it drained";
 
     Wearable().SetHead(0, 90);
     EXPECT_NEAR(lasts(Player::Instance->isDucking, [&] {

@@ -3,7 +3,7 @@
 #include "combat/PlayerDevice.h"
 #include "combat/PlayerWeapon.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "tests/CombatFixture.h"
 
@@ -35,7 +35,7 @@ TEST_F(PlayerTest, AHeldTouchRaisesOneBlockThatEndsOnceWhenItsGaugeRunsDry) {
     // Still held past 2 s less the hold time: no new block; letting go is silent.
     RunFor(0.5);
     EXPECT_EQ(blocks, 1);
-    EXPECT_GT(blockUI->timeRemaining, 0.4f);  // refilling meanwhile
+    EXPECT_GT(blockGauge->timeRemaining, 0.4f);  // refilling meanwhile
     Platform().SetTouchCount(0);
     RunFor(0.2);
     EXPECT_EQ(CountSound("play", "BlockOff"), 1);
@@ -49,7 +49,7 @@ TEST_F(PlayerTest, EachBlockRaisedAgainOnAHeldTouchSoundsItsRunOutOnce) {
     int blocks = 0;
     player->PlayerBlock.Add([&blocks] { ++blocks; });
     Step();
-    blockUI->timeRemaining = 0.3f;
+    blockGauge->timeRemaining = 0.3f;
     Platform().SetTouchCount(1);
     RunFor(1.7);
     Platform().SetTouchCount(0);
@@ -192,7 +192,7 @@ TEST_F(PlayerTest, TheFacingTestSeesAnyEnemyAheadAndNothingElse) {
     EXPECT_FALSE(player->IsFacingAnEnemy());
     // A collider on the enemies' layer without an enemy on it.
     MakeObject("Rock", [](engine::GameObject& o) {
-        o.SetLayer(engine::LayerMask::NameToLayer("Enemy"));
+        o.SetLayer(engine::Layers::NameToLayer("Enemy"));
         o.GetTransform().SetPosition({5, 0, 0});
         Add<engine::BoxCollider>(o);
     });

@@ -332,3 +332,82 @@ TEST(ScriptRun, EachPlayScriptReachesItsMilestonesInOrder) {
         for (const auto& line : p.never) EXPECT_FALSE(Has(course, line)) << p.script << ": " << line;
     }
 }
+
+namespace {
+
+// The trace's events as Course names them (audio requests too, as "audio OP CLIP"), with their times.
+std::vector<std::pair<double, std::string>> Timed(const std::string& trace) {
+    std::vector<std::pair<double, std::string>> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        Lines named = Course(line + "\n");
+        if (j.at("ev") == "audio") {
+            // Whichever enemy the draws sent, its attack's swing is "an enemy's swing".
+            std::string clip = j.at("clip");
+            if (clip.ends_with("Swing") && j.at("object") != "Player") clip = "an enemy's swing";
+            named = {"audio " + j.at("op").get<std::string>() + " " + clip};
+        }
+        for (auto& n : named) out.emplace_back(j.at("t").get<double>(), n);
+    }
+    return out;
+}
+
+// The time of the nth (from 1) event named `what`, or -1.
+double TimeOf(const std::vector<std::pair<double, std::string>>& timed, const std::string& what, int nth) {
+    for (const auto& [t, name] : timed)
+        if (name == what && --nth == 0) return t;
+    return -1;
+}
+
+}  // namespace
+
+TEST(ScriptRun, EachTimerKeepsItsGameTimeLengthOverFramesOfChangingLength) {
+    struct Timer {
+        const char* what;
+        const char* from;
+        int fromNth;
+        const char* to;
+        int toNth;
+    };
+    struct Pair {
+        const char* steady;
+        const char* jittered;
+        bool roninQuietField;  // false: the quiet field; true: Ronin unlocked on the real one
+        std::vector<Timer> timers;
+    };
+    const Pair pairs[] = {
+        {"tests/scripts/level_end.vks", "tests/scripts/jittered_level_end.vks", false,
+         {{"the splash", "menu open SplashUI", 1, "menu close SplashUI", 1},
+          {"the calibration", "log Start calibration", 1, "log Calibration Complete", 1},
+          {"the lesson's first line", "menu open BattleUI", 1, "menu open ContinueUI", 1},
+          {"the lesson's second line", "menu close ContinueUI", 1, "menu open GameTipUI", 1},
+          {"the round", "menu close GameTipUI", 2, "menu open LevelEndUI", 1}}},
+        {"tests/scripts/death_retry.vks", "tests/scripts/jittered_attacks.vks", true,
+         {{"the first attack's window", "audio play-delayed an enemy's swing", 1, "log Dealing damage to: Player", 1},
+          {"the second attack's window", "audio play-delayed an enemy's swing", 2, "log Dealing damage to: Player", 2},
+          {"the retry's calibration", "log Start calibration", 2, "log Calibration Complete", 2}}},
+    };
+    for (const auto& p : pairs) {
+        HeadlessOptions options;
+        if (p.roninQuietField) options.prefs.emplace_back("RoninUnlocked", 1);
+        else options.assetsFolder = QuietField::Folder();
+        RunResult steady = RunScript(p.steady, options), jittered = RunScript(p.jittered, options);
+        ASSERT_EQ(steady.status, 0) << p.steady << ": " << steady.errors;
+        ASSERT_EQ(jittered.status, 0) << p.jittered << ": " << jittered.errors;
+        auto untimed = [](const std::string& trace) {
+            Lines l = Course(trace);
+            std::erase_if(l, [](const std::string& line) { return line.starts_with("log Swipe event detected at time"); });
+            return l;
+        };
+        EXPECT_EQ(untimed(jittered.trace), untimed(steady.trace)) << p.jittered;
+        auto a = Timed(steady.trace), b = Timed(jittered.trace);
+        for (const auto& t : p.timers) {
+            double from = TimeOf(a, t.from, t.fromNth), to = TimeOf(a, t.to, t.toNth);
+            double jFrom = TimeOf(b, t.from, t.fromNth), jTo = TimeOf(b, t.to, t.toNth);
+            ASSERT_TRUE(from >= 0 && to > from && jFrom >= 0 && jTo > jFrom) << t.what;
+            // A timer ends in the first frame past its length: a slow frame's worth either way.
+            EXPECT_NEAR(jTo - jFrom, to - from, 0.1) << t.what << " in " << p.jittered;
+        }
+    }
+}

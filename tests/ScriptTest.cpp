@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
@@ -71,6 +73,11 @@ TEST(Script, ArgumentsOfInputsAreRead) {
     EXPECT_EQ(ParseOne("head 1 2 3.5").vector, (engine::Vector3{1, 2, 3.5f}));
     EXPECT_EQ(ParseOne("gyro 0.5 0 -1").vector, (engine::Vector3{0.5f, 0, -1}));
     EXPECT_EQ(ParseOne("accel 0 -1 0").vector, (engine::Vector3{0, -1, 0}));
+    for (auto [line, op, seconds] : {std::tuple{"frame 0.001", ScriptOp::Frame, 0.001}, {"frame 1", ScriptOp::Frame, 1.0},
+                                     {"hitch 0.1", ScriptOp::Hitch, 0.1}}) {
+        EXPECT_EQ(ParseOne(line).op, op) << line;
+        EXPECT_EQ(ParseOne(line).seconds, seconds) << line;
+    }
 }
 
 TEST(Script, TimesWithinCommentsAndBlankLines) {
@@ -141,9 +148,20 @@ TEST(Script, BadLinesNameFileLineAndReason) {
         {"gyro 1 2", "bad.vks:1: expected 'gyro X Y Z'"},
         {"accel 0 -1 0 0", "bad.vks:1: expected 'accel X Y Z'"},
         {"accel nan 0 0", "bad.vks:1: bad x 'nan' (expected a number)"},
+        {"head 1e308 0", "bad.vks:1: bad yaw '1e308' (expected a number)"},  // an infinity as a float
+        {"gyro 0 0 -3.5e38", "bad.vks:1: bad z '-3.5e38' (expected a number)"},
         {"swing hard", "bad.vks:1: 'swing' takes nothing after it"},
         {"panel maybe", "bad.vks:1: unknown panel result 'maybe' (expected success or cancel)"},
         {"suspend", "bad.vks:1: expected 'suspend CODE'"},
+        {"frame", "bad.vks:1: expected 'frame SECONDS'"},
+        {"hitch 0.1 0.2", "bad.vks:1: expected 'hitch SECONDS'"},
+        {"frame 0.0009", "bad.vks:1: bad frame length '0.0009' (expected seconds, 0.001 to 1)"},
+        {"frame 1.01", "bad.vks:1: bad frame length '1.01' (expected seconds, 0.001 to 1)"},
+        {"hitch 0", "bad.vks:1: bad frame length '0' (expected seconds, 0.001 to 1)"},
+        {"hitch -0.1", "bad.vks:1: bad frame length '-0.1' (expected seconds, 0.001 to 1)"},
+        {"hitch slow", "bad.vks:1: bad frame length 'slow' (expected seconds, 0.001 to 1)"},
+        {"frame inf", "bad.vks:1: bad frame length 'inf' (expected seconds, 0.001 to 1)"},
+        {"frame 0.02 within 1", "bad.vks:1: 'within' only ends a wait, not 'frame'"},
         {"pause\nresume -1", "bad.vks:2: bad time '-1' (expected seconds, not negative and no more than a year, 31536000)"},
         {"+1 pause\nresume 1e13",
          "bad.vks:2: bad time '1e13' (expected seconds, not negative and no more than a year, 31536000)"},
@@ -174,6 +192,6 @@ TEST(Script, MissingFileIsAnErrorNamingIt) {
         Script::Load("no-such-dir/none.vks");
         FAIL() << "loaded";
     } catch (const ScriptError& e) {
-        EXPECT_STREQ(e.what(), "no-such-dir/none.vks: cannot read the script file");
+        EXPECT_STREQ(e.what(), "no-such-dir/none.vks: cannot read the script file: No such file or directory");
     }
 }

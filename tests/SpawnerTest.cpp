@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+
+#include <unistd.h>
 
 #include "app/VelkaroProbe.h"
 #include "engine/data/Resources.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/Services.h"
+#include "engine/store/FileStore.h"
 #include "screens/BattleUI.h"
+#include "screens/PlayerScoreLabel.h"
 #include "screens/WinnerUI.h"
 #include "tests/CombatFixture.h"
 
@@ -28,6 +34,9 @@ protected:
             auto& hud = Add<BattleUI>(o);
             roundText = &Add<engine::Text>(o);
             hud.roundCounter = roundText;
+            auto& label = Add<velkaro::PlayerScoreLabel>(o);
+            label.scoreLabel = scoreText = &Add<engine::Text>(o);
+            hud.scoreDisplay = &label;
         });
         EnemySpawner& s = MakeSpawner([&](EnemySpawner& x) {
             x.level1Enemies = {T("Harpy"), T("Oni")};
@@ -70,6 +79,7 @@ protected:
 
     engine::GameObject* hudObject = nullptr;
     engine::Text* roundText = nullptr;
+    engine::Text* scoreText = nullptr;
 };
 
 TEST_F(SpawnerTest, ActivationSetsTheRoundAndTheSpeedByLevel) {
@@ -217,6 +227,10 @@ TEST_F(SpawnerTest, NoEnemyCanBeMadeFromAnEmptyList) {
 }
 
 TEST_F(SpawnerTest, AKillIsCountedScoredAndReplacedAfterTheRespawnDelay) {
+    namespace fs = std::filesystem;
+    const fs::path saves = fs::temp_directory_path() / ("velkaro-spawner-kill-" + std::to_string(::getpid()) + ".json");
+    fs::remove(saves);
+    world.GetServices().store = std::make_unique<engine::FileStore>(saves);
     EnemySpawner& s = Playing(2, Mode::Random, [](EnemySpawner& x) { x.respawnDelay = 2.0f; });
     Activate(s);
     StepUntilEnemy(s);
@@ -229,6 +243,9 @@ TEST_F(SpawnerTest, AKillIsCountedScoredAndReplacedAfterTheRespawnDelay) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].Text("key"), "Player_HiScore");
     EXPECT_EQ(saved[0].Text("value"), std::to_string(2 * points));
+    EXPECT_EQ(engine::FileStore(saves).GetInt("Player_HiScore", 0), 2 * points);  // on the disk, too
+    fs::remove(saves);
+    EXPECT_EQ(scoreText->text, std::to_string(2 * points));
     EXPECT_FALSE(s.currentEnemy);
     EXPECT_EQ(s.killTracker()[first], 1);
     EXPECT_EQ(s.scoreTracker().TotalScoreForLevel(), 2 * points);

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "combat/EnemyKillTracker.h"
@@ -56,6 +58,16 @@ TEST_F(TrackerTest, PointsAreDoubledWhileTheRadarIsHiddenAndABeatenHighScoreIsSt
     score.ResetScore();
     EXPECT_EQ(score.TotalScoreForLevel(), 0);
     EXPECT_EQ(engine::Prefs::GetInt(GameConstants::PPKEY_HISCORE), 101);
+}
+
+TEST_F(TrackerTest, AScorePastTheLargestWholeNumberStaysAtItAndIsNeverSavedNegative) {
+    MakeMainMode(1);
+    radar->SetActive(false);  // doubled
+    ScoreTracker score;
+    score.AddKillScore(1 << 30);
+    score.AddKillScore(1 << 30);
+    EXPECT_EQ(score.TotalScoreForLevel(), INT32_MAX);
+    EXPECT_EQ(engine::Prefs::GetInt(GameConstants::PPKEY_HISCORE), INT32_MAX);
 }
 
 TEST_F(TrackerTest, WithNoHighScoreStoredTheFirstPointsAreOne) {

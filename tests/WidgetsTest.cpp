@@ -23,7 +23,7 @@
 #include "screens/AspectRatioImageSwitcher.h"
 #include "screens/BouncingText.h"
 #include "screens/ButtonStateHandler.h"
-#include "screens/LevelScoreSource.h"
+#include "combat/LevelScoreSource.h"
 #include "screens/PlayerHiScoreLabel.h"
 #include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"

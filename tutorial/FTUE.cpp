@@ -1,5 +1,6 @@
 #include "tutorial/FTUE.h"
 
+#include "combat/CombatRanges.h"
 #include "combat/CurrentLevel.h"
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
@@ -14,7 +15,6 @@ namespace velkaro {
 
 namespace {
 
-EnemySpawner* Spawner() { return EnemySpawner::Instance.Get(); }
 Player* ThePlayer() { return Player::Instance.Get(); }
 
 // The line at `index`, or the empty name when the list is short (the boot refuses such a
@@ -24,26 +24,8 @@ const std::string& Line(const std::vector<std::string>& lines, std::size_t index
     return index < lines.size() ? lines[index] : none;
 }
 
-engine::Handle<Enemy> CurrentEnemy() {
-    EnemySpawner* spawner = Spawner();
-    return spawner ? spawner->currentEnemy : engine::Handle<Enemy>();
-}
-
-void ListenForSwing(FTUE* self, bool listen) {
-    if (Player* p = ThePlayer()) {
-        if (listen)
-            p->PlayerWeaponSwing.Add(self, &FTUE::TriggerAdvance);
-        else
-            p->PlayerWeaponSwing.Remove(self, &FTUE::TriggerAdvance);
-    }
-}
-
 void SetPreventAttacks(bool prevent) {
     if (Player* p = ThePlayer()) p->preventAttacks = prevent;
-}
-
-void AskFor(const char* type, const char* direction) {
-    if (EnemySpawner* spawner = Spawner()) spawner->SpawnSpecificEnemy(type, direction);
 }
 
 }  // namespace
@@ -53,7 +35,10 @@ void FTUE::Describe(engine::Fields<FTUE>& f) {
     f.Field("LevelTwoLines", &FTUE::LevelTwoLines);
     f.Field("LevelThreeLines", &FTUE::LevelThreeLines);
     f.Field("LevelFourLines", &FTUE::LevelFourLines);
-    f.Field("delayTutorialStart", &FTUE::delayTutorialStart);
+    f.Field("delayTutorialStart", &FTUE::delayTutorialStart, engine::Range::From(0, 600));
+    f.Field("duckTip", &FTUE::duckTip);
+    f.Field("blockTip", &FTUE::blockTip);
+    f.Field("lessonEnemySpeed", &FTUE::lessonEnemySpeed, kSpeedRange);
 }
 
 void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceController>(); }
@@ -71,7 +56,7 @@ void FTUE::AutoLoadTutorial() {
 }
 
 void FTUE::SwitchToRegularPlay() {
-    if (EnemySpawner* spawner = Spawner()) spawner->currentSpawnMode = EnemySpawner::SpawnMode::Random;
+    if (EnemySpawner* s = Spawner()) s->currentSpawnMode = EnemySpawner::SpawnMode::Random;
     if (MainMode* mode = MainMode::Instance.Get()) mode->LoadLevel();
 }
 
@@ -101,12 +86,23 @@ engine::Until FTUE::TriggerSet() {
     return engine::Until([this] { return trigger; });
 }
 
+EnemySpawner* FTUE::Spawner() const { return spawner.Get(); }
+
+engine::Handle<Enemy> FTUE::CurrentEnemy() const {
+    EnemySpawner* s = Spawner();
+    return s ? s->currentEnemy : engine::Handle<Enemy>();
+}
+
+void FTUE::AskFor(const char* type, const char* direction) {
+    if (EnemySpawner* s = Spawner()) s->SpawnSpecificEnemy(type, direction);
+}
+
 engine::Until FTUE::EnemyInPlay() {
-    return engine::Until([] { return static_cast<bool>(CurrentEnemy()); });
+    return engine::Until([this] { return static_cast<bool>(CurrentEnemy()); });
 }
 
 engine::Until FTUE::NoEnemyInPlay() {
-    return engine::Until([] { return !CurrentEnemy(); });
+    return engine::Until([this] { return !CurrentEnemy(); });
 }
 
 void FTUE::OpenTip() { GameTipUI::Open(); }
@@ -116,12 +112,26 @@ engine::Routine FTUE::SayAndWait(std::string clip) {
     co_await LengthWait(clip);
 }
 
-// The swing the lesson listens for already (one made while it spoke counts), under the tip panel
-// with the text it holds; then the lesson stops listening.
-engine::Routine FTUE::SwingUnderTheTip() {
-    OpenTip();
+void FTUE::Listen(PlayerAction action, bool listen) {
+    Player* p = ThePlayer();
+    if (!p) return;
+    if (listen)
+        (p->*action).Add(this, &FTUE::TriggerAdvance);
+    else
+        (p->*action).Remove(this, &FTUE::TriggerAdvance);
+}
+
+engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine) {
+    Say(line);
+    if (duringLine) Listen(action, true);
+    co_await LengthWait(line);
+    if (!duringLine) Listen(action, true);
+    if (tip)
+        ShowTip(*tip);
+    else
+        OpenTip();
     co_await TriggerSet();
-    ListenForSwing(this, false);
+    Listen(action, false);
     CloseTip();
     trigger = false;
 }
@@ -143,7 +153,7 @@ engine::Routine FTUE::ContinueAfter(std::string line) {
     }
 }
 
-void FTUE::ShowTip(const char* tip) {
+void FTUE::ShowTip(const std::string& tip) {
     GameTipUI::Open();
     if (GameTipUI* panel = GameTipUI::Instance.Get()) panel->SetGameTip(tip);
 }
@@ -160,17 +170,14 @@ engine::Routine FTUE::LevelOne() {
     co_await ContinueAfter(Line(lines, 0));
 
     trigger = false;
-    Say(Line(lines, 1));
-    ListenForSwing(this, true);
-    co_await LengthWait(Line(lines, 1));
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 1), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     co_await engine::Seconds(1.0f);
 
     AskFor("Harpy", "Left");
     co_await EnemyInPlay();
     engine::Handle<Enemy> harpy = CurrentEnemy();
     if (Enemy* e = harpy.Get()) {
-        e->moveSpeed = 2.0f;
+        e->moveSpeed = lessonEnemySpeed;
         e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
     }
     co_await engine::Seconds(1.5f);
@@ -198,10 +205,7 @@ engine::Routine FTUE::LevelOne() {
     co_await NoEnemyInPlay();
 
     trigger = false;
-    Say(Line(lines, 6));
-    ListenForSwing(this, true);
-    co_await LengthWait(Line(lines, 6));
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
 
@@ -214,14 +218,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await ContinueAfter(Line(lines, 0));
 
     trigger = false;
-    co_await SayAndWait(Line(lines, 1));
-    if (Player* p = ThePlayer()) p->PlayerDuck.Add(this, &FTUE::TriggerAdvance);
-    ShowTip("Bend at waist\nand look down!");
-    co_await TriggerSet();
-
-    if (Player* p = ThePlayer()) p->PlayerDuck.Remove(this, &FTUE::TriggerAdvance);
-    CloseTip();
-    trigger = false;
+    co_await AskForAction(Line(lines, 1), &Player::PlayerDuck, &duckTip, /*duringLine=*/false);
     co_await engine::Seconds(1.0f);
 
     co_await SayAndWait(Line(lines, 2));
@@ -251,10 +248,7 @@ engine::Routine FTUE::LevelTwo() {
 
     trigger = false;
     co_await engine::Seconds(1.0f);
-    Say(Line(lines, 6));
-    ListenForSwing(this, true);
-    co_await LengthWait(Line(lines, 6));
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
 
@@ -262,22 +256,14 @@ engine::Routine FTUE::LevelTwo() {
 engine::Routine FTUE::LevelThree() {
     const std::vector<std::string>& lines = LevelThreeLines;
     co_await engine::Seconds(delayTutorialStart);
-    co_await SayAndWait(Line(lines, 0));
-
-    if (Player* p = ThePlayer()) p->PlayerBlock.Add(this, &FTUE::TriggerAdvance);
-    ShowTip("Tap and hold\nscreen to block!");
-    co_await TriggerSet();
-
-    if (Player* p = ThePlayer()) p->PlayerBlock.Remove(this, &FTUE::TriggerAdvance);
-    CloseTip();
-    trigger = false;
+    co_await AskForAction(Line(lines, 0), &Player::PlayerBlock, &blockTip, /*duringLine=*/false);
     co_await engine::Seconds(2.0f);
 
     AskFor("Tengu", "Front");
     co_await EnemyInPlay();
     engine::Handle<Enemy> tengu = CurrentEnemy();
     if (Enemy* e = tengu.Get()) {
-        e->moveSpeed = 2.0f;
+        e->moveSpeed = lessonEnemySpeed;
         e->EnemyDied.Add(this, &FTUE::TriggerAdvanceOnEnemyDeath);
     }
     co_await engine::Seconds(0.5f);
@@ -285,9 +271,7 @@ engine::Routine FTUE::LevelThree() {
     co_await TriggerSet();
 
     trigger = false;
-    co_await SayAndWait(Line(lines, 2));
-    ListenForSwing(this, true);
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 2), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/false);
     SwitchToRegularPlay();
 }
 
@@ -295,10 +279,7 @@ engine::Routine FTUE::LevelThree() {
 engine::Routine FTUE::LevelFour() {
     const std::vector<std::string>& lines = LevelFourLines;
     co_await engine::Seconds(delayTutorialStart);
-    co_await SayAndWait(Line(lines, 0));
-
-    ListenForSwing(this, true);
-    co_await SwingUnderTheTip();
+    co_await AskForAction(Line(lines, 0), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/false);
     SwitchToRegularPlay();
 }
 

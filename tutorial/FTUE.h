@@ -6,12 +6,15 @@
 #include "audio/MultiAudioSourceController.h"
 #include "combat/LessonScript.h"
 #include "engine/data/FieldsFwd.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 
 namespace velkaro {
 
 class Enemy;
+class EnemySpawner;
+class Player;
 
 // The four lessons, one a level: voice lines, tips and enemies asked for by name, waiting at set
 // points for the player to do what the voice asks. It sits on the tutorial object the spawner
@@ -26,6 +29,11 @@ public:
     std::vector<std::string> LevelThreeLines;
     std::vector<std::string> LevelFourLines;
     float delayTutorialStart = 0.0f;
+    // The tip panel's texts while the lessons wait for a duck and for a block.
+    std::string duckTip = "Bend at waist\nand look down!";
+    std::string blockTip = "Tap and hold\nscreen to block!";
+    // How fast the first enemy of the striking and the blocking lessons walks in.
+    float lessonEnemySpeed = 2.0f;
 
     void AutoLoadTutorial() override;
     void SwitchToRegularPlay();
@@ -47,17 +55,27 @@ private:
     engine::Routine LevelThree();
     engine::Routine LevelFour();
 
+    // One of the player's events that a lesson waits for: a swing, a duck or a block.
+    using PlayerAction = engine::Event<Player> Player::*;
+
     // The lessons' phrases.
     void Say(const std::string& clip);
     float LengthOf(const std::string& clip);
     engine::Seconds LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
-    engine::Routine SwingUnderTheTip();
+    // The voice line asks for an action, shown on the tip panel (with `tip`, or with the text it
+    // holds); the lesson goes on once the player has done it. An action made while the line is
+    // spoken counts when `duringLine`.
+    engine::Routine AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine);
+    void Listen(PlayerAction action, bool listen);
     engine::Routine ContinueAfter(std::string line);
     engine::Until TriggerSet();
-    static engine::Until EnemyInPlay();
-    static engine::Until NoEnemyInPlay();
-    static void ShowTip(const char* tip);
+    EnemySpawner* Spawner() const;
+    engine::Handle<Enemy> CurrentEnemy() const;
+    void AskFor(const char* type, const char* direction);
+    engine::Until EnemyInPlay();
+    engine::Until NoEnemyInPlay();
+    static void ShowTip(const std::string& tip);
     static void OpenTip();
     static void CloseTip();
 

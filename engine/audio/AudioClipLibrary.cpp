@@ -1,10 +1,14 @@
 #include "engine/audio/AudioClipLibrary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
 #include <system_error>
 
 #include <sndfile.h>
 
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
@@ -16,6 +20,92 @@ bool IsSoundFile(const std::filesystem::path& p) {
     auto ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".wav" || ext == ".ogg" || ext == ".flac";
+}
+
+// Bytes a frame of one channel takes in a file that stores its samples as they are, or 0 when it
+// compresses them (its length can only be known by decoding).
+int UncompressedBytes(int format) {
+    switch (format & SF_FORMAT_TYPEMASK) {
+        case SF_FORMAT_FLAC:
+        case SF_FORMAT_OGG: return 0;
+        default: break;
+    }
+    switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_ULAW:
+        case SF_FORMAT_ALAW: return 1;
+        case SF_FORMAT_PCM_16: return 2;
+        case SF_FORMAT_PCM_24: return 3;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 4;
+        case SF_FORMAT_DOUBLE: return 8;
+        default: return 0;
+    }
+}
+
+// Reads frames to the end, but never more than `limit`.
+std::vector<float> ReadFrames(SNDFILE* sf, int channels, sf_count_t limit) {
+    std::vector<float> data;
+    constexpr sf_count_t kChunk = 4096;
+    std::vector<float> chunk(static_cast<std::size_t>(kChunk * channels));
+    sf_count_t total = 0;
+    while (total < limit) {
+        sf_count_t n = sf_readf_float(sf, chunk.data(), std::min(kChunk, limit - total));
+        if (n <= 0) break;
+        data.insert(data.end(), chunk.begin(), chunk.begin() + n * channels);
+        total += n;
+    }
+    return data;
+}
+
+// The frames a compressed file really holds, counted by decoding, up to `limit`.
+sf_count_t CountFrames(SNDFILE* sf, int channels, sf_count_t limit) {
+    constexpr sf_count_t kChunk = 4096;
+    std::vector<float> chunk(static_cast<std::size_t>(kChunk * channels));
+    sf_count_t total = 0;
+    while (total < limit) {
+        sf_count_t n = sf_readf_float(sf, chunk.data(), std::min(kChunk, limit - total));
+        if (n <= 0) break;
+        total += n;
+    }
+    return total;
+}
+
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
+// Why the clip's file can't be played, or empty; `frames` becomes the frames it really holds.
+std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileBytes, sf_count_t& frames) {
+    using L = AudioClipLibrary;
+    if (info.samplerate < L::kMinSampleRate || info.samplerate > L::kMaxSampleRate)
+        return "has a sample rate of " + std::to_string(info.samplerate) + " Hz; a clip's must be from " +
+               std::to_string(L::kMinSampleRate) + " to " + std::to_string(L::kMaxSampleRate) + " Hz";
+    if (info.channels < 1 || info.channels > L::kMaxChannels)
+        return "has " + std::to_string(info.channels) + " channels; a clip may have 1 to " + std::to_string(L::kMaxChannels);
+    const double rate = info.samplerate;
+    const auto limit = static_cast<sf_count_t>(L::kMaxClipSeconds * rate);
+    if (info.frames < 0 || info.frames > limit)
+        return "claims to last " + Seconds(static_cast<double>(info.frames) / rate) + "; a clip may last at most " +
+               Seconds(L::kMaxClipSeconds);
+    if (int bytes = UncompressedBytes(info.format); bytes > 0) {
+        // Stored as it is: the samples claimed must fit in the file.
+        if (static_cast<std::uintmax_t>(info.frames) * static_cast<std::uintmax_t>(info.channels * bytes) > fileBytes)
+            return "claims " + Seconds(static_cast<double>(info.frames) / rate) + " of sound, more than its " +
+                   std::to_string(fileBytes) + " bytes hold";
+        frames = info.frames;
+        return "";
+    }
+    frames = CountFrames(sf, info.channels, limit + 1);
+    if (frames > limit) return "lasts more than " + Seconds(L::kMaxClipSeconds) + ", the longest a clip may last";
+    // A compressed file's header (an Ogg file's last page) may claim any length; the sound decides.
+    if (std::abs(static_cast<double>(frames - info.frames)) > rate / 10)
+        return "claims to last " + Seconds(static_cast<double>(info.frames) / rate) + " but holds " +
+               Seconds(static_cast<double>(frames) / rate) + " of sound";
+    return "";
 }
 
 }  // namespace
@@ -32,7 +122,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && IsSoundFile(it->path())) files.push_back(it->path());
+        if (!it->is_directory(ec) && IsSoundFile(it->path())) files.push_back(it->path());
     if (ec) {
         problems.push_back("audio folder " + folder.generic_string() + " could not be read: " + ec.message());
         Log::Error(problems.back());
@@ -43,6 +133,12 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
     for (auto& file : files) {
         // Named from the audio folder down, so that messages read the same on every machine.
         auto shown = (base / file.lexically_relative(folder)).generic_string();
+        // Only a regular file is opened: a FIFO would block the start, a device never end.
+        if (auto problem = InputFile::Problem(file, InputFile::kMaxSoundBytes); !problem.empty()) {
+            problems.push_back("audio file " + shown + ": " + problem);
+            Log::Error(problems.back());
+            continue;
+        }
         SF_INFO info{};
         SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
         if (!sf) {
@@ -50,9 +146,12 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
             Log::Error(problems.back());
             continue;
         }
+        sf_count_t frames = 0;
+        std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
+        std::string problem = ec ? "could not be read: " + ec.message() : ClipProblem(sf, info, fileBytes, frames);
         sf_close(sf);
-        if (info.samplerate <= 0) {
-            problems.push_back("audio file " + shown + " has no sample rate");
+        if (!problem.empty()) {
+            problems.push_back("audio file " + shown + " " + problem);
             Log::Error(problems.back());
             continue;
         }
@@ -64,7 +163,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
         }
         AudioClip clip;
         clip.name = name;
-        clip.length = static_cast<float>(static_cast<double>(info.frames) / info.samplerate);
+        clip.length = static_cast<float>(static_cast<double>(frames) / info.samplerate);
         clip.path = file.generic_string();
         clips_[name] = std::move(clip);
     }
@@ -101,17 +200,19 @@ std::shared_ptr<const AudioSamples> AudioClipLibrary::Samples(const AudioClip& c
         error = "audio file " + clip.path + " could not be read: " + sf_strerror(nullptr);
         return nullptr;
     }
+    if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate || info.channels < 1 ||
+        info.channels > kMaxChannels) {
+        sf_close(sf);
+        error = "audio file " + clip.path + " has a sample rate or channels no clip may have";
+        return nullptr;
+    }
     auto samples = std::make_shared<AudioSamples>();
     samples->sampleRate = info.samplerate;
     samples->channels = info.channels;
-    if (info.frames > 0 && info.channels > 0) samples->data.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    sf_count_t frames = samples->data.empty() ? 0 : sf_readf_float(sf, samples->data.data(), info.frames);
+    // Read to the end rather than to the header's claim: the file may have changed since start, and
+    // its claim was never what sized the sound.
+    samples->data = ReadFrames(sf, info.channels, static_cast<sf_count_t>(kMaxClipSeconds * info.samplerate));
     sf_close(sf);
-    samples->data.resize(static_cast<std::size_t>(std::max<sf_count_t>(frames, 0)) * static_cast<std::size_t>(std::max(info.channels, 0)));
-    if (info.samplerate <= 0 || info.channels <= 0) {
-        error = "audio file " + clip.path + " has no sample rate or channels";
-        return nullptr;
-    }
     return samples;
 }
 

@@ -3,25 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/data/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-
-std::string Share(const nlohmann::json& v) {
-    return detail::FloatOf(v) >= 0 && detail::FloatOf(v) <= 1 ? "" : "expected a share from 0 to 1, got " + detail::Describe(v);
-}
-std::string NotNegative(const nlohmann::json& v) {
-    return detail::FloatOf(v) >= 0 ? "" : "expected a number, 0 or more, got " + detail::Describe(v);
-}
-std::string Positive(const nlohmann::json& v) {
-    return detail::FloatOf(v) > 0 ? "" : "expected a number above 0, got " + detail::Describe(v);
-}
-
-}  // namespace
 
 AudioSource::~AudioSource() {
     if (AudioDevice* device = device_.Get()) device->DestroyVoice(voice_);
@@ -122,18 +108,5 @@ void AudioSource::OnDisable() {
     if (AudioDevice* device = Existing()) device->Silence(voice_);
 }
 
-void AudioSource::Describe(Fields<AudioSource>& f) {
-    f.Property("clip", &AudioSource::SetClip);
-    f.Property("volume", &AudioSource::SetVolume);
-    f.Property("loop", &AudioSource::SetLoop);
-    f.Property("playOnAwake", &AudioSource::SetPlayOnAwake);
-    f.Property("spatial", &AudioSource::SetSpatial);
-    f.Property("group", &AudioSource::SetGroup);
-    f.Property("duckUnder", &AudioSource::SetDuckUnder);
-    f.Property("duckVolume", &AudioSource::SetDuckVolume, Share);
-    f.Property("duckFade", &AudioSource::SetDuckFade, NotNegative);
-    f.Property("referenceDistance", &AudioSource::SetReferenceDistance, Positive);
-    f.Property("rolloff", &AudioSource::SetRolloff, NotNegative);
-}
 
 }  // namespace engine

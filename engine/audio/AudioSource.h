@@ -48,6 +48,7 @@ public:
     // A source switched off, or on an object made inactive, falls silent.
     void OnDisable() override;
 
+    // In AudioSourceFields.cpp: the data files stand above sound, not below it.
     static void Describe(Fields<AudioSource>& f);
 
 private:

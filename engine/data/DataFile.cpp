@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/InputFile.h"
 
 namespace engine::datafile {
 
@@ -125,13 +125,12 @@ std::optional<json> ParseJson(std::string_view text, const std::string& display,
 }
 
 std::optional<json> ReadJson(const fs::path& file, const std::string& display, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = display + ": can't be read";
+    std::optional<std::string> text = InputFile::Read(file, InputFile::kMaxContentBytes, problem);
+    if (!text) {
+        problem = display + ": can't be read: " + problem;
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseJson(text, display, problem);
+    return ParseJson(*text, display, problem);
 }
 
 std::string NameProblem(std::string_view name, const char* what) {

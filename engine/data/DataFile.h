@@ -20,7 +20,8 @@ std::string Joined(const std::vector<std::string>& lines);
 // and column, or the key given twice; a number too large, a NUL byte or anything after the
 // document fails too.
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& display, std::string& problem);
-// Reads and parses a file as ParseJson does.
+// Reads and parses a file as ParseJson does; a file that is not a regular one, or is larger than
+// InputFile::kMaxContentBytes, fails without being read.
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, const std::string& display,
                                        std::string& problem);
 

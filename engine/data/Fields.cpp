@@ -51,6 +51,18 @@ std::string CheckFloat(const nlohmann::json& v, const char* what) {
     return "";
 }
 
+std::string CheckInRange(const nlohmann::json& v, const Range& range, bool whole) {
+    if (range.Holds(v.get<double>())) return "";
+    return std::string(whole ? "expected a whole number " : "expected a number ") + range.Describe() + ", got " + Describe(v);
+}
+
+std::string CheckListLength(const nlohmann::json& v) {
+    if (!v.is_array()) return "expected a list, got " + Describe(v);
+    if (v.size() > kMaxListLength)
+        return "expected a list of at most " + std::to_string(kMaxListLength) + " values, got " + Describe(v);
+    return "";
+}
+
 const AudioClip* FindClip(std::string_view name) {
     if (!World::HasCurrent()) return nullptr;
     auto& clips = World::Current().GetServices().clips;
@@ -133,6 +145,9 @@ std::string FieldTraits<Color>::Check(const nlohmann::json& v, const FieldContex
     if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a], got " + Describe(v);
     for (auto& e : v)
         if (auto e2 = CheckFloat(e, "[r, g, b, a]"); !e2.empty()) return e2;
+    static const char* kParts[] = {"r", "g", "b", "a"};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (auto e = CheckInRange(v[i], Range::From(0, 1), false); !e.empty()) return std::string(kParts[i]) + ": " + e;
     return "";
 }
 void FieldTraits<Color>::Apply(Color& m, const nlohmann::json& v, const FieldContext&) {
@@ -168,7 +183,7 @@ void FieldTraits<Handle<GameObject>>::Apply(Handle<GameObject>& m, const nlohman
 }
 
 std::string FieldTraits<std::vector<bool>>::Check(const nlohmann::json& v, const FieldContext& c) {
-    if (!v.is_array()) return "expected a list, got " + Describe(v);
+    if (auto e = CheckListLength(v); !e.empty()) return e;
     for (std::size_t i = 0; i < v.size(); ++i)
         if (auto e = FieldTraits<bool>::Check(v[i], c); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
     return "";

@@ -10,7 +10,8 @@
 // Values in data: true/false, numbers, "text", [x, y] and [x, y, z] for vectors, [r, g, b, a] for colours,
 // a clip's name for a clip, a resource path for a template, {"ref": "Child/Path"} for an object or
 // a component on it ("" is the template's root; "/Name" a root object of the scene), null for none,
-// and arrays of any of these.
+// and arrays of any of these, at most kMaxListLength long. A number, or a vector or list of them,
+// is declared with its Range; colours go from 0 to 1.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/data/Range.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/Math.h"
@@ -40,10 +42,41 @@ std::string Quote(std::string_view text);            // "\"x\"", escaped so that
 std::string CheckFloat(const nlohmann::json& v, const char* what);
 const AudioClip* FindClip(std::string_view name);
 const Template* FindTemplate(std::string_view resourcePath);
+// Empty when `v` (a number that passed its kind's check) lies in `range`.
+std::string CheckInRange(const nlohmann::json& v, const Range& range, bool whole);
+std::string CheckListLength(const nlohmann::json& v);
 
 bool IsList(const nlohmann::json& v);
 std::size_t ListSize(const nlohmann::json& v);
 const nlohmann::json& ListEntry(const nlohmann::json& v, std::size_t i);
+
+// The kinds of field whose numbers carry a range.
+template <class M>
+inline constexpr bool kRanged = std::is_same_v<M, std::int32_t> || std::is_same_v<M, float> ||
+                                std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3>;
+template <class E>
+inline constexpr bool kRanged<std::vector<E>> = kRanged<E>;
+
+// Empty when every number of `v`, a value that passed FieldTraits<M>::Check, lies in `range`.
+template <class M>
+std::string RangeProblem(const nlohmann::json& v, const Range& range) {
+    if constexpr (std::is_same_v<M, std::int32_t>) {
+        return CheckInRange(v, range, true);
+    } else if constexpr (std::is_same_v<M, float>) {
+        return CheckInRange(v, range, false);
+    } else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3>) {
+        static const char* kAxes[] = {"x", "y", "z"};
+        for (std::size_t i = 0, n = ListSize(v); i < n; ++i)
+            if (auto e = CheckInRange(ListEntry(v, i), range, false); !e.empty()) return std::string(kAxes[i]) + ": " + e;
+        return "";
+    } else {
+        for (std::size_t i = 0, n = ListSize(v); i < n; ++i)
+            if (auto e = RangeProblem<typename M::value_type>(ListEntry(v, i), range); !e.empty())
+                return "entry " + std::to_string(i) + ": " + e;
+        return "";
+    }
+}
+
 // The text a value holds, or nullptr when it holds none.
 const std::string* TextOf(const nlohmann::json& v);
 // The number of a value that passed a float field's check.
@@ -94,7 +127,7 @@ template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr bool kReference = FieldTraits<E>::kReference;
     static std::string Check(const nlohmann::json& v, const FieldContext& c) {
-        if (!IsList(v)) return "expected a list, got " + Describe(v);
+        if (auto e = CheckListLength(v); !e.empty()) return e;
         for (std::size_t i = 0, n = ListSize(v); i < n; ++i)
             if (auto e = FieldTraits<E>::Check(ListEntry(v, i), c); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
         return "";
@@ -143,17 +176,18 @@ class Fields {
 public:
     explicit Fields(TypeInfo& info) : info_(info) {}
 
+    // A number, or a vector or list of them, needs its range (below).
     template <class M>
+        requires(!detail::kRanged<M>)
     void Field(std::string name, M T::*member) {
-        using Traits = detail::FieldTraits<M>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.isReference = Traits::kReference;
-        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
-        f.apply = [member](Component& comp, const nlohmann::json& v, const FieldContext& c) {
-            Traits::Apply(static_cast<T&>(comp).*member, v, c);
-        };
-        info_.fields.push_back(std::move(f));
+        Add(std::move(name), member);
+    }
+
+    template <class M>
+        requires detail::kRanged<M>
+    void Field(std::string name, M T::*member, Range range) {
+        Add(std::move(name), member);
+        Within<M>(range);
     }
 
     // A field whose value must also pass `check` (empty when it does, else the problem).
@@ -181,7 +215,7 @@ public:
         } else {
             static_assert(std::is_same_v<M, std::vector<E>>, "an enumeration or a list of them");
             f.check = [traits](const nlohmann::json& v, const FieldContext&) -> std::string {
-                if (!detail::IsList(v)) return "expected a list, got " + detail::Describe(v);
+                if (auto e = detail::CheckListLength(v); !e.empty()) return e;
                 for (std::size_t i = 0, n = detail::ListSize(v); i < n; ++i)
                     if (auto e = traits->Check(detail::ListEntry(v, i)); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
                 return "";
@@ -197,25 +231,22 @@ public:
 
     // A field read by a setter, for values a component keeps private.
     template <class V>
+        requires(!detail::kRanged<std::remove_cvref_t<V>>)
     void Property(std::string name, void (T::*setter)(V)) {
-        using Plain = std::remove_cvref_t<V>;
-        using Traits = detail::FieldTraits<Plain>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.isReference = Traits::kReference;
-        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
-        f.apply = [setter](Component& comp, const nlohmann::json& v, const FieldContext& c) {
-            Plain value{};
-            Traits::Apply(value, v, c);
-            (static_cast<T&>(comp).*setter)(value);
-        };
-        info_.fields.push_back(std::move(f));
+        AddProperty(std::move(name), setter);
+    }
+
+    template <class V>
+        requires detail::kRanged<std::remove_cvref_t<V>>
+    void Property(std::string name, void (T::*setter)(V), Range range) {
+        AddProperty(std::move(name), setter);
+        Within<std::remove_cvref_t<V>>(range);
     }
 
     // A property whose value must also pass `check` (empty when it does, else the problem).
     template <class V>
     void Property(std::string name, void (T::*setter)(V), std::string (*check)(const nlohmann::json&)) {
-        Property(std::move(name), setter);
+        AddProperty(std::move(name), setter);
         auto plain = std::move(info_.fields.back().check);
         info_.fields.back().check = [plain, check](const nlohmann::json& v, const FieldContext& c) {
             if (auto problem = plain(v, c); !problem.empty()) return problem;
@@ -238,6 +269,45 @@ public:
     }
 
 private:
+    template <class M>
+    void Add(std::string name, M T::*member) {
+        using Traits = detail::FieldTraits<M>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.isReference = Traits::kReference;
+        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
+        f.apply = [member](Component& comp, const nlohmann::json& v, const FieldContext& c) {
+            Traits::Apply(static_cast<T&>(comp).*member, v, c);
+        };
+        info_.fields.push_back(std::move(f));
+    }
+
+    // The last field added also keeps its numbers in `range`.
+    template <class M>
+    void Within(Range range) {
+        auto plain = std::move(info_.fields.back().check);
+        info_.fields.back().check = [plain, range](const nlohmann::json& v, const FieldContext& c) {
+            if (auto problem = plain(v, c); !problem.empty()) return problem;
+            return detail::RangeProblem<M>(v, range);
+        };
+    }
+
+    template <class V>
+    void AddProperty(std::string name, void (T::*setter)(V)) {
+        using Plain = std::remove_cvref_t<V>;
+        using Traits = detail::FieldTraits<Plain>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.isReference = Traits::kReference;
+        f.check = [](const nlohmann::json& v, const FieldContext& c) { return Traits::Check(v, c); };
+        f.apply = [setter](Component& comp, const nlohmann::json& v, const FieldContext& c) {
+            Plain value{};
+            Traits::Apply(value, v, c);
+            (static_cast<T&>(comp).*setter)(value);
+        };
+        info_.fields.push_back(std::move(f));
+    }
+
     TypeInfo& info_;
 };
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <optional>
 
+#include "engine/data/CallTarget.h"
 #include "engine/data/Fields.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/Layers.h"
 
 namespace engine {
 
@@ -41,10 +41,14 @@ TemplateShape ShapeFrom(const json& node, const std::string& fallbackName, int l
         return s;
     }
     s.name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : fallbackName;
-    if (node.contains("components") && node["components"].is_array())
+    // A list too long is refused by the check; looking through it all first would stall the start.
+    auto listed = [&node](const char* key) {
+        return node.contains(key) && node[key].is_array() && node[key].size() <= kMaxListLength;
+    };
+    if (listed("components"))
         for (auto& c : node["components"])
             if (c.is_object() && c.contains("type") && c["type"].is_string()) s.kinds.push_back(c["type"]);
-    if (node.contains("children") && node["children"].is_array() && level <= TemplateChecker::kMaxDepth)
+    if (listed("children") && level <= TemplateChecker::kMaxDepth)
         for (auto& c : node["children"]) s.children.push_back(ShapeFrom(c, "", level + 1, nested));
     return s;
 }
@@ -111,7 +115,7 @@ void TemplateChecker::CheckObject(const json& node, const std::string& path, con
     }
     // References and finds go by name; a nameless object can't be reached.
     if (self.name.empty()) problems_.push_back(where + ": an object needs a \"name\"");
-    if (node.contains("components") && node["components"].is_array()) {
+    if (node.contains("components") && node["components"].is_array() && node["components"].size() <= kMaxListLength) {
         auto& components = node["components"];
         for (std::size_t i = 0; i < components.size(); ++i) CheckComponent(components[i], i, where, path, scope);
     }
@@ -137,11 +141,13 @@ std::string TemplateChecker::CheckObjectValue(const std::string& key, const json
     if (key == "tag") return detail::FieldTraits<std::string>::Check(value, none);
     if (key == "layer") {
         if (!value.is_string()) return "expected a layer name, got " + detail::Describe(value);
-        return LayerMask::NameToLayer(value.get<std::string>()) < 0 ? "no layer is named " + value.dump() : "";
+        return Layers::NameToLayer(value.get<std::string>()) < 0 ? "no layer is named " + value.dump() : "";
     }
-    if (key == "position" || key == "rotation") return detail::FieldTraits<Vector3>::Check(value, none);
-    if (key == "components" || key == "children")
-        return value.is_array() ? "" : "expected a list, got " + detail::Describe(value);
+    if (key == "position" || key == "rotation") {
+        if (auto problem = detail::FieldTraits<Vector3>::Check(value, none); !problem.empty()) return problem;
+        return detail::RangeProblem<Vector3>(value, key == "position" ? kPositionRange : kRotationRange);
+    }
+    if (key == "components" || key == "children") return detail::CheckListLength(value);
     if (key == "template")
         return value.is_string() ? datafile::NameProblem(value.get<std::string>(), "resource path")
                                  : "expected a template's resource path, got " + detail::Describe(value);
@@ -251,7 +257,7 @@ void TemplateChecker::CheckComponent(const json& c, std::size_t index, const std
 
 void TemplateChecker::CheckBindings(const json& list, const TypeInfo& info, const std::string& at, const TemplateShape& scope) {
     auto made = info.create();
-    if (!dynamic_cast<Button*>(made.get())) {
+    if (!dynamic_cast<CallTarget*>(made.get())) {
         problems_.push_back(at + ": \"onClick\" belongs on a Button only");
         return;
     }
@@ -298,6 +304,10 @@ std::optional<json> TemplateChecker::CheckScene(ResourceLibrary& library, const 
     }
     if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
         problems.push_back(display + ": expected {\"objects\": [...]}, got " + detail::Describe(*scene));
+        return std::nullopt;
+    }
+    if (auto tooMany = detail::CheckListLength((*scene)["objects"]); !tooMany.empty()) {
+        problems.push_back(display + ": \"objects\": " + tooMany);
         return std::nullopt;
     }
     for (auto& [key, value] : scene->items())

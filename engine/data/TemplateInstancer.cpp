@@ -1,14 +1,14 @@
 #include "engine/data/TemplateInstancer.h"
 
+#include "engine/data/CallTarget.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/Log.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Button.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ GameObject* TemplateInstancer::Build(const json& node, GameObject* parent, GameO
     if (!scope) scope = o;
     if (auto* v = read("active"); v && !v->get<bool>()) o->SetActive(false);
     if (node.contains("tag")) o->SetTag(node["tag"].get<std::string>());
-    if (node.contains("layer")) o->SetLayer(LayerMask::NameToLayer(node["layer"].get<std::string>()));
+    if (node.contains("layer")) o->SetLayer(Layers::NameToLayer(node["layer"].get<std::string>()));
     Vector3 v3;
     FieldContext none;
     if (auto* v = read("position")) {
@@ -90,8 +90,8 @@ void TemplateInstancer::AddComponent(const json& c, GameObject* o, GameObject* s
                 field->apply(*made, value, context);
         }
     if (c.contains("onClick"))
-        if (auto* button = dynamic_cast<Button*>(made))
-            for (auto& e : c["onClick"]) bindings_.push_back({button, &e, scope});
+        if (auto* calls = dynamic_cast<CallTarget*>(made))
+            for (auto& e : c["onClick"]) bindings_.push_back({made, calls, &e, scope});
 }
 
 GameObject* TemplateInstancer::Resolve(std::string_view path, GameObject* scope) const {
@@ -125,7 +125,7 @@ void TemplateInstancer::Bind(const Binding& b) {
     }
     Handle<Component> handle(component);
     auto invoke = m->invoke;
-    b.button->AddBoundCall({handle, method, [handle, invoke] {
+    b.calls->AddBoundCall({handle, method, [handle, invoke] {
                                 if (Component* c = handle.Get()) invoke(*c);
                             }});
 }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Button;
+class CallTarget;
 class Component;
 class GameObject;
 class ResourceLibrary;
@@ -39,7 +39,8 @@ private:
         GameObject* scope;
     };
     struct Binding {
-        Button* button;
+        Component* button;
+        CallTarget* calls;
         const nlohmann::json* entry;
         GameObject* scope;
     };

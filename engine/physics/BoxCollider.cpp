@@ -37,8 +37,8 @@ std::optional<float> BoxCollider::Intersect(Vector3 origin, Vector3 direction, f
 
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
     f.Inherit<Collider>();
-    f.Field("center", &BoxCollider::center);
-    f.Field("size", &BoxCollider::size);
+    f.Field("center", &BoxCollider::center, kPositionRange);
+    f.Field("size", &BoxCollider::size, Range::Above(0, 1000));
 }
 
 }  // namespace engine

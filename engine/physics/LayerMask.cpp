@@ -1,48 +1,13 @@
 #include "engine/physics/LayerMask.h"
 
-#include <array>
-
-#include "engine/Log.h"
+#include "engine/scene/Layers.h"
 
 namespace engine {
-namespace {
-
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        return n;
-    }();
-    return names;
-}
-
-}  // namespace
-
-void LayerMask::SetLayerNames(std::vector<std::string> names) {
-    auto& table = Names();
-    for (auto& n : table) n.clear();
-    for (std::size_t i = 0; i < names.size() && i < table.size(); ++i) table[i] = std::move(names[i]);
-    if (names.size() > table.size()) Log::Error("only 32 layers can be named; the names after the 32nd are ignored");
-    if (table[0].empty()) table[0] = "Default";
-}
-
-int LayerMask::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
-    auto& table = Names();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
-std::string LayerMask::LayerToName(int layer) {
-    if (layer < 0 || layer >= 32) return {};
-    return Names()[static_cast<std::size_t>(layer)];
-}
 
 std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;
     for (auto name : names)
-        if (int layer = NameToLayer(name); layer >= 0) mask |= 1u << layer;
+        if (int layer = Layers::NameToLayer(name); layer >= 0) mask |= 1u << layer;
     return mask;
 }
 

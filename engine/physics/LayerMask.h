@@ -2,18 +2,13 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
-// The 32 named layers of the game; 0 is "Default". Names come from the game's settings.
+// Masks of the objects' named layers, for ray casts; the names are the scene's (Layers).
 class LayerMask {
 public:
-    static void SetLayerNames(std::vector<std::string> names);
-    static int NameToLayer(std::string_view name);  // -1 when no layer has that name
-    static std::string LayerToName(int layer);
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
     static constexpr std::uint32_t kEverything = 0xFFFFFFFFu;
 };

@@ -25,8 +25,8 @@ std::optional<float> SphereCollider::Intersect(Vector3 origin, Vector3 direction
 
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
     f.Inherit<Collider>();
-    f.Field("center", &SphereCollider::center);
-    f.Field("radius", &SphereCollider::radius);
+    f.Field("center", &SphereCollider::center, kPositionRange);
+    f.Field("radius", &SphereCollider::radius, Range::Above(0, 1000));
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/Log.h"
-#include "engine/data/ResourceLibrary.h"
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/scene/World.h"
@@ -31,8 +30,7 @@ bool SceneManager::CompletePendingLoad() {
     world_.UnloadSceneObjects();
     Scene scene{name, nextId_++};
     world_.SetCurrentSceneId(scene.id);
-    bool built = builder_ ? builder_(name, world_)
-                          : world_.GetServices().resources && world_.GetServices().resources->BuildScene(world_, name);
+    bool built = builder_ && builder_(name, world_);
     if (!built) {
         Log::Error("Scene '" + name + "' couldn't be loaded: there is no scene of that name");
         active_ = scene;

@@ -156,7 +156,7 @@ void World::NotifyApplicationPause(bool paused) {
 }
 
 // One frame, in this order:
-//   1. Time advances by one frame (the first frame starts at time 0).
+//   1. Time advances by this frame's length (the first frame starts at time 0).
 //   2. Input for the frame has been read; pointers that went down press the buttons under them
 //      (PointerDispatcher); InputRead is raised (the headless script runs here).
 //   3. First-frame calls: Start for every enabled, active component that has not started yet.
@@ -178,6 +178,12 @@ void World::NotifyApplicationPause(bool paused) {
 void World::Step(double dt) {
     if (started_) {
         ++frame_;
+        // A frame of another length starts a new run of equal frames from the time reached.
+        if (dt != deltaTime_) {
+            scaledBase_ = time_;
+            unscaledBase_ = unscaledTime_;
+            framesSinceScale_ = 0;
+        }
         ++framesSinceScale_;
         time_ = scaledBase_ + static_cast<double>(framesSinceScale_) * dt * timeScale_;
         unscaledTime_ = unscaledBase_ + static_cast<double>(framesSinceScale_) * dt;

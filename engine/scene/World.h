@@ -157,7 +157,8 @@ private:
     Event<World> present_;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;
-    double scaledBase_ = 0, unscaledBase_ = 0;  // time at the last change of scale
+    // Time is a base plus whole equal frames, rebased when the scale or the frame's length changes.
+    double scaledBase_ = 0, unscaledBase_ = 0;
     std::uint64_t framesSinceScale_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t tagChanges_ = 0;

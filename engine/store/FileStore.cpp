@@ -1,18 +1,21 @@
 #include "engine/store/FileStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
+#include <set>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataFile.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -57,9 +60,19 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t, s
     // The parser takes a NUL for the end of its input and would not see what follows.
     if (auto nul = text.find('\0'); nul != std::string::npos)
         return "it is not valid JSON: a NUL byte at byte " + std::to_string(nul);
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    // The library lets the last of two same keys win; a key given twice was not written by a save.
+    std::set<std::string> seen;
+    std::optional<std::string> twice;
+    auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 && !twice &&
+            !seen.insert(parsed.get<std::string>()).second)
+            twice = parsed.get<std::string>();
+        return true;
+    };
+    nlohmann::json doc = nlohmann::json::parse(text, onEvent, false);
     if (doc.is_discarded()) return "it is not valid JSON";
     if (!doc.is_object()) return "it does not hold an object of keys and whole numbers";
+    if (twice) return "the key " + datafile::Quote(*twice) + " is given twice";
     for (auto& [key, value] : doc.items()) {
         bool fits = (value.is_number_unsigned() &&
                      value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) ||
@@ -83,8 +96,11 @@ std::string FileStore::SyncDirectory(const fs::path& folder) {
     return "";
 }
 
-FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory)
-    : file_(std::move(file)), notices_(std::move(notices)), syncDirectory_(std::move(syncDirectory)) {
+void FileStore::Rename(const fs::path& from, const fs::path& to, std::error_code& ec) { fs::rename(from, to, ec); }
+
+FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectorySync syncDirectory, MoveAside moveAside)
+    : file_(std::move(file)), syncDirectory_(std::move(syncDirectory)), moveAside_(std::move(moveAside)) {
+    SetNotices(std::move(notices));
     Read();
 }
 
@@ -101,33 +117,32 @@ fs::path FileStore::Target() const {
     return file_;
 }
 
-fs::path FileStore::TempFile() const {
-    fs::path temp = Target();
-    temp += ".tmp";
-    return temp;
+std::string FileStore::Refusal(const fs::path& file) {
+    std::error_code ec;
+    auto status = fs::status(file, ec);  // where a link points
+    if (status.type() == fs::file_type::not_found) return "";
+    if (ec) return Quoted(file) + " cannot be looked at (" + ec.message() + ")";
+    if (fs::is_regular_file(status)) return "";
+    return Quoted(file) + " is " + InputFile::KindOf(file) + ", not a file that can hold saved progress";
 }
 
-void FileStore::Report(const std::string& message) {
-    Log::Error(message);
-    if (notices_) notices_->Write({LogLevel::Error, message, "", false});
-}
+void FileStore::Report(const std::string& message) { ReportProblem(message); }
 
 void FileStore::Read() {
     values_.clear();
+    if (auto refusal = Refusal(file_); !refusal.empty()) {
+        notWritable_ = refusal;
+        Report("FileStore: " + refusal + "; starting from defaults, and it is left as it is");
+        return;
+    }
     std::error_code ec;
-    auto status = fs::status(file_, ec);
-    if (status.type() == fs::file_type::not_found) return;  // nothing saved yet
-    if (ec) return SetAside(ec.message());
-    if (!fs::is_regular_file(status)) return SetAside("it is not a regular file");
+    if (fs::status(file_, ec).type() == fs::file_type::not_found) return;  // nothing saved yet
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return SetAside("it cannot be opened: " + SystemError());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return SetAside("it cannot be read");
-
+    std::string problem;
+    std::optional<std::string> text = InputFile::Read(file_, InputFile::kMaxSaveBytes, problem);
+    if (!text) return SetAside(problem.starts_with("it ") ? problem : "it cannot be read: " + problem);
     std::map<std::string, std::int32_t, std::less<>> read;
-    if (auto problem = Parse(text.str(), read); !problem.empty()) return SetAside(problem);
+    if (problem = Parse(*text, read); !problem.empty()) return SetAside(problem);
     values_ = std::move(read);
 }
 
@@ -135,17 +150,22 @@ void FileStore::SetAside(const std::string& reason) {
     values_.clear();
     std::error_code ec;
     fs::path target = Target();
-    // Only a damaged file behind a link moves; a link to a folder or a device moves itself.
-    if (!fs::is_regular_file(fs::symlink_status(target, ec))) target = file_;
+    // Only a regular file is ever moved: what else is there is not the game's.
+    if (!fs::is_regular_file(fs::symlink_status(target, ec))) {
+        notWritable_ = Quoted(target) + " is not a regular file";
+        Report("FileStore: the saved progress in " + Quoted(file_) + " cannot be read (" + reason +
+               "); starting from defaults, and it is left as it is");
+        return;
+    }
     fs::path aside = target;
     aside += ".damaged";
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
         aside = target;
         aside += ".damaged." + std::to_string(n);
     }
-    fs::rename(target, aside, ec);
+    moveAside_(target, aside, ec);
     if (ec) {
-        writable_ = false;
+        notWritable_ = "it holds damaged progress that could not be moved aside";
         Report("FileStore: the saved progress in " + Quoted(file_) + " is damaged (" + reason +
                ") and could not be moved aside (" + ec.message() +
                "); starting from defaults, and the file will not be written over");
@@ -159,23 +179,42 @@ void FileStore::SetAside(const std::string& reason) {
 }
 
 void FileStore::Flush() {
-    if (!writable_) {
-        Report("FileStore: not saving to " + Quoted(file_) + ", which holds damaged progress that could not be moved aside");
+    if (!notWritable_.empty()) {
+        Report("FileStore: not saving to " + Quoted(file_) + ": " + notWritable_);
         return;
     }
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : values_) doc[key] = value;
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    fs::path temp = TempFile();  // beside the target, so that the rename stays in one file system
+    fs::path target = Target();
+    fs::path temp;
     auto fail = [&](const std::string& what) {
         Report("FileStore: could not save to " + Quoted(file_) + " (" + what + "); the file keeps its last saved progress");
         std::error_code ignored;
-        fs::remove(temp, ignored);
+        if (!temp.empty()) fs::remove(temp, ignored);
     };
+    if (auto refusal = Refusal(file_); !refusal.empty()) return fail(refusal);
 
-    Descriptor d{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (d.fd < 0) return fail("cannot create " + Quoted(temp) + ": " + SystemError());
+    // Beside the target, so that the rename stays in one file system; a name never used before
+    // and made new, so that nothing already there is followed or written into.
+    std::string pattern = target.string() + ".tmp.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    Descriptor d{::mkostemp(name.data(), O_CLOEXEC)};
+    if (d.fd < 0) return fail("cannot create a new file beside it, " + Quoted(pattern) + ": " + SystemError());
+    temp = temp_ = name.data();
+    // The mode the save had, or what a new file of this user gets.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 0777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(d.fd, mode) != 0) return fail("cannot set the mode of " + Quoted(temp) + ": " + SystemError());
     if (!WriteAll(d.fd, text)) return fail("cannot write " + Quoted(temp) + ": " + SystemError());
     // The new contents must be on the disk before the name points at them.
     if (::fsync(d.fd) != 0) return fail("cannot sync " + Quoted(temp) + ": " + SystemError());
@@ -183,8 +222,9 @@ void FileStore::Flush() {
 
     if (beforeReplace_) beforeReplace_();
 
+    // What took the save's place since the start is not replaced.
+    if (auto refusal = Refusal(file_); !refusal.empty()) return fail(refusal);
     std::error_code ec;
-    fs::path target = Target();
     fs::rename(temp, target, ec);
     if (ec) return fail("cannot rename " + Quoted(temp) + " over it: " + ec.message());
     if (auto problem = syncDirectory_(target.parent_path()); !problem.empty())

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/LogSink.h"
 #include "engine/store/MemoryStore.h"
@@ -14,22 +15,34 @@ namespace engine {
 // old one, so a crash at any moment leaves the old progress or the new, never a mix or nothing.
 // A damaged or unreadable file reads as empty, logs one error naming the file, and is moved aside
 // (to "<file>.damaged", or "<file>.damaged.N" when that is taken) rather than overwritten.
-// Anything after the JSON document, a NUL byte included, is damage. A file that is a symbolic link
-// is read and written where the link points. Errors go to the log and to `notices`, if given.
+// Anything after the JSON document, a NUL byte included, a key given twice or a file larger than
+// InputFile::kMaxSaveBytes is damage. A file that is a symbolic link is read and written where the
+// link points. Only a regular file, or a name that does not exist yet, is ever moved or written:
+// anything else (a folder, a device, a FIFO, a socket) is refused, read as empty and left alone.
+// The new file gets a name of its own each time, made new, so that a link planted beside the save
+// is never followed and two stores on one file never write into each other's new file. Errors go
+// to the log and to `notices`, if given.
 class FileStore : public MemoryStore {
 public:
     // Makes a rename durable: syncs the folder, returning what went wrong, or empty.
     using DirectorySync = std::function<std::string(const std::filesystem::path& folder)>;
     static std::string SyncDirectory(const std::filesystem::path& folder);
+    // Moves a damaged file aside (std::filesystem::rename); tests make it fail.
+    using MoveAside = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to,
+                                         std::error_code& ec)>;
+    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
     explicit FileStore(std::filesystem::path file, std::shared_ptr<LogSink> notices = nullptr,
-                       DirectorySync syncDirectory = SyncDirectory);
+                       DirectorySync syncDirectory = SyncDirectory, MoveAside moveAside = Rename);
     void Flush() override;
     const std::filesystem::path& File() const { return file_; }
+    // Why `file` cannot hold saved progress (it is a folder, a device, ...), naming it; empty when
+    // it can: a regular file, a link to one, or a name that does not exist yet.
+    static std::string Refusal(const std::filesystem::path& file);
     // Where the progress is: the file, or where it points when it is a symbolic link.
     std::filesystem::path Target() const;
-    // Where Flush writes the new file before renaming it over the old one.
-    std::filesystem::path TempFile() const;
+    // Where the last Flush wrote its new file before renaming it over the old one; empty before.
+    const std::filesystem::path& TempFile() const { return temp_; }
 
     // For tests: runs after the new file is written and before the rename; throwing from it
     // stands for a crash at that moment.
@@ -40,10 +53,12 @@ private:
     void SetAside(const std::string& reason);
     void Report(const std::string& message);
     std::filesystem::path file_;
-    std::shared_ptr<LogSink> notices_;
     DirectorySync syncDirectory_;
-    // A damaged file that could not be moved aside is never written over.
-    bool writable_ = true;
+    MoveAside moveAside_;
+    // Why the file is never written over (a damaged file that could not be moved aside, or not a
+    // regular file); empty when it may be.
+    std::string notWritable_;
+    std::filesystem::path temp_;
     std::function<void()> beforeReplace_;
 };
 

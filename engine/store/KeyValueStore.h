@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/LogSink.h"
 
 namespace engine {
 
@@ -15,6 +18,15 @@ public:
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void Flush() = 0;
+
+    // Where problems with the saved values are told besides the log: a person reads it.
+    void SetNotices(std::shared_ptr<LogSink> notices) { notices_ = std::move(notices); }
+    // A problem with what the store holds (damage, a value out of its range): an error in the
+    // log, and in the notices.
+    void ReportProblem(const std::string& message) const;
+
+protected:
+    std::shared_ptr<LogSink> notices_;
 };
 
 }  // namespace engine

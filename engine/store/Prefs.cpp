@@ -21,4 +21,6 @@ void Prefs::SetInt(std::string_view key, std::int32_t value) {
 
 void Prefs::Save() { Store().Flush(); }
 
+void Prefs::ReportProblem(const std::string& message) { Store().ReportProblem(message); }
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -12,6 +13,8 @@ public:
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static void SetInt(std::string_view key, std::int32_t value);
     static void Save();
+    // A stored value the game cannot use: told as the store tells of its own damage.
+    static void ReportProblem(const std::string& message);
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioClipLibrary.h"
@@ -14,6 +18,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "engine/InputFile.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/headless/HeadlessAudioDevice.h"
@@ -161,12 +166,13 @@ TEST_F(AudioSourceTest, DataFieldsGoThroughTheSetters) {
         f->apply(*fresh, value, context);
     };
     set("clip", "Hit");
-    set("volume", 1.5);
+    EXPECT_EQ(info->FindField("volume")->check(1.5, context), "expected a number from 0 to 1, got the number 1.5");
+    set("volume", 0.25);
     set("loop", true);
     set("playOnAwake", true);
     set("spatial", true);
     EXPECT_EQ(fresh->Clip(), clip);
-    EXPECT_EQ(fresh->Volume(), 1.0f);
+    EXPECT_EQ(fresh->Volume(), 0.25f);
     EXPECT_TRUE(fresh->Loop());
     EXPECT_TRUE(fresh->PlayOnAwake());
     EXPECT_TRUE(fresh->Spatial());
@@ -237,21 +243,21 @@ TEST_F(AudioSourceTest, ASwappedDeviceTakesTheSourceWithItsSettings) {
     world.Step(kFrame);
 }
 
-// A PCM wave file of `frames` silent mono frames.
-void WriteWave(const std::filesystem::path& file, std::uint32_t frames, std::uint32_t rate) {
+// A PCM wave file of `frames` silent frames.
+void WriteWave(const std::filesystem::path& file, std::uint32_t frames, std::uint32_t rate, std::uint16_t channels = 1) {
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::uint32_t bytes = frames * 2;
+    std::uint32_t bytes = frames * 2 * channels;
     out.write("RIFF", 4);
     u32(36 + bytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(channels);
     u32(rate);
-    u32(rate * 2);
-    u16(2);
+    u32(rate * 2 * channels);
+    u16(static_cast<std::uint16_t>(2 * channels));
     u16(16);
     out.write("data", 4);
     u32(bytes);
@@ -306,15 +312,21 @@ TEST_F(AudioClipLibraryTest, AClipMadeInMemoryKeepsItsSoundAndALengthlessOneHasN
 }
 
 TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
-    WriteWave(folder / "Good.wav", 100, 100);
+    WriteWave(folder / "Good.wav", 8000, 8000);
     std::ofstream(folder / "Broken.ogg") << "garbage, not a sound file at all";
+    // Neither is opened: the FIFO would block the start, and no clip is that long.
+    ASSERT_EQ(::mkfifo((folder / "Fifo.wav").c_str(), 0644), 0);
+    WriteWave(folder / "Huge.wav", 100, 100);
+    std::filesystem::resize_file(folder / "Huge.wav", InputFile::kMaxSoundBytes + 1);
 
     AudioClipLibrary library;
     LogCapture log;
     auto problems = library.LoadFolder(folder);
-    ASSERT_EQ(problems.size(), 1u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].rfind("audio file " + folder.filename().string() + "/Broken.ogg could not be read: ", 0), 0u)
         << problems[0];
+    EXPECT_EQ(problems[1], "audio file " + folder.filename().string() + "/Fifo.wav: it is a FIFO, not a file");
+    EXPECT_EQ(problems[2], "audio file " + folder.filename().string() + "/Huge.wav: it is larger than 64 MiB");
     EXPECT_TRUE(log.Contains("Broken.ogg"));
     EXPECT_EQ(library.Find("Broken"), nullptr);
     ASSERT_NE(library.Find("Good"), nullptr);
@@ -322,8 +334,8 @@ TEST_F(AudioClipLibraryTest, AnUnreadableFileIsReportedByNameAndLeftOut) {
 }
 
 TEST_F(AudioClipLibraryTest, ASecondClipOfTheSameNameIsReportedAndTheFirstKept) {
-    WriteWave(folder / "Swing.wav", 100, 100);
-    WriteWave(folder / "enemies" / "Swing.wav", 300, 100);
+    WriteWave(folder / "Swing.wav", 8000, 8000);
+    WriteWave(folder / "enemies" / "Swing.wav", 24000, 8000);
 
     AudioClipLibrary library;
     LogCapture log;
@@ -334,6 +346,90 @@ TEST_F(AudioClipLibraryTest, ASecondClipOfTheSameNameIsReportedAndTheFirstKept) 
     EXPECT_EQ(log.Count(expected, LogLevel::Error), 1);
     ASSERT_NE(library.Find("Swing"), nullptr);
     EXPECT_FLOAT_EQ(library.Find("Swing")->length, 1.0f);
+}
+
+// An Ogg Vorbis file of `frames` frames of a quiet tone, whose last page then claims `claimed`
+// frames (its checksum mended, as a file damaged by a tool rather than by the disk would be).
+void WriteOgg(const std::filesystem::path& file, sf_count_t frames, int rate, std::uint64_t claimed) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+    std::vector<float> tone(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.1f * static_cast<float>(i % 50) / 50.0f;
+    sf_writef_float(sf, tone.data(), frames);
+    sf_close(sf);
+
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::size_t last = bytes.rfind("OggS");
+    ASSERT_NE(last, std::string::npos);
+    for (int i = 0; i < 8; ++i) bytes[last + 6 + i] = static_cast<char>((claimed >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i) bytes[last + 22 + i] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = last; i < bytes.size(); ++i) {
+        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 24;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) bytes[last + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xff);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(AudioClipLibraryTest, AClipBeyondWhatAnyClipMayHoldIsRefusedByNameAndLeftOut) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> write;
+        const char* problem;
+    };
+    const std::uint64_t days265 = 265ull * 86400 * 22050;
+    const Case cases[] = {
+        {"Lesson1Line0.ogg", [&](auto& f) { WriteOgg(f, 22050, 22050, days265); },
+         "claims to last 2.2896e+07 s; a clip may last at most 300 s"},
+        {"Lesson1Line0.ogg", [](auto& f) { WriteOgg(f, 22050, 22050, 1ull << 40); },
+         "s; a clip may last at most 300 s"},
+        {"Lesson1Line0.ogg", [](auto& f) { WriteOgg(f, 22050, 22050, 200ull * 22050); },
+         "claims to last 200 s but holds 1.0"},
+        {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 100, 1); },
+         "has a sample rate of 1 Hz; a clip's must be from 8000 to 192000 Hz"},
+        {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 8000, 400000); },
+         "has a sample rate of 400000 Hz; a clip's must be from 8000 to 192000 Hz"},
+        {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 8000, 8000, 9); }, "has 9 channels; a clip may have 1 to 8"},
+        {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 301 * 8000, 8000); },
+         "claims to last 301 s; a clip may last at most 300 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        std::filesystem::remove_all(folder / "voice");
+        std::filesystem::create_directories(folder / "voice");
+        const std::string name = c.name;
+        c.write(folder / "voice" / name);
+        AudioClipLibrary library;
+        LogCapture log;
+        auto problems = library.LoadFolder(folder);
+        const std::string file = "audio file " + folder.filename().string() + "/voice/" + name + " ";
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind(file, 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        EXPECT_EQ(log.Count(problems[0], LogLevel::Error), 1);
+        EXPECT_EQ(library.Find("Lesson1Line0"), nullptr);
+    }
+}
+
+TEST_F(AudioClipLibraryTest, ACompressedClipIsAsLongAsTheSoundItHolds) {
+    WriteOgg(folder / "Ambient.ogg", 44100, 22050, 44100);
+    AudioClipLibrary library;
+    EXPECT_EQ(library.LoadFolder(folder), std::vector<std::string>{});
+    ASSERT_NE(library.Find("Ambient"), nullptr);
+    EXPECT_NEAR(library.Find("Ambient")->length, 2.0f, 0.01f);
+    // Damaged after the start: play reads what the file holds, not what it now claims.
+    WriteOgg(folder / "Ambient.ogg", 22050, 22050, 1ull << 40);
+    std::string error;
+    auto samples = AudioClipLibrary::Samples(*library.Find("Ambient"), error);
+    ASSERT_NE(samples, nullptr) << error;
+    EXPECT_NEAR(static_cast<double>(samples->Frames()), 22050.0, 2205.0);
 }
 
 TEST_F(AudioClipLibraryTest, AMissingFolderIsAnError) {

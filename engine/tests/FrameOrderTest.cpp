@@ -191,6 +191,31 @@ TEST_F(FrameOrderTest, TimeCountsWholeFramesFromZeroAndHonoursTheScale) {
     EXPECT_EQ(world.FrameCount(), 3u);
 }
 
+TEST_F(FrameOrderTest, TimeIsTheSumOfFramesOfAnyLengthAndNeverGoesBack) {
+    world.Step(1.0 / 60);
+    for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
+    EXPECT_EQ(world.Time(), 1.0);
+    // A slow frame, then the rate again: the clock moves on by each frame's length.
+    world.Step(0.1);
+    EXPECT_EQ(world.Time(), 1.1);
+    double before = world.Time();
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1.0 / 60);
+        ASSERT_GT(world.Time(), before) << "frame " << world.FrameCount();
+        before = world.Time();
+    }
+    EXPECT_EQ(world.Time(), 1.1 + 1.0);  // equal frames still add up cleanly
+    EXPECT_EQ(world.UnscaledTime(), world.Time());
+    // At half speed a slow frame counts half in game time and whole in unscaled time.
+    world.SetTimeScale(0.5);
+    world.Step(0.5);
+    world.Step(0.25);
+    world.Step(0.25);
+    EXPECT_DOUBLE_EQ(world.Time(), 2.1 + 0.5);
+    EXPECT_DOUBLE_EQ(world.UnscaledTime(), 2.1 + 1.0);
+    EXPECT_EQ(world.DeltaTime(), 0.125);
+}
+
 TEST_F(FrameOrderTest, BackgroundAndReturnReachEveryAwakeComponent) {
     world.CreateObject("A")->AddComponent<Recorder>();
     GameObject* off = world.CreateObject("Off");

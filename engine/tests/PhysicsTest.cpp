@@ -7,6 +7,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/scene/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
@@ -20,9 +21,9 @@ namespace {
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        LayerMask::SetLayerNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Enemy"});
+        Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Enemy"});
         near = AddBox("Near", {0, 0, 5}, {1, 1, 1});
-        near->Object().SetLayer(LayerMask::NameToLayer("Enemy"));
+        near->Object().SetLayer(Layers::NameToLayer("Enemy"));
         far = AddBox("Far", {0, 0, 10}, {1, 1, 1});
         // 4 wide and 0.2 deep in its own axes; turned, it is 0.2 thick along x and 4 long along z.
         wall = AddBox("Wall", {10, 0, 0}, {4, 1, 0.2f});
@@ -32,7 +33,7 @@ protected:
         ball = ballObject->AddComponent<SphereCollider>();
         ball->radius = 1;
     }
-    ~PhysicsTest() override { LayerMask::SetLayerNames({"Default"}); }
+    ~PhysicsTest() override { Layers::SetNames({"Default"}); }
 
     BoxCollider* AddBox(std::string name, Vector3 position, Vector3 size) {
         auto* o = world.CreateObject(std::move(name));
@@ -116,12 +117,12 @@ TEST_F(PhysicsTest, EqualHitsGoToTheColliderMadeFirst) {
 }
 
 TEST_F(PhysicsTest, LayerNamesComeFromSettings) {
-    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), 8);
-    EXPECT_EQ(LayerMask::NameToLayer("Nothing"), -1);
-    EXPECT_EQ(LayerMask::NameToLayer(""), -1);  // unnamed layers are not found by an empty name
-    EXPECT_EQ(LayerMask::LayerToName(8), "Enemy");
-    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("Enemy"), 8);
+    EXPECT_EQ(Layers::NameToLayer("Nothing"), -1);
+    EXPECT_EQ(Layers::NameToLayer(""), -1);  // unnamed layers are not found by an empty name
+    EXPECT_EQ(Layers::LayerToName(8), "Enemy");
+    EXPECT_EQ(Layers::LayerToName(40), "");
     EXPECT_EQ(LayerMask::GetMask({"Default", "Enemy", "Nothing"}), (1u << 0) | (1u << 8));
 }
 

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -8,6 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "engine/store/FileStore.h"
@@ -42,7 +49,9 @@ class StoreTest : public ::testing::Test {
 protected:
     StoreTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("velkaro-store-" + std::to_string(::getpid()) + "-" + std::string(info->name()));
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name has one
+        dir = fs::temp_directory_path() / ("velkaro-store-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "progress.json";
@@ -119,14 +128,17 @@ TEST_F(StoreTest, ACrashBeforeTheRenameLeavesTheOldProgressAndTheLeftoverIsIgnor
         EXPECT_EQ(Errors(), 0);
     }
 
-    // A half-written leftover is no better: it is not read, and the next save goes through.
-    WriteFile(store.TempFile(), "{\"HighestLevelReached\": 4");
+    // A half-written leftover is no better: it is not read, and the next save goes through beside it.
+    fs::path leftover = store.TempFile();
+    WriteFile(leftover, "{\"HighestLevelReached\": 4");
     FileStore next(file);
     EXPECT_EQ(next.GetInt("HighestLevelReached", 1), 2);
     next.SetInt("HighestLevelReached", 4);
     next.Flush();
     EXPECT_EQ(FileStore(file).GetInt("HighestLevelReached", 1), 4);
-    EXPECT_FALSE(fs::exists(store.TempFile()));
+    EXPECT_NE(next.TempFile(), leftover);
+    EXPECT_FALSE(fs::exists(next.TempFile()));
+    EXPECT_EQ(ReadFile(leftover), "{\"HighestLevelReached\": 4");
     EXPECT_EQ(Errors(), 0);
 }
 
@@ -134,6 +146,9 @@ struct Damage {
     const char* what;
     std::string_view text;
 };
+
+// Valid, but no save grows so large.
+const std::string kLargerThanASave = "{\"a\": 1" + std::string(1 << 20, ' ') + "}";
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -172,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
                                            Damage{"GoodThenBad", "{\"HighestLevelReached\": 3, \"x\": 1.25}"},
                                            Damage{"NulThenJunk", "{\"Player_HiScore\": 5}\0JUNK"sv},
                                            Damage{"NulAtTheEnd", "{\"Player_HiScore\": 5}\n\0"sv},
-                                           Damage{"SecondDocument", "{\"Player_HiScore\": 5} {}"}),
+                                           Damage{"SecondDocument", "{\"Player_HiScore\": 5} {}"},
+                                           Damage{"KeyTwice", "{\"Player_HiScore\": 5, \"Player_HiScore\": 999999}"},
+                                           Damage{"LargerThanASave", kLargerThanASave}),
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(StoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
@@ -188,55 +205,103 @@ TEST_F(StoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
     EXPECT_EQ(ErrorsNamingFile(), 3);
 }
 
-TEST_F(StoreTest, AFileThatIsNotAFileIsDamageToo) {
-    fs::create_directory(file);
-    FileStore store(file);
-    EXPECT_TRUE(store.Values().empty());
-    EXPECT_EQ(ErrorsNamingFile(), 1);
-    EXPECT_TRUE(fs::is_directory(WithSuffix(file, ".damaged")));
-    store.SetInt("a", 1);
-    store.Flush();
-    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+// What the folder holds, entry by entry: a file's bytes, a link's target, a device's number.
+std::map<fs::path, std::string> Snapshot(const fs::path& dir) {
+    std::map<fs::path, std::string> entries;
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        std::string& what = entries[e.path()];
+        if (S_ISLNK(st.st_mode)) what = "link to " + fs::read_symlink(e.path()).string();
+        else if (S_ISREG(st.st_mode)) what = "file " + ReadFile(e.path());
+        else if (S_ISDIR(st.st_mode)) what = "folder";
+        else what = "mode " + std::to_string(st.st_mode) + " device " + std::to_string(st.st_rdev);
+    }
+    return entries;
 }
 
-TEST_F(StoreTest, ASymbolicLinkIsReadAndWrittenWhereItPoints) {
-    fs::create_directory(dir / "real");
-    fs::path target = dir / "real" / "progress.json";
-    WriteFile(target, "{\"HighestLevelReached\": 2}");
-    fs::create_symlink(fs::path("real") / "progress.json", file);
+struct SavePath {
+    const char* what;
+    // Puts what the row is about at `file` (and anything beside it), in the test's folder `dir`.
+    std::function<void(const fs::path& dir, const fs::path& file)> plant;
+    // Where the progress is written, from the test's folder; empty when the file is refused.
+    const char* savedAt = "";
+    bool needsRoot = false;
+};
 
-    FileStore store(file);
-    EXPECT_EQ(store.GetInt("HighestLevelReached", 1), 2);
-    store.SetInt("HighestLevelReached", 3);
-    store.Flush();
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
-    EXPECT_EQ(FileStore(target).GetInt("HighestLevelReached", 1), 3);
-    EXPECT_FALSE(fs::exists(store.TempFile()));
+void PrintTo(const SavePath& row, std::ostream* out) { *out << row.what; }
 
-    // Damage behind the link is kept beside the target, and the next save recreates the target.
-    WriteFile(target, "{\"HighestLevelReached\": 3");
-    FileStore damaged(file);
-    EXPECT_EQ(ReadFile(WithSuffix(target, ".damaged")), "{\"HighestLevelReached\": 3");
-    damaged.SetInt("HighestLevelReached", 4);
-    damaged.Flush();
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
-    EXPECT_EQ(FileStore(target).GetInt("HighestLevelReached", 1), 4);
-    EXPECT_EQ(Errors(), 1);
-}
+class SavePathTest : public StoreTest, public ::testing::WithParamInterface<SavePath> {};
 
-TEST_F(StoreTest, ALinkToAFolderIsMovedAsideItselfLeavingTheFolderAlone) {
+// Nothing but the save itself is ever renamed, truncated or written: what else the folder holds
+// is the same byte for byte afterwards.
+TEST_P(SavePathTest, OnlyTheSaveItselfIsEverWritten) {
+    const SavePath& row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "making a device needs root";
     fs::create_directory(dir / "elsewhere");
     WriteFile(dir / "elsewhere" / "keep.txt", "kept");
-    fs::create_directory_symlink(dir / "elsewhere", file);
-    FileStore store(file);
-    EXPECT_EQ(ErrorsNamingFile(), 1);
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(WithSuffix(file, ".damaged"))));
-    EXPECT_EQ(ReadFile(dir / "elsewhere" / "keep.txt"), "kept");
-    store.SetInt("a", 1);
-    store.Flush();
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
-    EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);
+    row.plant(dir, file);
+    auto before = Snapshot(dir);
+    const bool refused = *row.savedAt == '\0';
+    EXPECT_EQ(FileStore::Refusal(file).empty(), !refused) << FileStore::Refusal(file);
+
+    {
+        FileStore first(file), second(file);
+        first.SetInt("HighestLevelReached", 3);
+        second.SetInt("HighestLevelReached", 2);
+        // A second game on the same save writes all of its own save in the middle of the first's.
+        first.SetBeforeReplace([&second] { second.Flush(); });
+        first.Flush();
+    }
+
+    auto after = Snapshot(dir);
+    if (!refused) {
+        fs::path saved = dir / row.savedAt;
+        EXPECT_EQ(FileStore(saved).GetInt("HighestLevelReached", 1), 3);  // the last save whole
+        EXPECT_EQ(Errors(), 0);
+        before.erase(saved);
+        after.erase(saved);
+    } else {
+        EXPECT_GE(ErrorsNamingFile(), 2);  // at the start and at each save
+    }
+    EXPECT_EQ(after, before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SavePathTest,
+    ::testing::Values(
+        SavePath{"NewName", [](const fs::path&, const fs::path&) {}, "progress.json"},
+        SavePath{"RegularFile", [](const fs::path&, const fs::path& f) { WriteFile(f, R"({"HighestLevelReached": 1})"); },
+                 "progress.json"},
+        SavePath{"Device",
+                 [](const fs::path&, const fs::path& f) { ASSERT_EQ(::mknod(f.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
+                 "", true},
+        SavePath{"Fifo", [](const fs::path&, const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        SavePath{"Socket", [](const fs::path&, const fs::path& f) {
+                     sockaddr_un address{};
+                     address.sun_family = AF_UNIX;
+                     ASSERT_LT(f.string().size(), sizeof(address.sun_path));
+                     f.string().copy(address.sun_path, sizeof(address.sun_path) - 1);
+                     int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                     ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+                     ::close(s);  // the socket file stays
+                 }},
+        SavePath{"Folder", [](const fs::path&, const fs::path& f) {
+                     fs::create_directory(f);
+                     WriteFile(f / "inside.txt", "inside");
+                 }},
+        SavePath{"LinkToAFolder", [](const fs::path& d, const fs::path& f) { fs::create_directory_symlink(d / "elsewhere", f); }},
+        SavePath{"LinkToAFile", [](const fs::path&, const fs::path& f) {
+                     WriteFile(f.parent_path() / "real.json", R"({"HighestLevelReached": 1})");
+                     fs::create_symlink("real.json", f);
+                 }, "real.json"},
+        SavePath{"DanglingLink", [](const fs::path&, const fs::path& f) { fs::create_symlink("elsewhere/new.json", f); },
+                 "elsewhere/new.json"},
+        SavePath{"PlantedTempLink", [](const fs::path& d, const fs::path& f) {
+                     WriteFile(f, R"({"HighestLevelReached": 1})");
+                     fs::create_symlink(d / "elsewhere" / "keep.txt", WithSuffix(f, ".tmp"));
+                 }, "progress.json"}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(StoreTest, EveryRenameIsFollowedByASyncOfItsFolderWhoseFailureIsReported) {
     std::vector<fs::path> synced;
@@ -256,6 +321,25 @@ TEST_F(StoreTest, EveryRenameIsFollowedByASyncOfItsFolderWhoseFailureIsReported)
     EXPECT_EQ(Errors(), 3);
     EXPECT_NE(log.Entries().back().message.find("may not survive a power cut"), std::string::npos);
     EXPECT_EQ(FileStore(file).GetInt("a", 0), 1);  // the save itself went through
+}
+
+TEST_F(StoreTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const std::string damaged = "{\"HighestLevelReached\": 4, \"RoninUnl";
+    WriteFile(file, damaged);
+    auto refuse = [](const fs::path&, const fs::path&, std::error_code& ec) {
+        ec = std::make_error_code(std::errc::permission_denied);
+    };
+    FileStore store(file, nullptr, FileStore::SyncDirectory, refuse);
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+    EXPECT_NE(log.Entries().back().message.find("could not be moved aside"), std::string::npos);
+
+    store.SetInt("HighestLevelReached", 2);
+    store.Flush();
+    store.Flush();
+    EXPECT_EQ(ReadFile(file), damaged);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no new file beside it
+    EXPECT_EQ(ErrorsNamingFile(), 3);  // each refused save says so
 }
 
 TEST_F(StoreTest, ErrorsReachTheNoticesAsWellAsTheLog) {

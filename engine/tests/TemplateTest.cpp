@@ -54,10 +54,10 @@ struct TestHolder : Component {
     void OnPress() { ++presses; }
 
     static void Describe(Fields<TestHolder>& f) {
-        f.Field("count", &TestHolder::count);
-        f.Field("speed", &TestHolder::speed);
+        f.Field("count", &TestHolder::count, Range::From(0, 100));
+        f.Field("speed", &TestHolder::speed, Range::Above(0, 100));
         f.Field("label", &TestHolder::label);
-        f.Field("point", &TestHolder::point);
+        f.Field("point", &TestHolder::point, kPositionRange);
         f.Field("other", &TestHolder::other);
         f.Field("peer", &TestHolder::peer);
         f.Field("list", &TestHolder::list);
@@ -87,6 +87,7 @@ protected:
         world_ = std::make_unique<World>();
         library_ = std::make_shared<ResourceLibrary>(folder_);
         world_->GetServices().resources = library_;
+        world_->Scenes().SetBuilder([library = library_](const std::string& name, World& w) { return library->BuildScene(w, name); });
     }
     void TearDown() override {
         world_.reset();
@@ -267,7 +268,7 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
          R"({"children": [{"name": "PlayButton", "components": [{"type": "Button", "fields": {"interactable": 3}}]}]})",
          R"(object "Bad/PlayButton": component Button: field "interactable": expected true or false, got the number 3)"},
         {"a share past its range", R"({"components": [{"type": "AudioSource", "fields": {"duckVolume": 2}}]})",
-         R"(object "Bad": component AudioSource: field "duckVolume": expected a share from 0 to 1, got the number 2)"},
+         R"(object "Bad": component AudioSource: field "duckVolume": expected a number from 0 to 1, got the number 2)"},
         {"unknown component kind", R"({"components": [{"type": "Buton"}]})",
          R"(object "Bad": component 0: unknown component kind "Buton")"},
         {"unknown field", R"({"components": [{"type": "TestHolder", "fields": {"cuont": 1}}]})",

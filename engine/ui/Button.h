@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/CallTarget.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
@@ -16,19 +17,13 @@ class Fields;
 // A button. A click (a touch, or a headless `press`) runs its calls, in the order they were bound in
 // the template or added with AddCall, then the handlers of OnClick, when the button is active,
 // enabled and usable. A press by handler name finds the calls, not the OnClick handlers.
-class Button : public Component {
+class Button : public Component, public CallTarget {
 public:
-    // A call bound in the template or added with AddCall: a method, by name, of a component.
-    struct BoundCall {
-        Handle<Component> target;
-        std::string method;
-        std::function<void()> invoke;
-    };
-
     bool interactable = true;
 
     EventSink<>& OnClick() { return onClick_; }
-    void AddBoundCall(BoundCall call) { bound_.push_back(std::move(call)); }
+    // A call bound in the template or added with AddCall.
+    void AddBoundCall(BoundCall call) override { bound_.push_back(std::move(call)); }
     // A call added at run time to a method of a component, under that method's name, so that a
     // press by name reaches it as it reaches one bound in the template.
     template <class C>

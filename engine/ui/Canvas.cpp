@@ -5,7 +5,7 @@
 namespace engine {
 
 void Canvas::Describe(Fields<Canvas>& f) {
-    f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Field("sortingOrder", &Canvas::sortingOrder, Range::From(-32768, 32767));
     f.Property<bool>("enabled", &Component::SetEnabled);
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 void CanvasGroup::Describe(Fields<CanvasGroup>& f) {
-    f.Field("alpha", &CanvasGroup::alpha);
+    f.Field("alpha", &CanvasGroup::alpha, Range::From(0, 1));
     f.Field("interactable", &CanvasGroup::interactable);
 }
 

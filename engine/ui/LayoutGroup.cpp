@@ -18,8 +18,8 @@ void LayoutGroup::ForceRebuild() {
 }
 
 void LayoutGroup::Describe(Fields<LayoutGroup>& f) {
-    f.Field("spacing", &LayoutGroup::spacing);
-    f.Field("rowHeight", &LayoutGroup::rowHeight);
+    f.Field("spacing", &LayoutGroup::spacing, kPixelRange);
+    f.Field("rowHeight", &LayoutGroup::rowHeight, Range::From(0, 10000));
 }
 
 }  // namespace engine

@@ -16,10 +16,10 @@ Rect LayoutRect::Place(const Rect& parent) const {
 }
 
 void LayoutRect::Describe(Fields<LayoutRect>& f) {
-    f.Field("anchorMin", &LayoutRect::anchorMin);
-    f.Field("anchorMax", &LayoutRect::anchorMax);
-    f.Field("offsetMin", &LayoutRect::offsetMin);
-    f.Field("offsetMax", &LayoutRect::offsetMax);
+    f.Field("anchorMin", &LayoutRect::anchorMin, Range::From(0, 1));
+    f.Field("anchorMax", &LayoutRect::anchorMax, Range::From(0, 1));
+    f.Field("offsetMin", &LayoutRect::offsetMin, kPixelRange);
+    f.Field("offsetMax", &LayoutRect::offsetMax, kPixelRange);
 }
 
 }  // namespace engine

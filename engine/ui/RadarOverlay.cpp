@@ -93,7 +93,7 @@ void RadarOverlay::Update() {
 void RadarOverlay::Describe(Fields<RadarOverlay>& f) {
     f.Field("trackedTag", &RadarOverlay::trackedTag);
     f.Field("centreTag", &RadarOverlay::centreTag);
-    f.Field("range", &RadarOverlay::range);
+    f.Field("range", &RadarOverlay::range, Range::Above(0, 1000));
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 void Text::Describe(Fields<Text>& f) {
     f.Field("text", &Text::text);
     f.Field("color", &Text::color);
-    f.Field("fontSize", &Text::fontSize);
+    f.Field("fontSize", &Text::fontSize, Range::From(1, 1000));
     f.Property<bool>("enabled", &Component::SetEnabled);
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 void WearableRequirement::Describe(Fields<WearableRequirement>& f) {
-    f.Field("updateInterval", &WearableRequirement::updateInterval);
+    f.Field("updateInterval", &WearableRequirement::updateInterval, Range::From(0, 1000));
     f.Field("rotation", &WearableRequirement::rotation);
     f.Field("rotationNineDof", &WearableRequirement::rotationNineDof);
     f.Field("gyroscope", &WearableRequirement::gyroscope);

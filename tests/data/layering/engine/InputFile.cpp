@@ -1,0 +1,3 @@
+#include "engine/InputFile.h"
+
+#include "engine/data/DataFile.h"
