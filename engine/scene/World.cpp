@@ -37,7 +37,8 @@ World::~World() {
     for (auto& o : objects_) o->pendingDestroy_ = true;
     components_.clear();
     unstarted_.Clear();
-    stepping_.Clear();
+    updating_.Clear();
+    fixedStepping_.Clear();
     while (!objects_.empty()) objects_.pop_back();
     services_.reset();
     if (current == this) current = nullptr;
@@ -83,12 +84,16 @@ void World::RegisterComponent(Component* c) {
 void World::Reconsider(Component* c) {
     const bool steps = c->started_ && c->life_->alive && !c->pendingDestroy_ && c->enabled_ && c->object_ &&
                        c->object_->activeInHierarchy_;
-    if (steps == c->stepping_) return;
-    c->stepping_ = steps;
-    if (steps)
-        stepping_.Add(c->order_, c);
-    else
-        stepping_.Remove(c->order_);
+    auto keep = [c](bool in, bool& listed, detail::StepList& list) {
+        if (in == listed) return;
+        listed = in;
+        if (in)
+            list.Add(c->order_, c);
+        else
+            list.Remove(c->order_);
+    };
+    keep(steps && c->updates_, c->updating_, updating_);
+    keep(steps && c->fixedUpdates_, c->fixedStepping_, fixedStepping_);
 }
 
 void World::Unlist(Component* c) {
@@ -215,12 +220,12 @@ void World::Step(double dt) {
             break;
         }
         fixedAccumulator_ -= options_.fixedDeltaTime;
-        stepping_.Walk([&](Component* c) {
+        fixedStepping_.Walk([&](Component* c) {
             if (runs(c)) c->FixedUpdate();
         });
     }
 
-    stepping_.Walk([&](Component* c) {
+    updating_.Walk([&](Component* c) {
         if (runs(c)) c->Update();
     });
 

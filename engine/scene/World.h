@@ -147,7 +147,9 @@ private:
     DestroyLists destroyLists_;
     bool destroying_ = false;
     detail::StepList unstarted_;  // not started yet, in creation order
-    detail::StepList stepping_;   // started, and enabled and active when they joined
+    // Started, and enabled and active when they joined, of the kinds that have the step.
+    detail::StepList updating_;
+    detail::StepList fixedStepping_;
     std::uint64_t componentsMade_ = 0;
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
