@@ -106,6 +106,29 @@ TEST_F(FrameOrderTest, AnObjectMadeDuringAFrameTakesItsFirstStepInTheNextFrame) 
     EXPECT_EQ(notes, (std::vector<std::string>{"Start", "FixedUpdate", "Update"}));
 }
 
+TEST_F(FrameOrderTest, AKindStepsByTheStepsItHasOrInheritsInCreationOrder) {
+    // The frame leaves a kind out of a pass only when it keeps the engine's empty step.
+    class Updating : public Component {
+    public:
+        void Update() override { Note(Object().Name() + " Update"); }
+    };
+    class Inheriting : public Updating {};
+    class Fixed : public Component {
+    public:
+        void FixedUpdate() override { Note(Object().Name() + " FixedUpdate"); }
+    };
+    class Quiet : public Component {};
+    world.CreateObject("a")->AddComponent<Inheriting>();
+    world.CreateObject("b")->AddComponent<Fixed>();
+    world.CreateObject("c")->AddComponent<Quiet>();
+    world.CreateObject("d")->AddComponent<Recorder>();
+    world.CreateObject("e")->AddComponent<Updating>();
+    world.Step(0.02);
+    notes.clear();
+    world.Step(0.02);
+    EXPECT_EQ(notes, (std::vector<std::string>{"b FixedUpdate", "FixedUpdate", "a Update", "Update", "e Update"}));
+}
+
 TEST_F(FrameOrderTest, AStepThatSwitchesOthersIsSeenByTheRestOfTheSamePass) {
     // Each notes its name when it updates; the first one switches the others during its update.
     class Named : public Component {
