@@ -59,7 +59,7 @@ void EnemySpawner::Awake() {
 void EnemySpawner::Start() {
     const engine::Template* tutorial = engine::Resources::Load(kTutorialResource);
     if (!tutorial) {
-        engine::Log::Error(std::string("Could not make the tutorial: there is no template at ") + kTutorialResource + ".");
+        engine::Log::Error({"Could not make the tutorial: there is no template at ", kTutorialResource, "."});
         return;
     }
     _ftue = engine::Resources::Instantiate(*tutorial);

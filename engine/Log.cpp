@@ -44,6 +44,10 @@ void Log::Info(std::initializer_list<std::string_view> parts, const GameObject* 
     Write(LogLevel::Info, parts, context);
 }
 
+void Log::Error(std::initializer_list<std::string_view> parts, const GameObject* context) {
+    Write(LogLevel::Error, parts, context);
+}
+
 void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts, std::string_view context,
                 bool hasContext) {
     auto& lines = Lines();

@@ -29,6 +29,7 @@ public:
     static void Write(LogLevel level, std::string_view message, const GameObject* context);
     // A line of several parts, joined without building a text of its own first.
     static void Info(std::initializer_list<std::string_view> parts, const GameObject* context = nullptr);
+    static void Error(std::initializer_list<std::string_view> parts, const GameObject* context = nullptr);
     static void Write(LogLevel level, std::initializer_list<std::string_view> parts, const GameObject* context);
     // A line whose context is named by `context` (absent when `hasContext` is false).
     static void Write(LogLevel level, std::initializer_list<std::string_view> parts, std::string_view context,

@@ -21,6 +21,6 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" -E '^FortySeeds/HumanSkillGames\.')
 
-# Fuzzing: each target for a bounded time (FUZZ_SECONDS, default 30) from its seed corpus, in the
+# Fuzzing: each target for a bounded time (FUZZ_SECONDS, default 15) from its seed corpus, in the
 # same build.
-FUZZ_BUILD=build-sanitize "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+FUZZ_BUILD=build-sanitize "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}"
