@@ -1,6 +1,7 @@
 #include "app/HeadlessOptions.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 
 #include "app/Script.h"
@@ -55,7 +56,7 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         }
         static const char* const known[] = {"--script",   "--trace", "--seed", "--dt",          "--max-time",
                                             "--prefs",    "--pref",  "--assets", "--start-scene", "--skill",
-                                            "--audio-out"};
+                                            "--audio-out", "--phone", "--phone-token"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
@@ -74,6 +75,20 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             else if (option == "--assets") o.assetsFolder = value;
             else if (auto problem = engine::datafile::NameProblem(value, "scene name"); !problem.empty()) Fail(option, problem);
             else o.startScene = value;
+        } else if (option == "--phone") {
+            auto colon = value.rfind(':');
+            int port = 0;
+            if (colon == std::string::npos || colon == 0 || !WholeNumber(value.substr(colon + 1), port) || port < 0 ||
+                port > 65535)
+                Fail(option, "'" + value + "' is not HOST:PORT (an IP address and a port, 0 to 65535)");
+            o.phoneHost = value.substr(0, colon);
+            o.phonePort = port;
+        } else if (option == "--phone-token") {
+            // It goes into an address as it stands.
+            bool plain = !value.empty() && value.size() <= 128;
+            for (char c : value) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+            if (!plain) Fail(option, "'" + value + "' is not 1 to 128 letters, digits, '-' or '_'");
+            o.phoneToken = value;
         } else if (option == "--skill") {
             if (value == "expert") o.skill = Skill::Expert;
             else if (value == "human") o.skill = Skill::Human;
@@ -101,6 +116,7 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         }
     }
     if (skillGiven && !o.autoplay) Fail("--skill", "is the built-in player's, and needs --autoplay");
+    if (!o.phoneToken.empty() && o.phoneHost.empty()) Fail("--phone-token", "is the phone controller's, and needs --phone");
     return o;
 }
 
@@ -108,7 +124,7 @@ const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
            "                          [--start-scene NAME] [--assets DIR] [--autoplay [--skill expert|human]]\n"
-           "                          [--audio-out FILE]\n"
+           "                          [--audio-out FILE] [--phone HOST:PORT [--phone-token T]]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
            "  --trace FILE        where the trace of JSON lines goes ('-' for standard output)\n"
@@ -127,6 +143,9 @@ const char* HeadlessOptions::Usage() {
            "                      from the seed\n"
            "  --audio-out FILE    the run's binaural mix, as a player hears it, written as a WAV file\n"
            "                      (16-bit stereo, 48 kHz) lasting as long as the run's game time\n"
+           "  --phone HOST:PORT   the phone controller's server listens there (port 0: a free one) and\n"
+           "                      prints its address; phones' motion, touches and head reach the game\n"
+           "  --phone-token T     the pairing token in that address, instead of a random one\n"
            "\n"
            "Exit status: 0 when the run reached its end, 1 when a script line failed, 2 for a bad\n"
            "command line or a script that does not parse. With --autoplay: 0 when the winner screen\n"

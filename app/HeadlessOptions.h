@@ -36,6 +36,9 @@ struct HeadlessOptions {
     bool autoplay = false;              // after the script, the built-in player plays to the winner screen
     Skill skill = Skill::Expert;        // how well the built-in player plays
     std::string audioOut;               // empty: no sound is mixed; else the WAV file the mix goes to
+    std::string phoneHost;              // empty: no phone controller; else the address it listens on
+    int phonePort = 0;                  // 0: a free port
+    std::string phoneToken;             // empty: a random pairing token
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/Autoplayer.h"
+#include "app/GameBoot.h"
 #include "app/GameHost.h"
+#include "app/PhoneFeed.h"
 #include "app/TraceWriter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -184,7 +186,7 @@ private:
 
 }  // namespace
 
-int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders) {
+int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders, const Phones& phones) {
     std::unique_ptr<Script> script;
     if (!options.scriptFile.empty()) {
         try {
@@ -206,11 +208,31 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         }
         trace = &file;
     }
-    return Run(options, probe, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout, recorders);
+    return Run(options, probe, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout, recorders, phones);
 }
 
 int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                        std::ostream& errors, std::ostream* output, const Recorders& recorders) {
+                        std::ostream& errors, std::ostream* output, const Recorders& recorders, const Phones& phones) {
+    std::unique_ptr<engine::PhoneLink> phone;
+    std::optional<PhoneTexts> phoneTexts;
+    if (!options.phoneHost.empty()) {
+        if (!phones) {
+            errors << "--phone: this build has no phone controller (Boost and OpenSSL were not found when it was built)\n";
+            return 2;
+        }
+        std::string problem;
+        phoneTexts = PhoneTexts::Read(GameBoot::AssetsFolder(options.assetsFolder), problem);
+        if (!phoneTexts) {
+            errors << "--phone: " << problem << '\n';
+            return 2;
+        }
+        phone = phones(options, problem);
+        if (!phone) {
+            errors << "--phone: " << problem << '\n';
+            return 2;
+        }
+        errors << "phone: " << phone->Address() << std::endl;
+    }
     std::unique_ptr<engine::AudioRecorder> recorder;
     std::unique_ptr<engine::AudioDevice> audio;
     if (!options.audioOut.empty()) {
@@ -241,6 +263,8 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio)}, errors);
     engine::World& world = host.World();
     Session session(script, probe, world, input, head, time, errors, options.dt);
+    std::unique_ptr<PhoneFeed> feed;
+    if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, head, probe, std::move(*phoneTexts));
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
         autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed);
@@ -249,7 +273,8 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     if (trace) host.TraceTo(*trace);
     host.Logged().Add([&session](engine::LogEntry e) { session.OnLog(e.message); });
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
-    world.InputRead().Add([&session, &autoplayer] {
+    world.InputRead().Add([&session, &autoplayer, &feed] {
+        if (feed) feed->Step();
         session.OnInput();
         if (autoplayer && session.Finished() && !session.Stopped()) autoplayer->Step();
     });
@@ -267,7 +292,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         errors << "--trace: the trace could not be written (" << host.TraceError() << "); the run stopped\n";
         return true;
     };
-    int status = host.Run([&session] { return session.TakeFrame(); },
+    int status = host.Run([&session, &feed, &world] {
+                              if (feed) feed->Pace(world.UnscaledTime());
+                              return session.TakeFrame();
+                          },
                           [&]() -> std::optional<int> {
                               if (recorder) recorder->RecordUntil(world.UnscaledTime());
                               if (!host.TraceError().empty()) return kTraceFailed;

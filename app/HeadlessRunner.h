@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioRecorder.h"
+#include "engine/platform/PhoneLink.h"
 
 #include "app/GameProbe.h"
 #include "app/HeadlessOptions.h"
@@ -33,6 +34,9 @@ public:
     // Makes the recorder of --audio-out for a file, or none with `error` set; the app gives one
     // where it has a mixing backend.
     using Recorders = std::function<std::unique_ptr<engine::AudioRecorder>(const std::string& file, std::string& error)>;
+    // Starts the phone controller's server of --phone, or gives none with `error` set; the app
+    // gives one where it has the server.
+    using Phones = std::function<std::unique_ptr<engine::PhoneLink>(const HeadlessOptions& options, std::string& error)>;
 
     // Returns the exit status: 0 at the run's end, 1 when a script line failed, 2 for a script
     // that does not parse or a file that cannot be opened. Messages go to standard error. With
@@ -40,13 +44,17 @@ public:
     // when it has reached the winner screen (status 0) or by the time limit (status 1).
     // With options.audioOut, `recorders` mixes the run's sound into that file (without one the
     // command line is bad).
-    static int Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders = {});
+    // With options.phoneHost, `phones` starts the server, whose address is printed on standard error
+    // ("phone: ADDRESS"), and frames keep to wall-clock time.
+    static int Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders = {},
+                   const Phones& phones = {});
 
     // The same with the script already parsed (nullptr for none), the trace written to `trace`
     // (nullptr for none) and an autoplayed run's summary line to `output` (nullptr for none);
     // options.scriptFile and options.traceFile are not looked at.
     static int Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                   std::ostream& errors, std::ostream* output = nullptr, const Recorders& recorders = {});
+                   std::ostream& errors, std::ostream* output = nullptr, const Recorders& recorders = {},
+                   const Phones& phones = {});
 };
 
 }  // namespace velkaro

@@ -21,6 +21,23 @@
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
 #endif
+#ifdef VELKARO_WITH_PHONE
+#include <cstdlib>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include "app/GameBoot.h"
+#include "app/PhoneTexts.h"
+#include "engine/InputFile.h"
+#include "engine/phone/PhoneServer.h"
+#include "engine/phone/PhoneWearable.h"
+#include "engine/phone/QrCode.h"
+#include "engine/Services.h"
+#include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
+#endif
 
 namespace {
 
@@ -36,11 +53,72 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out"})
+    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
 }
+
+#ifdef VELKARO_WITH_PHONE
+// This user's folder for the game's files as SDL names it on Linux, so that headless runs and the
+// window keep one certificate, which a phone's browser is then asked to trust only once.
+std::filesystem::path UserDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "Velkaro" / "Velkaro";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/Velkaro/Velkaro";
+    return "velkaro-data";
+}
+
+// The phone controller's server on `host`:`port`, serving the page from the content folder.
+std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, int port, const std::string& token,
+                                                      const std::string& assetsFolder,
+                                                      const std::filesystem::path& dataFolder, std::string& error) {
+    auto pageFile = velkaro::GameBoot::AssetsFolder(assetsFolder) / "phone" / "controller.html";
+    std::string problem;
+    auto page = engine::InputFile::Read(pageFile, engine::InputFile::kMaxContentBytes, problem);
+    if (!page) {
+        error = pageFile.generic_string() + ": " + problem;
+        return nullptr;
+    }
+    engine::PhoneServer::Settings settings;
+    settings.host = host;
+    settings.port = port;
+    settings.token = token;
+    settings.certificateFolder = dataFolder;
+    settings.page = std::move(*page);
+    auto server = std::make_unique<engine::PhoneServer>();
+    if (!server->Start(settings)) {
+        error = server->Error();
+        return nullptr;
+    }
+    return server;
+}
+#endif
+
+#if defined(VELKARO_WITH_PHONE) && defined(VELKARO_WITH_SDL)
+// This machine's address on the local network that a phone can reach: an IPv4 address of an
+// interface that is up and not the loopback, a private one first; the loopback when there is none.
+std::string LocalNetworkAddress() {
+    ifaddrs* all = nullptr;
+    std::string found;
+    bool foundPrivate = false;
+    if (getifaddrs(&all) == 0) {
+        for (ifaddrs* a = all; a; a = a->ifa_next) {
+            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK))
+                continue;
+            auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
+            std::uint32_t ip = ntohl(in->sin_addr.s_addr);
+            bool isPrivate = (ip >> 24) == 10 || (ip >> 20) == 0xac1 || (ip >> 16) == 0xc0a8;
+            if (!found.empty() && (foundPrivate || !isPrivate)) continue;
+            char text[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+            found = text;
+            foundPrivate = isPrivate;
+        }
+        freeifaddrs(all);
+    }
+    return found.empty() ? "127.0.0.1" : found;
+}
+#endif
 
 int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_SDL
@@ -78,6 +156,56 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         return std::string(t->ConnectedDevice() ? "receiving" : "waiting for datagrams");
     });
 #endif
+#ifdef VELKARO_WITH_PHONE
+    // The phones: listening only while the panel's phone row is chosen, on this machine's address
+    // on the local network; the sword's readings go to the window's platform, the head is a row.
+    engine::PhoneWearable* phone = nullptr;
+    std::size_t phoneIndex = 0;
+    std::string phoneProblem;
+    std::optional<velkaro::PhoneTexts> texts =
+        velkaro::PhoneTexts::Read(velkaro::GameBoot::AssetsFolder(options.assetsFolder), phoneProblem);
+    if (!texts) std::cerr << "velkaro: the phone controller is left out: " << phoneProblem << '\n';
+    engine::SdlPlatform* sdlPlatform = platform.get();
+    std::filesystem::path dataFolder = engine::SdlFrontEnd::PrefsFolder();
+    if (dataFolder.empty()) dataFolder = UserDataFolder();
+    if (texts) {
+        auto phoneDevice = std::make_unique<engine::PhoneWearable>(
+            [&options, &texts, dataFolder](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+                std::string host = LocalNetworkAddress();
+                auto server = StartPhoneServer(host, texts->port, "", options.assetsFolder, dataFolder, error);
+                // Its port taken, another: the phone then asks once more to trust the certificate.
+                if (!server) server = StartPhoneServer(host, 0, "", options.assetsFolder, dataFolder, error);
+                return server;
+            },
+            [sdlPlatform](const engine::PhoneLink::Readings& r) {
+                sdlPlatform->SetPhoneSword(r.swordConnected, r.acceleration, r.touches);
+            });
+        phone = phoneDevice.get();
+        phoneIndex = wearable->Add(std::move(phoneDevice));
+        window->Panel().Add(texts->row, [phone, &texts] {
+            if (!phone->On()) return phone->Error().empty() ? std::string() : texts->cannotListen + ": " + phone->Error();
+            std::string state = texts->listening;
+            if (phone->SwordHeard()) state += ", " + texts->swordHeard;
+            state += ", " + (phone->HeadHeard() ? texts->headHeard : texts->headSilent);
+            return state;
+        });
+        window->SetPanelPicture([phone] {
+            engine::SdlFrontEnd::PanelPicture picture;
+            if (!phone->On()) return picture;
+            std::string address = phone->Link()->Address();
+            if (auto code = engine::QrCode::Encode(address)) {
+                picture.size = code->Size();
+                picture.dark = code->Modules();
+            }
+            picture.caption = address;
+            return picture;
+        });
+        sdlPlatform->SetVibration([phone] {
+            if (phone->On() && phone->SwordHeard()) phone->Link()->Vibrate();
+        });
+    }
+    engine::SwitchableWearable* switchable = wearable.get();
+#endif
     backends.wearable = std::move(wearable);
     platform->SetRecentre([] { engine::WearableDevice::Current().RequestRecentre(); });
     backends.platform = std::move(platform);
@@ -85,7 +213,34 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     host.EchoLogErrors();
     window->DrawEvery(host.World());
     if (int status = host.Start()) return status;
-    return host.Run([&window] { return window->NextFrameTime(); },
+#ifdef VELKARO_WITH_PHONE
+    // Switched on with the phone's row, off with another unless a sword phone is in hand; what it
+    // does is said as well as shown.
+    bool wasOn = false, swordWas = false, headWas = false;
+    auto phoneStep = [&] {
+        if (!phone) return;
+        // A sword in hand keeps it on when the head is then chosen among the others.
+        phone->SetOn(switchable->Chosen() == phoneIndex || (phone->On() && phone->SwordHeard()));
+        auto say = [&host](const std::string& text) {
+            if (auto& speech = host.World().GetServices().speech) speech->Speak(text, false);
+        };
+        if (phone->On() && !wasOn) say(texts->switchedOn + phone->Link()->Address());
+        if (phone->SwordHeard() && !swordWas) say(texts->swordConnected);
+        if (phone->HeadHeard() && !headWas) say(texts->headConnected);
+        if ((swordWas && !phone->SwordHeard()) || (headWas && !phone->HeadHeard())) say(texts->silent);
+        wasOn = phone->On();
+        swordWas = phone->SwordHeard();
+        headWas = phone->HeadHeard();
+        if (phone->On())
+            phone->Link()->ShowState(texts->RoundState(probe.ModeName(), probe.LevelScore()));
+    };
+#else
+    auto phoneStep = [] {};
+#endif
+    return host.Run([&window, &phoneStep] {
+                        phoneStep();
+                        return window->NextFrameTime();
+                    },
                     [&]() -> std::optional<int> {
                         if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
                         return std::nullopt;
@@ -126,7 +281,13 @@ int main(int argc, char** argv) {
             return engine::WavRecorder::Open(file, error);
         };
 #endif
-        return velkaro::HeadlessRunner::Run(options, probe, recorders);
+        velkaro::HeadlessRunner::Phones phones;
+#ifdef VELKARO_WITH_PHONE
+        phones = [](const velkaro::HeadlessOptions& o, std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+            return StartPhoneServer(o.phoneHost, o.phonePort, o.phoneToken, o.assetsFolder, UserDataFolder(), error);
+        };
+#endif
+        return velkaro::HeadlessRunner::Run(options, probe, recorders, phones);
     }
     if (auto name = HeadlessOnly(args)) {
         std::cerr << "velkaro: " << *name << " needs --headless\n";

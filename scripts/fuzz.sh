@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build=${FUZZ_BUILD:-build-sanitize}
 dir="$root/$build"
-targets=(script save_file content content_edit head_tracker_datagram)
+targets=(script save_file content content_edit head_tracker_datagram phone_message)
 
 "$root/scripts/sanitized-build.sh" "$build"
 

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ clang lld cmake make pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev libopenal-dev libopenal-data
-          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth)
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth libboost-dev libssl-dev libqrencode-dev
+          chromium python3)
 
 missing=()
 for p in "${packages[@]}"; do

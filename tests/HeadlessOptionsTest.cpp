@@ -54,6 +54,15 @@ TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.audioOut, "run.wav");
 }
 
+TEST(HeadlessOptions, PhoneNamesTheControllersAddress) {
+    HeadlessOptions o = HeadlessOptions::Parse({"--phone", "0.0.0.0:8443", "--phone-token=abc-1_2"});
+    EXPECT_EQ(o.phoneHost, "0.0.0.0");
+    EXPECT_EQ(o.phonePort, 8443);
+    EXPECT_EQ(o.phoneToken, "abc-1_2");
+    EXPECT_EQ(HeadlessOptions::Parse({"--phone=::1:0"}).phoneHost, "::1");
+    EXPECT_TRUE(HeadlessOptions::Parse({}).phoneHost.empty());
+}
+
 TEST(HeadlessOptions, AssetsNamesTheContentFolder) {
     EXPECT_TRUE(HeadlessOptions::Parse({}).assetsFolder.empty());
     EXPECT_EQ(HeadlessOptions::Parse({"--assets", "mods/assets"}).assetsFolder, "mods/assets");
@@ -104,6 +113,12 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--autoplay", "--skill=Human"}, "--skill: 'Human' is not a skill: expert or human"},
         {{"--autoplay", "--skill"}, "--skill: needs a value"},
         {{"--skill", "human"}, "--skill: is the built-in player's, and needs --autoplay"},
+        {{"--phone", "127.0.0.1"}, "--phone: '127.0.0.1' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
+        {{"--phone", ":80"}, "--phone: ':80' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
+        {{"--phone", "127.0.0.1:65536"}, "--phone: '127.0.0.1:65536' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
+        {{"--phone", "127.0.0.1:x"}, "--phone: '127.0.0.1:x' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
+        {{"--phone", "127.0.0.1:0", "--phone-token", "a&b"}, "--phone-token: 'a&b' is not 1 to 128 letters, digits, '-' or '_'"},
+        {{"--phone-token", "abc"}, "--phone-token: is the phone controller's, and needs --phone"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.args), c.message) << c.args[0];
 }

@@ -12,6 +12,8 @@
 
 #include "app/GameProbe.h"
 #include "app/HeadlessRunner.h"
+#include "app/PhoneTexts.h"
+#include "app/GameBoot.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Component.h"
 #include "engine/platform/Device.h"
@@ -438,6 +440,38 @@ TEST_F(HeadlessRunnerTest, AudioOutNeedsABuildThatMixesAndARecorderThatOpens) {
     };
     EXPECT_EQ(HeadlessRunner::Run(o, probe, nullptr, nullptr, errors, nullptr, refusing), 2);
     EXPECT_EQ(errors.str(), "--audio-out: cannot record to 'run.wav': no room\n");
+}
+
+TEST(PhoneTexts, TheGamesOwnAreReadAndAFaultNamesTheFileAndTheField) {
+    std::string error;
+    auto texts = velkaro::PhoneTexts::Read(velkaro::GameBoot::DefaultAssetsFolder(), error);
+    ASSERT_TRUE(texts) << error;
+    EXPECT_EQ(texts->RoundState("Main", 120), texts->playing + "120");
+    EXPECT_EQ(texts->RoundState("ModeSelect", 0), texts->inMenus);
+
+    TempFolder dir;
+    std::filesystem::create_directories(dir.File("phone"));
+    const std::string file = (std::filesystem::path(dir.File("")) / velkaro::PhoneTexts::kFile).generic_string();
+    const struct {
+        const char* text;
+        std::string error;
+    } cases[] = {
+        {"[1]", file + ": not a JSON object"},
+        {"{", file + ": not a JSON object"},
+        {R"({"port": 0})", file + ": \"port\" is not a port, 1 to 65535"},
+        {R"({"port": "8443"})", file + ": \"port\" is not a port, 1 to 65535"},
+        {R"({"port": 8443, "row": ""})", file + ": \"row\" is not a text"},
+        {R"({"port": 8443, "row": "Phone", "listening": 1})", file + ": \"listening\" is not a text"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.text;
+        error.clear();
+        EXPECT_FALSE(velkaro::PhoneTexts::Read(dir.File(""), error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(velkaro::PhoneTexts::Read(dir.File(""), error));
+    EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
 }
 
 TEST_F(HeadlessRunnerTest, PrefsFileIsReadAtStartAndWrittenAsTheGameSaves) {

@@ -212,6 +212,71 @@ TEST(ScriptRun, TheScriptsTouchHeadAndSwingReachThePlayer) {
 
 namespace {
 
+// Phones that hold a thumb on the screen, let go, swing, then a head phone that looks down, one
+// reading a poll; it hears what the game sends back.
+class ReplayedPhones : public engine::PhoneLink {
+public:
+    Readings Poll() override {
+        ++polls;
+        Readings r;
+        r.swordConnected = true;
+        r.headConnected = polls >= 70;
+        if (polls == 10) r.touches = 1;
+        if (polls == 30) r.touches = 0;
+        if (polls == 50) r.acceleration = engine::Vector3{3, -1, 0};
+        if (polls == 51) r.acceleration = engine::Vector3{0, -1, 0};
+        if (polls == 70) r.head = engine::Vector3{0, 80, 0};
+        return r;
+    }
+    engine::PhoneDrops Drops() const override { return {}; }
+    void Vibrate() override {}
+    void ShowState(const std::string& text) override { *state = text; }
+    std::string Address() const override { return "https://127.0.0.1:1/?k=t"; }
+
+    int polls = 0;
+    std::string* state = nullptr;
+};
+
+}  // namespace
+
+TEST(ScriptRun, ThePhonesReadingsReachThePlayerThroughTheScriptsSeams) {
+    HeadlessOptions options;
+    options.startScene = "MainScene";
+    options.phoneHost = "127.0.0.1";
+    std::string state;
+    HeadlessRunner::Phones phones = [&state](const HeadlessOptions&, std::string&) -> std::unique_ptr<engine::PhoneLink> {
+        auto link = std::make_unique<ReplayedPhones>();
+        link->state = &state;
+        return link;
+    };
+    Script script = Script::Parse("wait log Phone: the head is connected within 3\n+0.3 quit\n", "phone.vks");
+    velkaro::VelkaroProbe probe;
+    std::ostringstream trace, errors;
+    ASSERT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors, nullptr, {}, phones), 0) << errors.str();
+    EXPECT_NE(errors.str().find("phone: https://127.0.0.1:1/?k=t"), std::string::npos) << errors.str();
+    std::vector<std::string> sounds;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        if (j.at("ev") == "audio" && j.at("object") == "Player" && j.at("op") == "play")
+            sounds.push_back(j.at("clip").get<std::string>());
+    }
+    ASSERT_EQ(sounds.size(), 4u) << trace.str();
+    EXPECT_EQ(sounds[0], "BlockActivate");
+    EXPECT_EQ(sounds[1], "BlockDeactivate");
+    EXPECT_EQ(sounds[2].rfind("PlayerSwing", 0), 0u) << sounds[2];
+    EXPECT_EQ(sounds[3], "Duck");
+    EXPECT_NE(trace.str().find("Phone: the sword is connected"), std::string::npos);
+    EXPECT_FALSE(state.empty()) << "the round's state goes back to the page";
+
+    // Without a server in the build, --phone is a bad command line.
+    std::ostringstream none;
+    EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, nullptr, none), 2);
+    EXPECT_NE(none.str().find("--phone: this build has no phone controller"), std::string::npos) << none.str();
+}
+
+namespace {
+
 // Whether `milestones` appear in `course` in that order, others between them allowed.
 bool InOrder(const Lines& course, const Lines& milestones, std::string& missing) {
     std::size_t at = 0;

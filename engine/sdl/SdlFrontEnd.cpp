@@ -26,6 +26,10 @@ std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() {
 void SdlFrontEnd::DrawEvery(World& world) {
     world.Present().Add([this, &world] {
         if (SdlDevicePanel::Wearable()) renderer_.SetPanelText(panel_.Lines());
+        if (picture_) {
+            PanelPicture p = picture_();
+            renderer_.SetPanelPicture(p.size, std::move(p.dark), std::move(p.caption));
+        }
         renderer_.Draw(world);
         SDL_RenderPresent(window_->Renderer());
     });

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/SdlDevicePanel.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -27,6 +29,14 @@ public:
     std::unique_ptr<SdlPlatform> MakePlatform();
     // The rows of the panel, one for each device of the world's SwitchableWearable.
     SdlDevicePanel& Panel() { return panel_; }
+    // Asked each frame while the panel is shown for a picture to draw under it (a QR code's
+    // modules, row by row, and a caption); a size of 0 draws none.
+    struct PanelPicture {
+        int size = 0;
+        std::vector<bool> dark;
+        std::string caption;
+    };
+    void SetPanelPicture(std::function<PanelPicture()> picture) { picture_ = std::move(picture); }
     SdlRenderer& Renderer() { return renderer_; }
     const SdlWindow& Window() const { return *window_; }
     // From now on, each of the world's frames is drawn and shown at its present step.
@@ -44,6 +54,7 @@ private:
     SdlRenderer renderer_;
     SdlDevicePanel panel_;
     std::uint64_t lastFrame_ = 0;
+    std::function<PanelPicture()> picture_;
 };
 
 }  // namespace engine

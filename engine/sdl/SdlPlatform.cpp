@@ -141,12 +141,24 @@ Vector3 SdlPlatform::Acceleration() const {
         float data[3] = {};
         if (SDL_GameControllerGetSensorData(controller_, SDL_SENSOR_ACCEL, data, 3) == 0) return PhoneAcceleration(data);
     }
-    return swing_ ? kRest + kCut : kRest;
+    Vector3 still = phoneAcceleration_.value_or(kRest);
+    return swing_ ? still + kCut : still;
+}
+
+void SdlPlatform::SetPhoneSword(bool heard, std::optional<Vector3> acceleration, std::optional<int> touches) {
+    if (!heard) {
+        phoneAcceleration_.reset();
+        phoneTouches_ = 0;
+        return;
+    }
+    if (acceleration) phoneAcceleration_ = acceleration;
+    if (touches) phoneTouches_ = *touches;
 }
 
 void SdlPlatform::Vibrate() {
     constexpr Uint32 kVibration = 200;  // milliseconds
     if (controller_) SDL_GameControllerRumble(controller_, 0xffff, 0xffff, kVibration);
+    if (vibrate_) vibrate_();
 }
 
 void SdlPlatform::Press(int id, Vector2 layout) {
@@ -163,7 +175,7 @@ int SdlPlatform::FingerId(std::int64_t finger) {
 void SdlPlatform::ClaimPointer(int id) { held_.Claim(id); }
 
 int SdlPlatform::TouchCount() const {
-    return held_.Unclaimed();
+    return held_.Unclaimed() + phoneTouches_;
 }
 
 void SdlPlatform::SetSleepTimeout(int timeout) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -49,6 +50,12 @@ public:
     void SetMouseLook(std::function<VirtualHeadWearable*()> look) { look_ = std::move(look); }
     bool MouseHeld() const { return mouseHeld_; }
     bool HasController() const { return controller_ != nullptr; }
+    // A phone held as the sword, once a frame: while it is heard its acceleration is the phone's
+    // (a cut key still adds its cut) and its fingers add to the window's; a reading left out keeps
+    // the last.
+    void SetPhoneSword(bool heard, std::optional<Vector3> acceleration, std::optional<int> touches);
+    // Called on each vibration too, for the phone that is the sword.
+    void SetVibration(std::function<void()> vibrate) { vibrate_ = std::move(vibrate); }
 
     int TouchCount() const override;
     const std::vector<Pointer>& PointersDown() const override { return down_; }
@@ -94,6 +101,9 @@ private:
     int nextFinger_ = 1;  // 0 is the mouse
     int sleepTimeout_ = kSystemSleepSetting;
     bool quit_ = false;
+    std::optional<Vector3> phoneAcceleration_;
+    int phoneTouches_ = 0;
+    std::function<void()> vibrate_;
 };
 
 }  // namespace engine

@@ -112,6 +112,21 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     Fill(fit.ToOutput(PanelBox(panelText_.size())), kPanel);
     for (std::size_t i = 0; i < panelText_.size(); ++i)
         text_.Draw(panelText_[i], kPanelLine * fit.Scale(), kPanelText, fit.ToOutput(PanelLineArea(i, panelText_.size())));
+    if (pictureSize_ <= 0 || picture_.size() != static_cast<std::size_t>(pictureSize_) * pictureSize_) return;
+    // Under the panel, light with a quiet zone of four modules round it, as cameras expect.
+    Rect box = PanelBox(panelText_.size());
+    float top = box.y + box.height + 24;
+    float side = std::min(ScreenLayout::kHeight - top - 24 - kPanelLine * 1.5f, box.width * 0.75f);
+    if (side <= 0) return;
+    float module = side / static_cast<float>(pictureSize_ + 8);
+    Rect square{(ScreenLayout::kWidth - side) / 2, top, side, side};
+    Fill(fit.ToOutput(square), kPanelText);
+    for (int y = 0; y < pictureSize_; ++y)
+        for (int x = 0; x < pictureSize_; ++x)
+            if (picture_[static_cast<std::size_t>(y * pictureSize_ + x)])
+                Fill(fit.ToOutput({square.x + (x + 4) * module, square.y + (y + 4) * module, module, module}), kBars);
+    text_.Draw(pictureCaption_, kPanelLine * 0.6f * fit.Scale(), kPanelText,
+               fit.ToOutput({box.x, top + side, box.width, kPanelLine * 1.5f}));
 }
 
 void SdlRenderer::Draw(World& world) {

@@ -30,6 +30,13 @@ public:
     void Draw(World& world);
     // What the connection panel says while it is shown, one line per entry.
     void SetPanelText(std::vector<std::string> lines) { panelText_ = std::move(lines); }
+    // A square of dark and light modules (a QR code, row by row) drawn under the panel with a line
+    // under it; an empty one draws nothing.
+    void SetPanelPicture(int size, std::vector<bool> dark, std::string caption) {
+        pictureSize_ = size;
+        picture_ = std::move(dark);
+        pictureCaption_ = std::move(caption);
+    }
 
     // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
     // the middle of the screen, between the HUD's top rows and its radar button.
@@ -46,6 +53,9 @@ private:
     SDL_Renderer* renderer_;
     SdlText text_;
     std::vector<std::string> panelText_{"Connect your head tracker"};
+    int pictureSize_ = 0;
+    std::vector<bool> picture_;
+    std::string pictureCaption_;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@ ambience, under the speech, and louder in the ear on their side.
 
 Each recording is made twice, the second time from a copy of the content with the ambience turned
 off: the difference of the two is the ambience alone, as it sounded under each cue. Needs
-python3-numpy and libebur128-1 (the loudness, per EBU R128).
+python3-numpy, libebur128-1 (the loudness, per EBU R128) and sox (to read Ogg clips).
 """
 
 import argparse
@@ -44,8 +44,9 @@ wait log Spawning a random level 4 enemy! within 3
 +{seconds} quit
 """
 
-# Seeds whose Ronin round's enemy comes from a side: kind -> seed.
-SIDE_SEEDS = {"Harpy": 1, "Oni": 13, "Ninja": 7, "Kappa": 9, "Tengu": 24}
+# The enemy kinds whose cues are measured, each from a Ronin round whose first enemy is of that kind
+# and walks in from a side.
+KINDS = ("Harpy", "Oni", "Ninja", "Kappa", "Tengu")
 
 # Cues a player acts on, by the clip's name after the kind (StarWarning is the Ninja's star).
 CUES = ("Footstep", "Warning", "Swing", "StarWarning")
@@ -161,6 +162,31 @@ def cue_events(records, clip_lengths):
     return out
 
 
+def side_seeds(velkaro, assets, script, work):
+    """kind -> the first seed whose round brings that kind in first, from a side. Found from the
+    trace alone, so that a change to the level's list or the spawn points leaves no kind out."""
+    found = {}
+    trace = work / "seed.trace"
+    for seed in range(1, 201):
+        cmd = [str(velkaro), "--headless", "--assets", str(assets), "--script", str(script), "--trace", str(trace),
+               "--seed", str(seed), "--pref", "RoninUnlocked=1"]
+        subprocess.run(cmd, capture_output=True, check=True)
+        for line in trace.read_text().splitlines():
+            r = json.loads(line)
+            if r["ev"] == "audio" and r["op"] in ("play", "play-delayed") and r.get("pos") and "(Clone)" in r["object"]:
+                kind = r["object"].removesuffix("(Clone)")
+                x, _, z = r["pos"]
+                if kind in KINDS and kind not in found and abs(x) > abs(z):
+                    found[kind] = seed
+                break
+        if len(found) == len(KINDS):
+            break
+    missing = [k for k in KINDS if k not in found]
+    if missing:
+        raise SystemExit(f"no seed from 1 to 200 brings {', '.join(missing)} in first from a side")
+    return found
+
+
 def window(x, start, end, rate=48000):
     return x[int(start * rate):int(end * rate)]
 
@@ -218,7 +244,7 @@ def main():
     print("| kind | seed | side | cue | plays | level dBFS | over ambience dB | side ear dB |")
     print("|---|---|---|---|---|---|---|---|")
     cue_levels, own_levels = [], []
-    for kind, seed in SIDE_SEEDS.items():
+    for kind, seed in side_seeds(args.velkaro, args.assets, script, work).items():
         full, records = record(args.velkaro, args.assets, script, work / f"ronin-{seed}.wav", ["--seed", str(seed), "--pref", "RoninUnlocked=1"])
         cues, _ = record(args.velkaro, muted, script, work / f"ronin-{seed}-muted.wav", ["--seed", str(seed), "--pref", "RoninUnlocked=1"])
         ambience = full - cues

@@ -185,6 +185,29 @@ TEST_F(SdlPlatformTest, SpaceOrTheRightButtonIsOneCut) {
     EXPECT_EQ(platform->TouchCount(), 0) << "no touch held";
 }
 
+TEST_F(SdlPlatformTest, APhoneHeldAsTheSwordMovesAndTouchesWhileItIsHeard) {
+    int vibrations = 0;
+    platform->SetVibration([&vibrations] { ++vibrations; });
+    platform->SetPhoneSword(true, Vector3{0.5f, -1, 0}, 1);
+    Mouse(SDL_MOUSEBUTTONDOWN, {540, 1500});
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), (Vector3{0.5f, -1, 0}));
+    EXPECT_EQ(platform->TouchCount(), 2) << "the phone's finger and the mouse's";
+    // A frame without readings keeps the last; a cut key still cuts on top of the phone's.
+    platform->SetPhoneSword(true, std::nullopt, std::nullopt);
+    Key(SDLK_SPACE);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), (Vector3{3.5f, -1, 0}));
+    EXPECT_EQ(platform->TouchCount(), 2);
+    platform->Vibrate();
+    EXPECT_EQ(vibrations, 1);
+    // Fallen silent, the phone lets go and lies still.
+    platform->SetPhoneSword(false, Vector3{9, 9, 9}, 3);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Acceleration(), (Vector3{0, -1, 0}));
+    EXPECT_EQ(platform->TouchCount(), 1);
+}
+
 TEST_F(SdlPlatformTest, TheResolutionIsTheLayoutsAreaInTheWindow) {
     SDL_SetWindowSize(window->Window(), 800, 960);
     Resolution r = platform->CurrentResolution();

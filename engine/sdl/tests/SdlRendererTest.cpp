@@ -186,6 +186,28 @@ TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
     EXPECT_EQ(canvas.At(60, 480), kBackground);
 }
 
+TEST_F(ScreenDrawing, APictureUnderThePanelIsDrawnModuleByModuleInsideALightQuietZone) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto& wearable = *ScriptedWearable::Current();
+    wearable.ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanelText({"Phone"});
+    // Two by two, dark on the diagonal: in the layout a 690-pixel square from (195, 1054), each
+    // module 69 pixels after a quiet zone of four.
+    renderer.SetPanelPicture(2, {true, false, false, true}, "https://192.0.2.1:8443/?k=t");
+    renderer.Draw(world);
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    EXPECT_EQ(canvas.At(107, 537), white) << "the quiet zone";
+    EXPECT_EQ(canvas.At(252, 682), black);
+    EXPECT_EQ(canvas.At(287, 682), white);
+    EXPECT_EQ(canvas.At(287, 717), black);
+    EXPECT_GT(canvas.Differing(40, 888, 500, 930, canvas.At(30, 900), 60), 20) << "the caption under it";
+
+    renderer.SetPanelPicture(0, {}, "");
+    renderer.Draw(world);
+    EXPECT_NE(canvas.At(107, 537), white);
+}
+
 TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
     World world;
     world.Step(0.1);

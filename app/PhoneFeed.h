@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "app/PhoneTexts.h"
+#include "engine/platform/PhoneLink.h"
+
+namespace engine {
+class HeadlessPlatform;
+class ScriptedWearable;
+}  // namespace engine
+
+namespace velkaro {
+
+class GameProbe;
+
+// Hands a phone link's readings to the headless backends once a frame, through the seams a
+// script's `accel`, `touch` and `head` use, and the game's vibrations and round back to the phone.
+// The head phone connects the wearable while it is heard; a sword that falls silent lets go of
+// the screen and lies still.
+class PhoneFeed {
+public:
+    PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::HeadlessPlatform& platform,
+              engine::ScriptedWearable& wearable, GameProbe& probe, PhoneTexts texts);
+
+    // At the frame's input, before the script's commands.
+    void Step();
+    // Holds a frame back until wall-clock time has caught up with game time, so that a person
+    // plays the run as they would the window.
+    void Pace(double gameTime);
+
+    engine::PhoneLink& Link() { return *link_; }
+
+private:
+    std::unique_ptr<engine::PhoneLink> link_;
+    engine::HeadlessPlatform& platform_;
+    engine::ScriptedWearable& wearable_;
+    GameProbe& probe_;
+    PhoneTexts texts_;
+    bool sword_ = false;
+    bool head_ = false;
+    int vibrations_ = 0;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace velkaro

@@ -1,0 +1,507 @@
+#include "engine/phone/PhoneServer.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include "engine/Log.h"
+#include "engine/phone/PhoneCertificate.h"
+#include "engine/phone/PhoneMessage.h"
+
+namespace engine {
+namespace {
+
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+enum class Drop { Malformed, Oversized, Flood, WrongToken, WrongOrigin, Busy, Count };
+constexpr std::array<const char*, static_cast<int>(Drop::Count)> kDropNames = {
+    "a malformed message", "an oversized message", "a message beyond the sensors' rate",
+    "a request with a wrong token", "a socket from another origin", "a second phone in a role taken"};
+
+constexpr std::size_t kLargestFrame = 1024 * 1024;  // beyond this the socket is closed, not read
+constexpr std::size_t kPiece = 4096;
+constexpr std::size_t kLongestQueue = 4096;
+constexpr std::size_t kLongestOutbox = 64;
+constexpr auto kRequestTime = std::chrono::seconds(10);
+// Requests being read or answered at once; beyond, a connection is closed unread, so that a flood
+// of them cannot hold the server's memory.
+constexpr int kMostRequests = 32;
+
+std::int64_t Now() { return Clock::now().time_since_epoch().count(); }
+
+int HexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+std::string Decoded(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        int hi = s[i] == '%' && i + 2 < s.size() ? HexDigit(s[i + 1]) : -1;
+        int lo = hi >= 0 ? HexDigit(s[i + 2]) : -1;
+        if (lo >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i] == '+' ? ' ' : s[i];
+        }
+    }
+    return out;
+}
+
+// The path and the query's values of a request target.
+struct Target {
+    std::string path;
+    std::optional<std::string> token;
+    std::optional<std::string> role;
+
+    explicit Target(std::string_view target) {
+        auto q = target.find('?');
+        path = std::string(target.substr(0, q));
+        if (q == std::string_view::npos) return;
+        std::string_view query = target.substr(q + 1);
+        while (!query.empty()) {
+            auto amp = query.find('&');
+            std::string_view pair = query.substr(0, amp);
+            auto eq = pair.find('=');
+            std::string_view key = pair.substr(0, eq);
+            std::string value = eq == std::string_view::npos ? std::string() : Decoded(pair.substr(eq + 1));
+            if (key == "k") token = value;
+            else if (key == "role") role = value;
+            query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        }
+    }
+};
+
+}  // namespace
+
+class PhoneSocket;
+
+class PhoneServer::Impl {
+public:
+    // The TLS context outlives the streams that the io context's handlers still hold.
+    ssl::context tls{ssl::context::tls_server};
+    std::string token;
+    std::string host;
+    std::string page;
+    int port = 0;
+
+    std::mutex mutex;  // guards queue, firstProblem and state
+    std::vector<PhoneMessage> queue;
+    std::array<std::string, static_cast<int>(Drop::Count)> firstProblem;
+    std::string state;
+    std::array<std::atomic<std::size_t>, static_cast<int>(Drop::Count)> drops{};
+    std::array<std::atomic<std::int64_t>, 2> heardAt{};  // the last reading's time, 0 for none
+    std::array<std::atomic<bool>, 2> held{};
+    std::array<std::int64_t, 2> joinedAt{};  // only on the server's thread
+
+    // Only on the server's thread.
+    std::array<std::weak_ptr<PhoneSocket>, 2> holders;
+    int requests = 0;
+
+    net::io_context io{1};
+    tcp::acceptor acceptor{io};
+    std::thread thread;
+
+    ~Impl() {
+        io.stop();
+        if (thread.joinable()) thread.join();
+    }
+
+    void Count(Drop kind, std::string_view what) {
+        if (drops[static_cast<int>(kind)]++ == 0) {
+            std::lock_guard lock(mutex);
+            firstProblem[static_cast<int>(kind)] = std::string(what.substr(0, 80));
+        }
+    }
+
+    bool TokenMatches(const std::optional<std::string>& given) const {
+        return given && given->size() == token.size() && CRYPTO_memcmp(given->data(), token.data(), token.size()) == 0;
+    }
+
+    bool OriginMatches(std::string_view origin, const tcp::endpoint& local) const {
+        std::string suffix = ":" + std::to_string(port);
+        return origin == "https://" + host + suffix || origin == "https://" + local.address().to_string() + suffix;
+    }
+
+    static bool Recent(std::int64_t at) {
+        return at != 0 && Now() - at < std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSilentAfter)).count();
+    }
+
+    void Accept();
+    // Held by a phone still heard (or just come, not yet heard for a second).
+    bool Taken(PhoneRole role);
+    void Take(PhoneRole role, const std::shared_ptr<PhoneSocket>& socket);
+    void Release(PhoneRole role, const PhoneSocket* socket);
+    void Receive(PhoneRole role, std::string_view text);
+    void SendToAll(const std::string& text);
+};
+
+// One phone's WebSocket.
+class PhoneSocket : public std::enable_shared_from_this<PhoneSocket> {
+public:
+    PhoneSocket(PhoneServer::Impl& server, TlsStream&& stream, PhoneRole role)
+        : server_(server), ws_(std::move(stream)), role_(role), refilled_(Clock::now()) {}
+
+    void Accept(http::request<http::string_body> request) {
+        beast::get_lowest_layer(ws_).expires_never();
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.read_message_max(kLargestFrame);
+        ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+            if (ec) return self->Closed();
+            {
+                std::lock_guard lock(self->server_.mutex);
+                if (!self->server_.state.empty()) self->Send(self->server_.state);
+            }
+            self->Read();
+        });
+    }
+
+    void Send(std::string text) {
+        if (outbox_.size() >= kLongestOutbox) return;  // a phone that reads nothing is not waited for
+        outbox_.push_back(std::move(text));
+        if (outbox_.size() == 1) Write();
+    }
+
+    void Drop() { beast::get_lowest_layer(ws_).close(); }
+
+private:
+    // In pieces, so that a message too long for any reading is dropped as it comes, unkept.
+    void Read() {
+        ws_.async_read_some(buffer_, kPiece,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec) return Closed();
+        if (buffer_.size() > PhoneServer::kLargestMessage) {
+            skipped_ += buffer_.size();
+            buffer_.consume(buffer_.size());
+        }
+        if (!ws_.is_message_done()) return Read();
+        std::string text = beast::buffers_to_string(buffer_.data());
+        buffer_.consume(buffer_.size());
+        if (skipped_) {
+            server_.Count(engine::Drop::Oversized, "a message of " + std::to_string(skipped_ + text.size()) + " bytes");
+            skipped_ = 0;
+        } else if (!Allowed()) {
+            server_.Count(engine::Drop::Flood, text);
+        } else if (!ws_.got_text()) {
+            server_.Count(engine::Drop::Malformed, "a binary message");
+        } else {
+            server_.Receive(role_, text);
+        }
+        Read();
+    }
+
+    // A bucket of readings refilled at the sensors' rate.
+    bool Allowed() {
+        auto now = Clock::now();
+        tokens_ = std::min(PhoneServer::kSensorBurst,
+                           tokens_ + std::chrono::duration<double>(now - refilled_).count() * PhoneServer::kSensorRate);
+        refilled_ = now;
+        if (tokens_ < 1) return false;
+        tokens_ -= 1;
+        return true;
+    }
+
+    void Write() {
+        ws_.text(true);
+        ws_.async_write(net::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            self->outbox_.pop_front();
+            if (!self->outbox_.empty()) self->Write();
+        });
+    }
+
+    void Closed() { server_.Release(role_, this); }
+
+    PhoneServer::Impl& server_;
+    websocket::stream<TlsStream> ws_;
+    PhoneRole role_;
+    beast::flat_buffer buffer_;
+    std::size_t skipped_ = 0;  // bytes of the message being read, dropped as too many
+    std::deque<std::string> outbox_;
+    double tokens_ = PhoneServer::kSensorBurst;
+    Clock::time_point refilled_;
+};
+
+// One HTTPS request: the page, or a socket's upgrade.
+class PhoneRequest : public std::enable_shared_from_this<PhoneRequest> {
+public:
+    PhoneRequest(PhoneServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket), server.tls) {
+        ++server_.requests;
+    }
+    ~PhoneRequest() { --server_.requests; }
+    PhoneRequest(const PhoneRequest&) = delete;
+    PhoneRequest& operator=(const PhoneRequest&) = delete;
+
+    void Run() {
+        beast::get_lowest_layer(stream_).expires_after(kRequestTime);
+        stream_.async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->ReadRequest();
+        });
+    }
+
+private:
+    void ReadRequest() {
+        parser_.emplace();
+        parser_->header_limit(8 * 1024);
+        parser_->body_limit(1024);
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec == http::error::header_limit || ec == http::error::body_limit)
+                self->server_.Count(Drop::Oversized, "a request beyond its limits");
+            if (!ec) self->OnRequest(self->parser_->release());
+        });
+    }
+
+    void OnRequest(http::request<http::string_body> request) {
+        auto t = request.target();
+        Target target(std::string_view(t.data(), t.size()));
+        if (websocket::is_upgrade(request)) {
+            if (target.path != "/socket") return Respond(http::status::not_found, "Not found");
+            if (!server_.TokenMatches(target.token)) return Refuse(Drop::WrongToken, "a socket without the token");
+            beast::error_code ec;
+            auto local = beast::get_lowest_layer(stream_).socket().local_endpoint(ec);
+            auto o = request[http::field::origin];
+            std::string origin(o.data(), o.size());
+            if (ec || !server_.OriginMatches(origin, local)) return Refuse(Drop::WrongOrigin, "origin '" + origin + "'");
+            std::string role = target.role.value_or("sword");
+            if (role != "sword" && role != "head") return Refuse(Drop::Malformed, "role '" + role + "'");
+            PhoneRole r = role == "head" ? PhoneRole::Head : PhoneRole::Sword;
+            if (server_.Taken(r)) {
+                server_.Count(Drop::Busy, "a second " + role);
+                return Respond(http::status::conflict, "Another phone is the " + role);
+            }
+            auto socket = std::make_shared<PhoneSocket>(server_, std::move(stream_), r);
+            server_.Take(r, socket);
+            return socket->Accept(std::move(request));
+        }
+        if (target.path != "/") return Respond(http::status::not_found, "Not found");
+        if (request.method() != http::verb::get) return Respond(http::status::method_not_allowed, "Not allowed");
+        if (!server_.TokenMatches(target.token)) return Refuse(Drop::WrongToken, "a page without the token");
+        // The page's own inline script and style, its socket back here, and nothing else: no other
+        // site framing it, and its address, which holds the token, sent to none.
+        response_.set("Content-Security-Policy",
+                      "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
+                      "frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
+        response_.set("Referrer-Policy", "no-referrer");
+        response_.set("X-Content-Type-Options", "nosniff");
+        Respond(http::status::ok, server_.page, "text/html; charset=utf-8");
+    }
+
+    void Refuse(Drop kind, const std::string& what) {
+        server_.Count(kind, what);
+        Respond(http::status::forbidden, "Forbidden");
+    }
+
+    void Respond(http::status status, std::string body, const char* type = "text/plain; charset=utf-8") {
+        response_.result(status);
+        response_.version(11);
+        response_.set(http::field::content_type, type);
+        response_.set(http::field::cache_control, "no-store");
+        response_.keep_alive(false);
+        response_.body() = std::move(body);
+        response_.prepare_payload();
+        http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (!ec) self->stream_.async_shutdown([self](beast::error_code) {});
+        });
+    }
+
+    PhoneServer::Impl& server_;
+    TlsStream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
+};
+
+void PhoneServer::Impl::Accept() {
+    acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (!acceptor.is_open()) return;
+        if (!ec && requests >= kMostRequests) {
+            Count(Drop::Flood, "a connection beyond " + std::to_string(kMostRequests) + " at once");
+            beast::error_code ignored;
+            socket.close(ignored);
+        } else if (!ec) {
+            std::make_shared<PhoneRequest>(*this, std::move(socket))->Run();
+        }
+        Accept();
+    });
+}
+
+bool PhoneServer::Impl::Taken(PhoneRole role) {
+    int r = static_cast<int>(role);
+    return !holders[r].expired() && (Recent(heardAt[r]) || Recent(joinedAt[r]));
+}
+
+void PhoneServer::Impl::Take(PhoneRole role, const std::shared_ptr<PhoneSocket>& socket) {
+    int r = static_cast<int>(role);
+    if (auto holder = holders[r].lock()) holder->Drop();
+    holders[r] = socket;
+    held[r] = true;
+    // A newcomer holds the role for a second before its first reading.
+    joinedAt[r] = Now();
+    heardAt[r] = 0;
+}
+
+void PhoneServer::Impl::Release(PhoneRole role, const PhoneSocket* socket) {
+    int r = static_cast<int>(role);
+    auto holder = holders[r].lock();
+    if (holder.get() != socket) return;
+    holders[r].reset();
+    held[r] = false;
+    heardAt[r] = 0;
+}
+
+void PhoneServer::Impl::Receive(PhoneRole role, std::string_view text) {
+    auto message = PhoneMessage::Parse(text, role);
+    if (!message) return Count(Drop::Malformed, text);
+    {
+        std::lock_guard lock(mutex);
+        if (queue.size() >= kLongestQueue) {
+            drops[static_cast<int>(Drop::Flood)]++;
+            return;
+        }
+        queue.push_back(*message);
+    }
+    heardAt[static_cast<int>(role)] = Now();
+}
+
+void PhoneServer::Impl::SendToAll(const std::string& text) {
+    for (auto& h : holders)
+        if (auto s = h.lock()) s->Send(text);
+}
+
+PhoneServer::PhoneServer() : impl_(std::make_unique<Impl>()) {}
+PhoneServer::~PhoneServer() = default;
+
+std::string PhoneServer::NewToken() {
+    std::array<unsigned char, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return {};
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+bool PhoneServer::Start(const Settings& settings) {
+    Impl& s = *impl_;
+    if (s.thread.joinable()) return error_ = "the phone server is already listening", false;
+    token_ = settings.token.empty() ? NewToken() : settings.token;
+    if (token_.empty()) return error_ = "no pairing token: the system's random source failed", false;
+    auto certificate = PhoneCertificate::LoadOrCreate(settings.certificateFolder, error_);
+    if (!certificate) return error_ = "the phone server's certificate: " + error_, false;
+    beast::error_code ec;
+    s.tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                      ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+    s.tls.use_certificate_chain(net::buffer(certificate->certificatePem), ec);
+    if (!ec) s.tls.use_private_key(net::buffer(certificate->keyPem), ssl::context::pem, ec);
+    if (ec) return error_ = "the phone server's certificate: " + ec.message(), false;
+
+    auto address = net::ip::make_address(settings.host, ec);
+    if (ec) return error_ = "'" + settings.host + "' is not an IP address", false;
+    if (settings.port < 0 || settings.port > 65535) return error_ = std::to_string(settings.port) + " is not a port", false;
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.port));
+    s.acceptor.open(endpoint.protocol(), ec);
+    if (!ec) s.acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) s.acceptor.bind(endpoint, ec);
+    if (!ec) s.acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        beast::error_code ignored;
+        s.acceptor.close(ignored);
+        return error_ = "cannot listen on " + settings.host + ":" + std::to_string(settings.port) + ": " + ec.message(), false;
+    }
+    s.port = s.acceptor.local_endpoint().port();
+    s.host = host_ = settings.host;
+    s.token = token_;
+    s.page = settings.page;
+    s.Accept();
+    s.thread = std::thread([&s] { s.io.run(); });
+    return true;
+}
+
+int PhoneServer::Port() const { return impl_->port; }
+
+std::string PhoneServer::Address() const {
+    return "https://" + host_ + ":" + std::to_string(impl_->port) + "/?k=" + token_;
+}
+
+PhoneLink::Readings PhoneServer::Poll() {
+    Impl& s = *impl_;
+    std::vector<PhoneMessage> batch;
+    std::array<std::string, static_cast<int>(Drop::Count)> problems;
+    {
+        std::lock_guard lock(s.mutex);
+        batch.swap(s.queue);
+        problems.swap(s.firstProblem);
+    }
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        if (!problems[i].empty()) Log::Error(std::string("Phone: dropped ") + kDropNames[i] + ": " + problems[i]);
+
+    Readings r;
+    for (const PhoneMessage& m : batch) {
+        switch (m.kind) {
+            case PhoneMessage::Kind::Motion:
+                // A swing may last less than a frame: the reading furthest from the last one is kept.
+                if (!r.acceleration || Vector3::Distance(m.value, lastAcceleration_) >
+                                           Vector3::Distance(*r.acceleration, lastAcceleration_))
+                    r.acceleration = m.value;
+                break;
+            case PhoneMessage::Kind::Touches: r.touches = m.touches; break;
+            case PhoneMessage::Kind::Head: r.head = m.value; break;
+        }
+    }
+    if (r.acceleration) lastAcceleration_ = *r.acceleration;
+    r.swordConnected = s.held[0] && s.Recent(s.heardAt[0]);
+    r.headConnected = s.held[1] && s.Recent(s.heardAt[1]);
+    return r;
+}
+
+PhoneDrops PhoneServer::Drops() const {
+    const auto& d = impl_->drops;
+    auto at = [&d](Drop k) { return d[static_cast<int>(k)].load(); };
+    return {at(Drop::Malformed), at(Drop::Oversized), at(Drop::Flood), at(Drop::WrongToken), at(Drop::WrongOrigin), at(Drop::Busy)};
+}
+
+void PhoneServer::Vibrate() {
+    net::post(impl_->io, [&s = *impl_] {
+        if (auto sword = s.holders[0].lock()) sword->Send(R"({"vibrate":1})");
+    });
+}
+
+void PhoneServer::ShowState(const std::string& text) {
+    std::string message = nlohmann::json{{"state", text}}.dump();
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->state == message) return;
+        impl_->state = message;
+    }
+    net::post(impl_->io, [&s = *impl_, message] { s.SendToAll(message); });
+}
+
+}  // namespace engine

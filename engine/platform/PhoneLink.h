@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// Bad messages a phone link dropped, by what was wrong with them.
+struct PhoneDrops {
+    std::size_t malformed = 0;   // not JSON, not one known reading, NaN, infinite or out of range
+    std::size_t oversized = 0;
+    std::size_t flood = 0;       // beyond the sensors' rate
+    std::size_t wrongToken = 0;  // a page or socket asked for without the pairing token
+    std::size_t wrongOrigin = 0;
+    std::size_t busy = 0;        // a second sword or head while one is heard
+
+    std::size_t Total() const { return malformed + oversized + flood + wrongToken + wrongOrigin + busy; }
+};
+
+// A phone controller outside the game: the sword phone's motion and touches, and the head phone's
+// orientation, read once a frame on the game's thread.
+class PhoneLink {
+public:
+    // What arrived since the last Poll. A phone silent for a second reads as not connected.
+    struct Readings {
+        std::optional<Vector3> acceleration;  // in g, gravity included; the strongest change of the frame
+        std::optional<int> touches;
+        std::optional<Vector3> head;          // yaw, pitch, roll in degrees, as a script's `head`
+        bool swordConnected = false;
+        bool headConnected = false;
+    };
+
+    virtual ~PhoneLink() = default;
+
+    virtual Readings Poll() = 0;
+    virtual PhoneDrops Drops() const = 0;
+    virtual void Vibrate() = 0;
+    // A short text the sword's page shows (the round's state).
+    virtual void ShowState(const std::string& text) = 0;
+    virtual std::string Address() const = 0;  // https://HOST:PORT/?k=TOKEN
+};
+
+}  // namespace engine
