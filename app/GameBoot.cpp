@@ -14,14 +14,36 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
+#include "screens/Captions.h"
 #include "tutorial/TutorialContentCheck.h"
 
 namespace velkaro {
 
 std::filesystem::path GameBoot::DefaultAssetsFolder() {
-#ifdef VELKARO_DEFAULT_ASSETS
-    if (std::filesystem::is_directory(VELKARO_DEFAULT_ASSETS)) return VELKARO_DEFAULT_ASSETS;
+    return FindAssetsFolder(ExecutablePath());
+}
+
+std::filesystem::path GameBoot::ExecutablePath() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : path;
+}
+
+std::filesystem::path GameBoot::FindAssetsFolder(const std::filesystem::path& executable) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+#ifdef VELKARO_DATA_DIR
+    // An installed game moves as a whole: its content is beside the folder of its executable.
+    if (!executable.empty()) candidates.push_back(executable.parent_path().parent_path() / VELKARO_DATA_DIR);
 #endif
+#ifdef VELKARO_DEFAULT_ASSETS
+    candidates.emplace_back(VELKARO_DEFAULT_ASSETS);
+#endif
+#if defined(VELKARO_INSTALL_PREFIX) && defined(VELKARO_DATA_DIR)
+    candidates.push_back(fs::path(VELKARO_INSTALL_PREFIX) / VELKARO_DATA_DIR);
+#endif
+    for (const auto& folder : candidates)
+        if (std::error_code error; fs::is_directory(folder / "scenes", error)) return folder;
     return "assets";
 }
 
@@ -42,6 +64,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     if (auto audio = assetsFolder / "audio"; std::filesystem::is_directory(audio)) {
         for (auto& p : services.clips->LoadFolder(audio)) problems.push_back(p);
     }
+    const std::filesystem::path voiceLines = std::filesystem::path("audio") / "voice" / "VoiceLines.json";
+    for (auto& p : Captions::LoadTexts(assetsFolder / voiceLines, library->DisplayName(voiceLines))) problems.push_back(p);
     try {
         GameSettings::Current().ApplyLayerNames();
     } catch (const GameSettingsError& e) {

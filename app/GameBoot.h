@@ -21,8 +21,14 @@ public:
 // names, then the start scene.
 class GameBoot {
 public:
-    // The checkout's assets folder when the build knows it and it is there; "assets" otherwise.
+    // FindAssetsFolder from the running program's own path.
     static std::filesystem::path DefaultAssetsFolder();
+    // The first content folder there is of: the one an installed game keeps beside the folder of
+    // `executable` (bin/../share/games/velkaro), the checkout's this build was made from, the one
+    // under the install prefix; "assets" (in the working folder) when there is none.
+    static std::filesystem::path FindAssetsFolder(const std::filesystem::path& executable);
+    // This program's file (empty when the system does not say).
+    static std::filesystem::path ExecutablePath();
     // The content folder a run reads: `requested` (a designer's edited copy, given with --assets)
     // when set, else the default. Every front end, windowed or headless, boots from this.
     static std::filesystem::path AssetsFolder(std::string_view requested);

@@ -21,6 +21,7 @@ GameHost::GameHost(const HeadlessOptions& options, GameProbe& probe, GameBackend
     if (backends.wearable) services.wearable = std::move(backends.wearable);
     if (backends.clock) services.clock = std::move(backends.clock);
     if (backends.audio) services.audio = std::move(backends.audio);
+    if (backends.speech) services.speech = std::move(backends.speech);
     services.random.Seed(options.seed);
 
     // The trace is this run's alone: none until TraceTo.

@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
 #include "engine/wearable/WearableDevice.h"
 
 namespace velkaro {
@@ -28,6 +29,7 @@ struct GameBackends {
     std::unique_ptr<engine::WearableDevice> wearable;
     std::unique_ptr<engine::Clock> clock;
     std::unique_ptr<engine::AudioDevice> audio;
+    std::unique_ptr<engine::SpeechDevice> speech;
 };
 
 // One run of the game, headless or in a window: a world on the backends it is given, its random

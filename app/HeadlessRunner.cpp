@@ -260,7 +260,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     engine::HeadlessPlatform& input = *platform;
     engine::ScriptedWearable& head = *wearable;
     engine::HeadlessClock& time = *clock;
-    GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio)}, errors);
+    GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio), nullptr}, errors);
     engine::World& world = host.World();
     Session session(script, probe, world, input, head, time, errors, options.dt);
     std::unique_ptr<PhoneFeed> feed;

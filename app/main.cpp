@@ -1,3 +1,4 @@
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,6 +21,13 @@
 #endif
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
+#endif
+#include "engine/speech/FallbackSpeech.h"
+#ifdef VELKARO_WITH_SPEECHD
+#include "engine/speech/speechd/SpeechDispatcherSpeech.h"
+#endif
+#ifdef VELKARO_WITH_FLITE
+#include "engine/speech/flite/FliteSpeech.h"
 #endif
 #ifdef VELKARO_WITH_PHONE
 #include <cstdlib>
@@ -46,17 +54,33 @@ constexpr int kNoWindow = 3;
 
 const char* kWindowUsage =
     "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-    "               [--start-scene NAME] [--assets DIR]\n"
+    "               [--start-scene NAME] [--assets DIR] [--trace FILE]\n"
+    "       velkaro --version\n"
     "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
     "  names a file. Exit status 3 when no window can open.\n"
     "\n";
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--trace", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token"})
+    for (const char* name : {"--script", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
+}
+
+// The player's own speech server when it answers, the built-in voice otherwise and once the
+// server has gone.
+std::unique_ptr<engine::SpeechDevice> WindowSpeech() {
+    std::unique_ptr<engine::SpeechDevice> server, builtIn;
+#ifdef VELKARO_WITH_SPEECHD
+    std::string error;
+    server = engine::SpeechDispatcherSpeech::Open("", error);
+    if (!server) std::cerr << "velkaro: speech-dispatcher is not reachable (" << error << "); the built-in voice speaks\n";
+#endif
+#ifdef VELKARO_WITH_FLITE
+    builtIn = std::make_unique<engine::FliteSpeech>();
+#endif
+    return std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
 }
 
 #ifdef VELKARO_WITH_PHONE
@@ -139,10 +163,11 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #ifdef VELKARO_WITH_OPENAL
     backends.audio = engine::OpenAlAudioDevice::Open();
 #endif
+    backends.speech = WindowSpeech();
     // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
     auto wearable = std::make_unique<engine::SwitchableWearable>();
     wearable->Add(std::make_unique<engine::VirtualHeadWearable>());
-    window->Panel().Add("Virtual head (mouse)");
+    window->Panel().Add("Virtual head (mouse)", [] { return engine::SdlDevicePanel::State("the mouse turns your head"); });
 #ifdef VELKARO_WITH_TRACKER
     auto tracker = std::make_unique<engine::HeadTrackerWearable>();
     std::string where = std::string(engine::HeadTrackerWearable::kDefaultAddress) + ":" +
@@ -151,9 +176,10 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     window->Panel().Add("Head tracker (UDP " + where + ")", [trackerIndex] {
         auto* switchable = engine::SdlDevicePanel::Wearable();
         auto* t = switchable ? dynamic_cast<engine::HeadTrackerWearable*>(&switchable->Device(trackerIndex)) : nullptr;
-        if (!t) return std::string();
-        if (!t->Listening()) return "cannot listen: " + t->ListenError();
-        return std::string(t->ConnectedDevice() ? "receiving" : "waiting for datagrams");
+        if (!t) return engine::SdlDevicePanel::State();
+        if (!t->Listening()) return engine::SdlDevicePanel::State(t->ListenProblem(), true);
+        if (t->Receiving()) return engine::SdlDevicePanel::State("receiving");
+        return engine::SdlDevicePanel::State(t->ConnectedDevice() ? "not receiving" : "waiting for datagrams");
     });
 #endif
 #ifdef VELKARO_WITH_PHONE
@@ -183,11 +209,12 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         phone = phoneDevice.get();
         phoneIndex = wearable->Add(std::move(phoneDevice));
         window->Panel().Add(texts->row, [phone, &texts] {
-            if (!phone->On()) return phone->Error().empty() ? std::string() : texts->cannotListen + ": " + phone->Error();
+            using State = engine::SdlDevicePanel::State;
+            if (!phone->On()) return phone->Error().empty() ? State() : State(texts->cannotListen + ": " + phone->Error(), true);
             std::string state = texts->listening;
             if (phone->SwordHeard()) state += ", " + texts->swordHeard;
             state += ", " + (phone->HeadHeard() ? texts->headHeard : texts->headSilent);
-            return state;
+            return State(state);
         });
         window->SetPanelPicture([phone] {
             engine::SdlFrontEnd::PanelPicture picture;
@@ -211,6 +238,20 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     backends.platform = std::move(platform);
     velkaro::GameHost host(options, probe, std::move(backends), std::cerr);
     host.EchoLogErrors();
+    // What a window run did, as a headless run's trace says it (its times are the wall clock's).
+    std::ofstream traceFile;
+    if (options.traceFile == "-") {
+        host.TraceTo(std::cout);
+    } else if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "velkaro: --trace: cannot write '" << options.traceFile << "'\n";
+            return 2;
+        }
+        // Line by line, for whoever watches it while the window plays.
+        traceFile << std::unitbuf;
+        host.TraceTo(traceFile);
+    }
     window->DrawEvery(host.World());
     if (int status = host.Start()) return status;
 #ifdef VELKARO_WITH_PHONE
@@ -260,6 +301,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
     for (const auto& a : args) {
+        if (a == "--version") {
+            std::cout << "velkaro " << VELKARO_VERSION << '\n';
+            return 0;
+        }
         if (a == "--help" || a == "-h") {
             std::cout << kWindowUsage << velkaro::HeadlessOptions::Usage();
             return 0;

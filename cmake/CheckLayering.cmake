@@ -56,11 +56,12 @@ set(rules
   "engine/tracker: ${binders} engine/headless engine/sdl engine/openal")
 
 # The frame loop drives the devices and hands pointers to the screen UI, each at its place in the
-# frame; until those steps are hooks of their own, these four includes run up.
+# frame; until those steps are hooks of their own, these includes run up.
 set(exceptions
   "engine/scene/World.cpp: engine/audio/AudioDevice.h"
   "engine/scene/World.cpp: engine/platform/Platform.h"
   "engine/scene/World.cpp: engine/wearable/WearableDevice.h"
+  "engine/scene/World.cpp: engine/speech/SpeechDevice.h"
   "engine/scene/World.cpp: engine/ui/PointerDispatcher.h")
 
 cmake_policy(SET CMP0057 NEW)
@@ -76,9 +77,9 @@ foreach(rule IN LISTS rules)
   string(REGEX REPLACE " +" ";" forbidden "${CMAKE_MATCH_2}")
   if(IS_DIRECTORY "${ROOT}/${where}")
     file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/${where}/*.h" "${ROOT}/${where}/*.cpp")
-    # A part's tests may use any other part; none may use the game.
+    # A part's tests and benchmarks may use any other part; none may use the game.
     if(where MATCHES "^engine/")
-      list(FILTER files EXCLUDE REGEX "(^|/)tests/")
+      list(FILTER files EXCLUDE REGEX "(^|/)(tests|bench)/")
     endif()
   else()
     file(GLOB files RELATIVE "${ROOT}" "${ROOT}/${where}")

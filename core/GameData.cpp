@@ -5,6 +5,7 @@
 
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
+#include "core/PlayerSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
 #include "engine/store/Prefs.h"
@@ -20,6 +21,7 @@ void GameData::Awake() {
     if (duplicate_) return;
     GetWorld().MarkSurvivesSceneLoad(&Object());
     Load();
+    PlayerSettings::Load();
 }
 
 void GameData::Load() {

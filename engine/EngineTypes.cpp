@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshRenderer.h"
+#include "engine/ui/RadarMark.h"
 #include "engine/ui/RadarOverlay.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes() {
     TypeRegistry::Global().Register<SphereCollider>("SphereCollider");
     TypeRegistry::Global().Register<MeshRenderer>("MeshRenderer");
     TypeRegistry::Global().Register<RadarOverlay>("RadarOverlay");
+    TypeRegistry::Global().Register<RadarMark>("RadarMark");
     TypeRegistry::Global().Register<Button>("Button");
     TypeRegistry::Global().Register<Canvas>("Canvas");
     TypeRegistry::Global().Register<CanvasGroup>("CanvasGroup");

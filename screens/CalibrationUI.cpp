@@ -3,6 +3,7 @@
 #include "combat/Player.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
+#include "engine/platform/Device.h"
 #include "screens/BattleUI.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
@@ -22,6 +23,9 @@ void CalibrationUI::Describe(engine::Fields<CalibrationUI>& f) {
     f.Field("calibrationText", &CalibrationUI::calibrationText);
     f.Field("calibrationInfo", &CalibrationUI::calibrationInfo);
     f.Field("drawSwordInfo", &CalibrationUI::drawSwordInfo);
+    f.Field("keyboardDrawSwordInfo", &CalibrationUI::keyboardDrawSwordInfo);
+    f.Field("trackerDrawSwordInfo", &CalibrationUI::trackerDrawSwordInfo);
+    f.Field("controllerDrawSwordInfo", &CalibrationUI::controllerDrawSwordInfo);
     f.Method("OnCalibrate_Pressed", &CalibrationUI::OnCalibrate_Pressed);
 }
 
@@ -40,7 +44,16 @@ void CalibrationUI::OnCalibrate_Pressed() {
 }
 
 void CalibrationUI::OnCalibrationCompleted() {
-    if (calibrationText) calibrationText->text = drawSwordInfo;
+    if (calibrationText) {
+        const std::string* told = &drawSwordInfo;
+        switch (engine::Device::Controls()) {
+            case engine::ControlScheme::KeyboardAndMouse: told = &keyboardDrawSwordInfo; break;
+            case engine::ControlScheme::HeadTracker: told = &trackerDrawSwordInfo; break;
+            case engine::ControlScheme::Controller: told = &controllerDrawSwordInfo; break;
+            case engine::ControlScheme::Phone: break;
+        }
+        calibrationText->text = told->empty() ? drawSwordInfo : *told;
+    }
     if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
     if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Add(this, &CalibrationUI::OnSwordDrawn);
 }

@@ -20,6 +20,10 @@ public:
     engine::Handle<engine::Text> calibrationText;
     std::string calibrationInfo = "Calibrating...";
     std::string drawSwordInfo = "Swing your phone like a sword to start!";
+    // The same prompt for the other schemes' hands; an empty one keeps the phone's.
+    std::string keyboardDrawSwordInfo;
+    std::string trackerDrawSwordInfo;
+    std::string controllerDrawSwordInfo;
 
     void OnCalibrate_Pressed();
     void OnCalibrationCompleted();

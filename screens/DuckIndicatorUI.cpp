@@ -12,11 +12,13 @@ void DuckIndicatorUI::Describe(engine::Fields<DuckIndicatorUI>& f) {
 void DuckIndicatorUI::Start() {
     gauge = Object().GetComponent<Gauge>();
     duckText = Object().GetComponentInChildren<engine::Text>();
+    fillImage = Object().GetComponent<engine::Image>();
 }
 
 void DuckIndicatorUI::Update() {
     const Gauge* meter = gauge.Get();
     isDucking = meter && meter->InUse();
+    if (fillImage && meter && meter->capacity > 0.0f) fillImage->SetFillAmount(meter->timeRemaining / meter->capacity);
     if (duckText) duckText->text = isDucking ? "Ducking!" : "";
     if (duckIcon) duckIcon->SetActive(isDucking);
 }

@@ -11,6 +11,7 @@ void EnemiesUI::Describe(engine::Fields<EnemiesUI>& f) {
     f.Field("enemies", &EnemiesUI::enemies);
     f.Field("enemyDisplayTemplate", &EnemiesUI::enemyDisplayTemplate);
     f.Field("enemyDisplayContainer", &EnemiesUI::enemyDisplayContainer);
+    f.Method("OnBack_Pressed", &EnemiesUI::OnBack_Pressed);
 }
 
 void EnemiesUI::Start() { SetEnemiesKilled(enemies); }

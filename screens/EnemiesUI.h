@@ -12,7 +12,7 @@
 namespace velkaro {
 
 // Every kind of enemy with its description, opened from the mode-select screen. The back key
-// closes it.
+// and its back button close it.
 class EnemiesUI : public Menu<EnemiesUI> {
 public:
     // Enemy templates, listed in this order.
@@ -25,6 +25,7 @@ public:
     void SetEnemiesKilled(const std::vector<const engine::Template*>& enemyList);
 
     void Start() override;
+    void OnBack_Pressed() { Close(); }
 
     static void Describe(engine::Fields<EnemiesUI>& f);
 

@@ -1,15 +1,42 @@
 #include "screens/GameTipUI.h"
 #include "engine/data/Fields.h"
 
+#include <algorithm>
+
+#include "engine/platform/Device.h"
+
 namespace velkaro {
 
 void GameTipUI::Describe(engine::Fields<GameTipUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("onScreenTip", &GameTipUI::onScreenTip);
+    f.Field("phoneTips", &GameTipUI::phoneTips);
+    f.Field("keyboardTips", &GameTipUI::keyboardTips);
+    f.Field("trackerTips", &GameTipUI::trackerTips);
+    f.Field("controllerTips", &GameTipUI::controllerTips);
 }
 
 void GameTipUI::SetGameTip(const std::string& tip) {
-    if (onScreenTip) onScreenTip->text = tip;
+    if (onScreenTip) onScreenTip->text = TipFor(tip, engine::Device::Controls());
+}
+
+const std::string& GameTipUI::TipFor(const std::string& tip, engine::ControlScheme scheme) const {
+    const std::vector<std::string>* told = nullptr;
+    switch (scheme) {
+        case engine::ControlScheme::KeyboardAndMouse: told = &keyboardTips; break;
+        case engine::ControlScheme::HeadTracker: told = &trackerTips; break;
+        case engine::ControlScheme::Controller: told = &controllerTips; break;
+        case engine::ControlScheme::Phone: return tip;
+    }
+    auto at = std::find(phoneTips.begin(), phoneTips.end(), tip);
+    auto index = static_cast<std::size_t>(at - phoneTips.begin());
+    if (at == phoneTips.end() || index >= told->size() || (*told)[index].empty()) return tip;
+    return (*told)[index];
+}
+
+void GameTipUI::OnEnable() {
+    // Opened without a tip: its template's, in the words of the controls in use.
+    if (onScreenTip) onScreenTip->text = TipFor(onScreenTip->text, engine::Device::Controls());
 }
 
 }  // namespace velkaro

@@ -16,6 +16,9 @@
 #include "screens/LevelEndUI.h"
 #include "screens/ModeSelectUI.h"
 #include "screens/OpenWebsiteButton.h"
+#include "screens/ResetBindingsButton.h"
+#include "screens/SettingButton.h"
+#include "screens/Captions.h"
 #include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
 #include "screens/RulesUI.h"
@@ -47,6 +50,9 @@ void RegisterScreenTypes() {
 
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");
+    types.Register<SettingButton>("SettingButton");
+    types.Register<ResetBindingsButton>("ResetBindingsButton");
+    types.Register<Captions>("Captions");
     types.Register<PrivacyPolicyButton>("PrivacyPolicyButton");
     types.Register<TermsOfServiceButton>("TermsOfServiceButton");
     types.Register<EnemiesKilledDisplay>("EnemiesKilledDisplay");

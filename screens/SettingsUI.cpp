@@ -32,13 +32,14 @@ void SettingsUI::Describe(engine::Fields<SettingsUI>& f) {
     f.Method("OnChangeDevice_Pressed", &SettingsUI::OnChangeDevice_Pressed);
     f.Method("OnRecalibrate_Pressed", &SettingsUI::OnRecalibrate_Pressed);
     f.Method("OnSupport_Pressed", &SettingsUI::OnSupport_Pressed);
+    f.Method("OnClose_Pressed", &SettingsUI::OnClose_Pressed);
 }
 
 void SettingsUI::OnChangeDevice_Pressed() {
     // Nothing listens for the panel here: with the flag down, the next entry into the front end
     // runs the connection step again.
     if (GameManager* gm = GameManager::Instance.Get()) gm->hasPreviouslyConnected = false;
-    engine::ConnectionPanel::Show();
+    engine::ConnectionPanel::ShowToChange();
 }
 
 void SettingsUI::OnSupport_Pressed() { engine::Device::OpenURL(SupportMailURL()); }

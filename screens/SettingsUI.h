@@ -8,12 +8,13 @@
 
 namespace velkaro {
 
-// Change the wearable, ask for support by mail.
+// Change the wearable, ask for support by mail; its close button or the back key closes it.
 class SettingsUI : public Menu<SettingsUI> {
 public:
     void OnChangeDevice_Pressed();
     void OnRecalibrate_Pressed() {}
     void OnSupport_Pressed();
+    void OnClose_Pressed() { Close(); }
 
     // The support mail link: the address from the game's settings, subject and body escaped.
     static std::string SupportMailURL();

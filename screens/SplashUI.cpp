@@ -28,11 +28,9 @@ engine::Routine SplashUI::FadeSplash() {
     }
     if (startUIObj) startUIObj->SetActive(true);
     co_await engine::Seconds(1.0f);
-    while (faderObj && faderObj->alpha > 0) {
-        addAlpha(-Time::DeltaTime());
-        co_await engine::NextFrame();
-    }
+    // The start screen fades in itself, so that its buttons answer while it does.
     StartUI::Open();
+    if (StartUI* start = StartUI::Instance.Get()) start->FadeIn();
     Close();
 }
 

@@ -9,8 +9,7 @@
 
 namespace velkaro {
 
-// The first screen: holds, fades to black, reveals the start screen's picture, fades back, then
-// hands over to StartUI.
+// The first screen: holds, fades to black, then hands over to StartUI, which fades in from black.
 class SplashUI : public Menu<SplashUI> {
 public:
     engine::Handle<engine::CanvasGroup> faderObj;  // the overlay that fades in and out

@@ -4,12 +4,14 @@
 #include "screens/AspectRatioImageSwitcher.h"
 #include "screens/BouncingText.h"
 #include "screens/ButtonStateHandler.h"
+#include "screens/ControlsText.h"
 #include "screens/GameLevelLabel.h"
 #include "screens/GameStageLabel.h"
 #include "screens/GameTimeLabel.h"
 #include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerHiScoreLabel.h"
 #include "screens/PlayerScoreLabel.h"
+#include "screens/SpokenNote.h"
 #include "screens/ToggleRadar.h"
 #include "screens/UnlockedTester.h"
 #include "screens/VersionLabel.h"
@@ -20,6 +22,7 @@ void RegisterWidgetTypes() {
     auto& registry = engine::TypeRegistry::Global();
     registry.Register<PlayerHiScoreLabel>("PlayerHiScoreLabel");
     registry.Register<VersionLabel>("VersionLabel");
+    registry.Register<SpokenNote>("SpokenNote");
     registry.Register<BouncingText>("BouncingText");
     registry.Register<ButtonStateHandler>("ButtonStateHandler");
     registry.Register<AspectRatioImageSwitcher>("AspectRatioImageSwitcher");
@@ -30,6 +33,7 @@ void RegisterWidgetTypes() {
     registry.Register<PlayerScoreLabel>("PlayerScoreLabel");
     registry.Register<ToggleRadar>("ToggleRadar");
     registry.Register<MultiTouchErrorDisplay>("MultiTouchErrorDisplay");
+    registry.Register<ControlsText>("ControlsText");
 }
 
 }  // namespace velkaro

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a warnings-as-errors build (gcc,
-# optimised as a release is, without debug information, in build-test), and once more in one clang
-# build under AddressSanitizer and UndefinedBehaviorSanitizer with their errors fatal (build-sanitize),
-# which also holds the fuzz targets; then runs each fuzz target for a bounded time.
+# optimised as a release is, without debug information, in build-test; then makes the Debian
+# package and plays it from a scratch install), and once more in one clang build under
+# AddressSanitizer and UndefinedBehaviorSanitizer with their errors fatal (build-sanitize), which
+# also holds the fuzz targets; then runs each fuzz target for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,6 +11,8 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 "$root/scripts/build.sh" build-test -DVELKARO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 (cd "$root/build-test" && ctest --output-on-failure -j "$jobs")
+# The Debian package: made, unpacked into a scratch root, played from there, removed.
+"$root/scripts/package-check.sh" build-test
 
 "$root/scripts/sanitized-build.sh" build-sanitize
 # The system libraries' own leaks are left out; a leak in the game still fails. The soak of forty

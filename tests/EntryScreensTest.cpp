@@ -18,6 +18,9 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "menus/MenuManager.h"
 #include "screens/ModeSelectUI.h"
@@ -89,16 +92,31 @@ TEST_F(EntryScreensTest, SplashHoldsThreeSecondsFadesAndHandsOverToTheStartScree
     EXPECT_EQ(fader->alpha, 1);
     EXPECT_TRUE(preview->ActiveSelf());
 
-    RunFor(1.5);  // 1 s wait, then half the fade out
-    EXPECT_GT(fader->alpha, 0);
-    EXPECT_LT(fader->alpha, 1);
+    RunFor(0.85);  // the screen holds black for 1 s
     EXPECT_FALSE(StartUI::IsOpen());
 
-    RunFor(0.7);
-    EXPECT_TRUE(StartUI::IsOpen());
-    Step();
+    RunFor(0.5);  // the start screen has opened, fading in, and the splash has gone
+    ASSERT_TRUE(StartUI::IsOpen());
     EXPECT_FALSE(SplashUI::Instance);
+    engine::CanvasGroup* fade = StartUI::Instance->Object().GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(fade);
+    EXPECT_GT(fade->alpha, 0);
+    EXPECT_LT(fade->alpha, 1);
     EXPECT_EQ(MenuEvents(), (std::vector<std::string>{"open SplashUI", "open StartUI", "close SplashUI"}));
+
+    RunFor(1.0);
+    EXPECT_EQ(fade->alpha, 1);
+}
+
+TEST_F(EntryScreensTest, PlayAnswersWhileTheStartScreenFadesIn) {
+    Boot();
+    RunFor(5.1);
+    ASSERT_TRUE(StartUI::IsOpen());
+    ASSERT_LT(StartUI::Instance->Object().GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+    // A click on Play lands on Play, not on what covers the screen while it fades.
+    GameObject& play = *StartUI::Instance->playButtonGO;
+    engine::Vector2 at = engine::ScreenLayout::RectOf(play).Centre();
+    EXPECT_EQ(engine::PointerDispatcher::ButtonAt(world, at), play.GetComponent<engine::Button>());
 }
 
 TEST_F(EntryScreensTest, SplashIgnoresTheBackKeySoTheStartScreenStillComes) {
@@ -163,6 +181,14 @@ TEST_P(ModeSelectProgressTest, ShowsWhatStoredProgressSays) {
     EXPECT_EQ(screen->playedGO->ActiveSelf(), c.playedShown);
     EXPECT_EQ(screen->highScoreLabel->ActiveSelf(), c.highScoreShown);
     EXPECT_EQ(PressInFrame("ModeSelectUI", "Ronin_Pressed"), c.roninUsable);
+    // The lock, clicked, says how to open it.
+    ClearRecords();
+    EXPECT_EQ(PressInFrame("ModeSelectUI", "Say"), !c.roninUsable);
+    auto said = TraceRecords("speech");
+    ASSERT_EQ(said.size(), c.roninUsable ? 0u : 1u);
+    if (!said.empty()) {
+        EXPECT_NE(said[0].Text("text").find("Beat level 4"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,6 +316,28 @@ TEST_F(EntryScreensTest, ChangeDeviceForgetsTheConnectionAndShowsThePanel) {
     ASSERT_TRUE(PressInFrame("SettingsUI", "OnChangeDevice_Pressed"));
     EXPECT_FALSE(GameManager::Instance->hasPreviouslyConnected);
     EXPECT_TRUE(engine::ConnectionPanel::Shown());
+}
+
+TEST_F(EntryScreensTest, ChangeDeviceAndRecalibrateAnswerWithANoteShownAndSaid) {
+    Boot();
+    SettingsUI::Open();
+    Step();
+    GameObject* notice = ScreenChild(SettingsUI::Instance.Get(), "Notice");
+    ASSERT_TRUE(notice);
+    auto* shown = notice->GetComponent<engine::Text>();
+    EXPECT_TRUE(shown->text.empty());
+    std::vector<std::string> notes;
+    for (const char* handler : {"OnRecalibrate_Pressed", "OnChangeDevice_Pressed"}) {
+        SCOPED_TRACE(handler);
+        ClearRecords();
+        ASSERT_TRUE(PressInFrame("SettingsUI", handler));
+        EXPECT_FALSE(shown->text.empty());
+        auto said = TraceRecords("speech");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].Text("text"), shown->text);
+        notes.push_back(shown->text);
+    }
+    EXPECT_NE(notes[0], notes[1]);
 }
 
 TEST_F(EntryScreensTest, TermsAndPrivacyButtonsBothOpenTheTermsPage) {

@@ -99,6 +99,16 @@ TEST_F(GameBootTest, ANumberTooLargeInTheSettingsIsNamedAndHidesNoOtherProblem) 
         << message;
 }
 
+TEST_F(GameBootTest, CaptionTextsThatAreNotTextStopTheBootNamingTheFileAndClip) {
+    fs::path assets = MakeAssets({
+        {"settings.json", R"({"supportEmail": "a@b.example", "websiteBaseURL": "https://b.example", "layerNames": ["Default"]})"},
+        {"audio/voice/VoiceLines.json", R"({"Lesson1Line0": "Welcome.", "Lesson1Line1": ["Swing."]})"},
+    });
+    std::string message = BootProblems(assets);
+    EXPECT_NE(message.find("audio/voice/VoiceLines.json: the text of \"Lesson1Line1\" is not text"), std::string::npos)
+        << message;
+}
+
 // A FIFO would block the start for ever and an endless device eat the memory: only a regular file
 // is read, and no larger than its kind needs.
 TEST_F(GameBootTest, AContentFileThatIsNotAFileOrTooLargeIsRefusedByName) {
@@ -251,6 +261,14 @@ TEST_F(GameBootTest, AWebsiteButtonTakesOnlyHttpHttpsAndMailtoAddresses) {
         if (!c.problem.empty()) EXPECT_NE(message.find(line), std::string::npos) << message;
         else EXPECT_EQ(message.find("Site.json"), std::string::npos) << message;
     }
+}
+
+// A game installed anywhere reads the content beside its executable's folder, not the checkout's.
+TEST_F(GameBootTest, AnInstalledGameFindsItsContentBesideItsExecutable) {
+    fs::path root = MakeAssets({{"share/games/velkaro/scenes/Splash.json", "{}"}});
+    EXPECT_EQ(GameBoot::FindAssetsFolder(root / "games" / "velkaro"), root / "share/games/velkaro");
+    // Without an installed layout, the checkout's content.
+    EXPECT_EQ(GameBoot::FindAssetsFolder(root / "elsewhere" / "bin" / "velkaro"), fs::path(VELKARO_DEFAULT_ASSETS));
 }
 
 }  // namespace

@@ -242,6 +242,50 @@ TEST_F(PlayScreensTest, TheTipPanelShowsItsOwnTextUntilGivenOneAndLetsTheBackKey
     EXPECT_TRUE(BattleUI::IsOpen());
 }
 
+// Each scheme's words for the rules, the calibration's prompts and the tips; the phone keeps its own.
+TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHas) {
+    struct Case {
+        engine::ControlScheme scheme;
+        const char* strike;
+        const char* calibrate;
+        const char* drawSword;
+        const char* blockTip;
+    };
+    const Case cases[] = {
+        {engine::ControlScheme::Phone, "Swing your phone like a sword to strike.", "tap Calibrate",
+         "Swing your phone like a sword to start!", "Tap and hold\nscreen to block!"},
+        {engine::ControlScheme::KeyboardAndMouse, "Press Space or click the right mouse button to strike.", "The mouse is your head",
+         "Press Space or click the right mouse button to draw your sword and start!", "Hold the left\nbutton to block!"},
+        {engine::ControlScheme::HeadTracker, "Press Space or click the right mouse button to strike.", "keep your head still",
+         "Press Space or click the right mouse button to draw your sword and start!", "Hold the left\nbutton to block!"},
+        {engine::ControlScheme::Controller, "Swing the controller like a sword to strike.", "Face straight ahead, then click",
+         "Swing the controller like a sword to start!", "Hold a shoulder\nbutton to block!"},
+    };
+    Enter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::ControlSchemeName(c.scheme)));
+        Platform().SetControls(c.scheme);
+        RulesUI::Open();
+        Step();
+        EXPECT_EQ(RulesUI::Instance->Object().FindChild("Rules/Strike")->GetComponent<Text>()->text, c.strike);
+        ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
+        Step();
+        EXPECT_NE(CalibrationUI::Instance->Object().FindChild("Description")->GetComponent<Text>()->text.find(c.calibrate),
+                  std::string::npos);
+        ASSERT_TRUE(Press("CalibrationUI", "OnCalibrate_Pressed"));
+        for (int i = 0; i < 600 && !Mode().calibrated; ++i) Step();
+        Step();
+        EXPECT_EQ(TextOf(CalibrationUI::Instance->calibrationText), c.drawSword);
+        CalibrationUI::Close();
+        Mode().calibrated = false;
+        GameTipUI::Open();
+        GameTipUI::Instance->SetGameTip("Tap and hold\nscreen to block!");
+        EXPECT_EQ(TextOf(GameTipUI::Instance->onScreenTip), c.blockTip);
+        GameTipUI::Close();
+        Step();
+    }
+}
+
 TEST_F(PlayScreensTest, TheEnemyNameIsTheTemplatesInItsColourAndEmptyWithoutAnEnemy) {
     for (auto [name, shown] : std::vector<std::pair<std::string, std::string>>{{"Ninja(Clone)", "Ninja"},
                                                                               {"Ninja", "Ninja"},

@@ -7,6 +7,7 @@
 #include "combat/Player.h"
 #include "core/MainMode.h"
 #include "engine/audio/AudioSource.h"
+#include "screens/Captions.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
 #include "engine/data/Fields.h"
@@ -71,6 +72,7 @@ void FTUE::ResetTrigger() { trigger = false; }
 
 void FTUE::Say(const std::string& clip) {
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
+    Captions::ShowLine(clip, LengthOf(clip));
 }
 
 float FTUE::LengthOf(const std::string& clip) {

@@ -39,4 +39,19 @@ void AudioDevice::Sync() {
     Commit();
 }
 
+void AudioDevice::SetGroupVolume(std::string_view group, float volume) {
+    for (auto& [name, v] : groupVolumes_)
+        if (name == group) {
+            v = volume;
+            return;
+        }
+    groupVolumes_.emplace_back(std::string(group), volume);
+}
+
+float AudioDevice::GroupVolume(std::string_view group) const {
+    for (const auto& [name, v] : groupVolumes_)
+        if (name == group) return v;
+    return 1.0f;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace engine {
 
 struct AudioClip;
+struct AudioSamples;
 class GameObject;
 
 // Who made a request of a voice, for the device's record of requests.
@@ -66,6 +68,23 @@ public:
     // From a play request until the clip has ended (looping: until stopped or paused), a delayed
     // start included.
     virtual bool IsPlaying(Voice voice) const = 0;
+    // Sound made while it plays (speech synthesised as it is said): `samples` are queued after what
+    // the voice has queued, and the voice plays them at once if it had run dry or was stopped. The
+    // voice's clip is put aside until its next Play. A device with no mixer ignores it.
+    virtual void Append(Voice voice, std::shared_ptr<const AudioSamples> samples) {
+        (void)voice;
+        (void)samples;
+    }
+
+    // --- the player's settings --------------------------------------------------------------------
+    // The whole mix, 0..1.
+    virtual void SetMasterVolume(float volume) { master_ = volume; }
+    float MasterVolume() const { return master_; }
+    // Every voice whose mix group is `group`, as a share of its own volume, 0..1 (1 until set).
+    virtual void SetGroupVolume(std::string_view group, float volume);
+    float GroupVolume(std::string_view group) const;
+    // Binaural rendering of spatial voices, where the backend has it.
+    virtual void SetHrtf(bool on) { (void)on; }
 
     // --- listener --------------------------------------------------------------------------------
     virtual void SetListener(Vector3 position, Quaternion rotation) = 0;
@@ -96,6 +115,8 @@ protected:
 
 private:
     std::shared_ptr<detail::Life> life_;
+    float master_ = 1;
+    std::vector<std::pair<std::string, float>> groupVolumes_;
     std::vector<std::pair<Voice, Handle<GameObject>>> followed_;
     Handle<GameObject> listenerObject_;
 };

@@ -87,6 +87,28 @@ void MirroredAudioDevice::Silence(Voice voice) {
 
 bool MirroredAudioDevice::IsPlaying(Voice voice) const { return first_->IsPlaying(voice); }
 
+void MirroredAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> samples) {
+    first_->Append(voice, samples);
+    mirror_->Append(Mirrored(voice), std::move(samples));
+}
+
+void MirroredAudioDevice::SetMasterVolume(float volume) {
+    AudioDevice::SetMasterVolume(volume);
+    first_->SetMasterVolume(volume);
+    mirror_->SetMasterVolume(volume);
+}
+
+void MirroredAudioDevice::SetGroupVolume(std::string_view group, float volume) {
+    AudioDevice::SetGroupVolume(group, volume);
+    first_->SetGroupVolume(group, volume);
+    mirror_->SetGroupVolume(group, volume);
+}
+
+void MirroredAudioDevice::SetHrtf(bool on) {
+    first_->SetHrtf(on);
+    mirror_->SetHrtf(on);
+}
+
 void MirroredAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
     first_->SetListener(position, rotation);
     mirror_->SetListener(position, rotation);

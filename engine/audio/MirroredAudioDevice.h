@@ -29,7 +29,11 @@ public:
     void Stop(Voice voice, const VoiceRequest& request) override;
     void Silence(Voice voice) override;
     bool IsPlaying(Voice voice) const override;
+    void Append(Voice voice, std::shared_ptr<const AudioSamples> samples) override;
 
+    void SetMasterVolume(float volume) override;
+    void SetGroupVolume(std::string_view group, float volume) override;
+    void SetHrtf(bool on) override;
     void SetListener(Vector3 position, Quaternion rotation) override;
     void SetPaused(bool paused) override;
 

@@ -30,6 +30,8 @@ public:
     // returns in the frame after.
     void SetAccelerationForFrame(Vector3 a);
     void SetResolution(Resolution r) { resolution_ = r; }
+    void SetControls(ControlScheme scheme) { controls_ = scheme; }
+    ControlScheme Controls() const override { return controls_; }
 
     int TouchCount() const override;
     const std::vector<Pointer>& PointersDown() const override { return down_; }
@@ -61,6 +63,7 @@ private:
     bool nextFrameAcceleration_ = false;  // set between frames
     Vector3 frameAcceleration_;
     Resolution resolution_;
+    ControlScheme controls_ = ControlScheme::Phone;
     int sleepTimeout_ = kSystemSleepSetting;
     bool quit_ = false;
     int vibrations_ = 0;

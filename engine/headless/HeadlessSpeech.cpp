@@ -13,6 +13,7 @@ void HeadlessSpeech::Speak(std::string_view text, bool interrupt) {
     if (text.empty()) return;
     Trace::Emit("speech", {{"text", text}, {"interrupt", interrupt}});
     lastText_ = std::string(text);
+    NoteSaid(text);
     // Rate 100 says a text in half the time, -100 in twice the time.
     double pace = kCharactersPerSecond * std::clamp(1.0 + Rate() / 100.0 * (Rate() > 0 ? 1.0 : 0.5), 0.5, 2.0);
     double now = Now();

@@ -13,6 +13,7 @@ namespace engine {
 // The panel reports "panel" records to the trace ("show", "success", "cancelled").
 class ScriptedWearable : public WearableDevice {
 public:
+    std::string Name() const override { return "scripted wearable"; }
     static ScriptedWearable* Current();  // the current world's device, if scripted
 
     void BeginFrame() override;

@@ -146,7 +146,13 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     if (pacer_.joinable()) pacer_.join();
     Use();
     for (auto& s : slots_)
-        if (s.source) alDeleteSources(1, &s.source);
+        if (s.source) {
+            if (s.streaming) {
+                alSourceStop(s.source);
+                Reclaim(s);
+            }
+            alDeleteSources(1, &s.source);
+        }
     for (auto& [clip, b] : buffers_) {
         if (b.mono) alDeleteBuffers(1, &b.mono);
         if (b.native) alDeleteBuffers(1, &b.native);
@@ -196,8 +202,10 @@ void OpenAlAudioDevice::Pace() {
     std::vector<float> scratch(static_cast<std::size_t>(frames) * 2);
     auto next = Clock::now();
     while (!closing_) {
-        if (!paused_) alcRenderSamplesSOFT(device_, scratch.data(), frames);
-        next += period;
+        // With nothing sounding there is nothing to move on: an idle game then costs no mixing,
+        // and the mixer looks in less often (a sound then starts a few periods late, unheard).
+        if (!paused_ && !quiet_) alcRenderSamplesSOFT(device_, scratch.data(), frames);
+        next += quiet_ ? 4 * period : period;
         auto now = Clock::now();
         if (now - next > std::chrono::seconds(1)) next = now;  // after a stall, no catching up
         std::this_thread::sleep_until(next);
@@ -244,6 +252,10 @@ AudioDevice::Voice OpenAlAudioDevice::CreateVoice() {
 void OpenAlAudioDevice::ReleaseVoice(Voice voice) {
     if (Slot* s = Find(voice)) {
         Use();
+        if (s->streaming) {
+            alSourceStop(s->source);
+            Reclaim(*s);
+        }
         alDeleteSources(1, &s->source);
         *s = Slot{};
     }
@@ -273,7 +285,7 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
 
 void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
     Use();
-    alSourcef(s.source, AL_GAIN, s.volume * s.duck);
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
 }
 
 // A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
@@ -332,9 +344,16 @@ void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {
 void OpenAlAudioDevice::StartNow(Slot& s) {
     s.start = Start::None;
     alSourceStop(s.source);
+    if (s.streaming) {
+        Reclaim(s);
+        s.streaming = false;
+    }
     ALuint buffer = s.clip ? BufferFor(*s.clip, s.spatial) : 0;
     alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
-    if (buffer) alSourcePlay(s.source);
+    if (buffer) {
+        SetQuiet(false);
+        alSourcePlay(s.source);
+    }
 }
 
 void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
@@ -348,7 +367,10 @@ void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
     }
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED) alSourcePlay(s->source);
+    if (state == AL_PAUSED) {
+        SetQuiet(false);
+        alSourcePlay(s->source);
+    }
     else StartNow(*s);
 }
 
@@ -403,6 +425,68 @@ bool OpenAlAudioDevice::IsPlaying(Voice voice) const {
     return state == AL_PLAYING;
 }
 
+void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> samples) {
+    Slot* s = Find(voice);
+    if (!s || !samples || samples->Frames() == 0 || samples->channels != 1) return;
+    Use();
+    if (!s->streaming) {
+        alSourceStop(s->source);
+        alSourcei(s->source, AL_BUFFER, 0);
+        s->streaming = true;
+        s->start = Start::None;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    // Ran dry or was stopped: what it played goes, the new sound starts the queue.
+    if (state == AL_STOPPED) Reclaim(*s);
+    ALuint id = 0;
+    alGetError();
+    alGenBuffers(1, &id);
+    alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples->data.data(), static_cast<ALsizei>(samples->data.size() * sizeof(float)),
+                 samples->sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &id);
+        return;
+    }
+    alSourceQueueBuffers(s->source, 1, &id);
+    if (state != AL_PLAYING && state != AL_PAUSED) alSourcePlay(s->source);
+}
+
+void OpenAlAudioDevice::Reclaim(Slot& s) {
+    ALint done = 0;
+    alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &done);
+    if (done <= 0) return;
+    std::vector<ALuint> ids(static_cast<std::size_t>(done));
+    alSourceUnqueueBuffers(s.source, done, ids.data());
+    alDeleteBuffers(done, ids.data());
+}
+
+void OpenAlAudioDevice::SetMasterVolume(float volume) {
+    AudioDevice::SetMasterVolume(std::clamp(volume, 0.0f, 1.0f));
+    Use();
+    alListenerf(AL_GAIN, MasterVolume());
+}
+
+void OpenAlAudioDevice::SetGroupVolume(std::string_view group, float volume) {
+    AudioDevice::SetGroupVolume(group, volume);
+    Use();
+    for (const Slot& s : slots_)
+        if (s.source && s.mix.group == group) ApplyGain(s);
+}
+
+void OpenAlAudioDevice::SetHrtf(bool on) {
+    if (on == options_.hrtf) return;
+    options_.hrtf = on;
+    if (!alcIsExtensionPresent(device_, "ALC_SOFT_HRTF")) return;
+    std::vector<ALCint> attrs{ALC_HRTF_SOFT, on ? ALC_TRUE : ALC_FALSE};
+    if (output_ == Output::Loopback)
+        attrs.insert(attrs.end(), {ALC_FREQUENCY, frequency_, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                   ALC_FLOAT_SOFT});
+    attrs.push_back(0);
+    alcResetDeviceSOFT(device_, attrs.data());
+    Describe();
+}
+
 void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
     Use();
     auto p = ToAl(position);
@@ -415,8 +499,22 @@ void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
 
 void OpenAlAudioDevice::SetPaused(bool paused) {
     paused_ = paused;
-    if (output_ != Output::Speaker || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-    if (paused) alcDevicePauseSOFT(device_);
+    Hold();
+}
+
+void OpenAlAudioDevice::SetQuiet(bool quiet) {
+    if (quiet_ == quiet) return;
+    quiet_ = quiet;
+    Hold();
+}
+
+void OpenAlAudioDevice::Hold() {
+    // A speaker's mixer runs on OpenAL's own thread: held while nothing sounds, so that a game
+    // idling on a silent screen does not mix silence.
+    bool hold = paused_ || quiet_;
+    if (output_ != Output::Speaker || hold == held_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    held_ = hold;
+    if (hold) alcDevicePauseSOFT(device_);
     else alcDeviceResumeSOFT(device_);
 }
 
@@ -428,9 +526,20 @@ void OpenAlAudioDevice::BeginSync() {
 void OpenAlAudioDevice::Commit() {
     alProcessUpdatesSOFT();
     double now = Now();
-    for (auto& s : slots_)
+    for (auto& s : slots_) {
         if (s.source && s.start == Start::Delayed && now + 1e-6 >= s.startAt) StartNow(s);
+        if (s.source && s.streaming) Reclaim(s);
+    }
     Duck();
+    if (output_ == Output::Loopback) return;
+    bool sounding = false;
+    for (const Slot& s : slots_) {
+        if (!s.source) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+        sounding = sounding || state == AL_PLAYING || s.start == Start::Delayed;
+    }
+    SetQuiet(!sounding);
 }
 
 // --- buffers ---------------------------------------------------------------------------------------

@@ -57,6 +57,12 @@ public:
     void Stop(Voice voice, const VoiceRequest& request) override;
     void Silence(Voice voice) override;
     bool IsPlaying(Voice voice) const override;
+    void Append(Voice voice, std::shared_ptr<const AudioSamples> samples) override;
+
+    void SetMasterVolume(float volume) override;
+    void SetGroupVolume(std::string_view group, float volume) override;
+    // Resets the device with HRTF asked for or not; HrtfOn says what it got.
+    void SetHrtf(bool on) override;
 
     void SetListener(Vector3 position, Quaternion rotation) override;
     void SetPaused(bool paused) override;
@@ -79,6 +85,7 @@ private:
         Start start = Start::None;
         double startAt = 0;    // game time of a delayed start
         double remaining = 0;  // of a paused delayed start
+        bool streaming = false;  // plays a queue of appended buffers, not its clip
     };
     struct Buffers {
         std::string path;
@@ -94,8 +101,13 @@ private:
     Slot* Find(Voice voice);
     const Slot* Find(Voice voice) const;
     void StartNow(Slot& slot);
+    // Deletes the appended buffers the voice has played (all of them once it is stopped).
+    void Reclaim(Slot& slot);
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
+    void SetQuiet(bool quiet);
+    // Pauses or resumes the speaker's mixer as the game's pause and the quiet ask.
+    void Hold();
     void Duck();
     void ApplyGain(const Slot& slot) const;
 
@@ -110,6 +122,8 @@ private:
     std::vector<unsigned> retired_;  // buffers of clips that changed, perhaps still playing
     std::atomic<bool> paused_ = false;
     std::atomic<bool> closing_ = false;
+    std::atomic<bool> quiet_ = false;  // no source sounds, as of the last sync or since
+    bool held_ = false;                // the speaker's mixer is paused
     std::thread pacer_;  // the null output's mixer
     double lastDuck_ = -1;  // unscaled game time of the last ducking step
     std::vector<const std::string*> sounding_;  // groups sounding at this sync; kept to spare allocations

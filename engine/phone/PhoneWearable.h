@@ -16,6 +16,7 @@ namespace engine {
 // controller is switched off.
 class PhoneWearable : public WearableDevice {
 public:
+    std::string Name() const override { return "phone"; }
     // Starts a server, or gives none with `error` set.
     using Starter = std::function<std::unique_ptr<PhoneLink>(std::string& error)>;
     using SwordReadings = std::function<void(const PhoneLink::Readings&)>;

@@ -15,6 +15,7 @@ public:
     static Resolution CurrentResolution();
     static void Quit();
     static void OpenURL(std::string_view url);
+    static ControlScheme Controls();
 };
 
 }  // namespace engine

@@ -5,10 +5,18 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/platform/ControlScheme.h"
 
 namespace engine {
 
 enum class KeyCode { Escape, Minus, Equals, C };
+
+// What a player may move to a key and a controller button of their choosing: the sword's cut,
+// the block held, and the recentring of the head.
+enum class BoundAction { Cut, Block, Recentre };
+inline constexpr BoundAction kBoundActions[] = {BoundAction::Cut, BoundAction::Block, BoundAction::Recentre};
+// A key or a controller button.
+enum class BindingKind { Key, Button };
 
 struct Resolution {
     int width = 1080;
@@ -48,14 +56,41 @@ public:
     virtual Vector3 Acceleration() const = 0;
 
     virtual void Vibrate() = 0;
+    // The player's setting: with it off, Device::Vibrate does nothing.
+    void SetVibrationOn(bool on) { vibrationOn_ = on; }
+    bool VibrationOn() const { return vibrationOn_; }
     virtual void SetSleepTimeout(int timeout) = 0;
     virtual int SleepTimeout() const = 0;
     virtual Resolution CurrentResolution() const = 0;
+
+    // The key or controller button that does `action`, by the backend's own code; kDefaultBinding
+    // gives it back its default. A backend without keys or buttons keeps none.
+    static constexpr int kDefaultBinding = -1;
+    virtual void Bind(BindingKind /*kind*/, BoundAction /*action*/, int /*code*/) {}
+    // What does it now, by its code, and that code's name for the player ("Space", "X"); -1 and
+    // "" when there is none.
+    virtual int Binding(BindingKind /*kind*/, BoundAction /*action*/) const { return -1; }
+    virtual std::string BindingName(BindingKind /*kind*/, int /*code*/) const { return {}; }
+    // The next key or button of that kind to go down is the player's choice, taken by
+    // TakeCaptured instead of doing anything; the back key cancels. False where there is nothing
+    // to capture.
+    virtual bool CaptureBinding(BindingKind /*kind*/) { return false; }
+    virtual void CancelCapture() {}
+    // Once, the code chosen since CaptureBinding, or kCaptureCancelled when the back key went
+    // down instead; -1 while still waiting (or not capturing).
+    static constexpr int kCaptureCancelled = -2;
+    virtual int TakeCaptured() { return -1; }
+    virtual bool Capturing() const { return false; }
 
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;
     // Hands the address to the system's opener; never through a shell.
     virtual void OpenURL(std::string_view url) = 0;
+    // What the player has in hand now; a phone unless the backend knows better.
+    virtual ControlScheme Controls() const { return ControlScheme::Phone; }
+
+private:
+    bool vibrationOn_ = true;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
+#include "engine/speech/SpeechDevice.h"
 #include "engine/wearable/WearableDevice.h"
 #include "engine/scene/detail/Scheduler.h"
 #include "engine/ui/PointerDispatcher.h"
@@ -235,6 +236,7 @@ void World::Step(double dt) {
     inFrame_ = false;
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
+    if (services_->speech) services_->speech->Sync();
     lateInput_.Raise();
     services_->audio->Sync();
     present_.Raise();

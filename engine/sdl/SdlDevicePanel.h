@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/PanelView.h"
+
 typedef union SDL_Event SDL_Event;
 
 namespace engine {
@@ -17,16 +19,34 @@ class VirtualHeadWearable;
 // numbered row for each device the world's SwitchableWearable holds (in its order) with what state
 // it is in, and how to cancel. A click on a row or its number key chooses that device; the back
 // key cancels. While shown it takes every key and click: the panel is the system's, not the game's.
+// The choice is saved with the progress ("HeadTracking", the row's number) and made again the
+// next time the panel is shown in a later run.
 class SdlDevicePanel {
 public:
+    // What a device is doing now; a problem is told apart from a state.
+    struct State {
+        State(std::string t = {}, bool p = false) : text(std::move(t)), problem(p) {}
+        State(const char* t) : text(t) {}
+        std::string text;
+        bool problem = false;
+    };
+    static constexpr const char* kSavedChoice = "HeadTracking";
+
     // The window must outlive this.
     explicit SdlDevicePanel(const SdlWindow& window) : window_(window) {}
 
     // The next device's row; `state` says what it is doing now (none says nothing).
-    void Add(std::string label, std::function<std::string()> state = {});
+    void Add(std::string label, std::function<State()> state = {});
+    // The panel as it is drawn.
+    PanelView View() const;
+    // The same as lines of text, to be read out.
     std::vector<std::string> Lines() const;
+    // While the panel is shown for the first time in this run, makes the saved choice again.
+    void ChooseSaved();
     // The platform's first look at an event: true when the panel took it.
     bool Take(const SDL_Event& e);
+    // Whether a picture is drawn under the panel, which then stands higher.
+    void SetPictured(bool pictured) { pictured_ = pictured; }
 
     // The current world's wearable when it is one to choose among.
     static SwitchableWearable* Wearable();
@@ -36,11 +56,13 @@ public:
 private:
     struct Row {
         std::string label;
-        std::function<std::string()> state;
+        std::function<State()> state;
     };
 
     const SdlWindow& window_;
     std::vector<Row> rows_;
+    bool savedTried_ = false;
+    bool pictured_ = false;
 };
 
 }  // namespace engine

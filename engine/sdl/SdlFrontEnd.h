@@ -23,6 +23,9 @@ class SdlFrontEnd {
 public:
     // Throws SdlError when there is no display.
     explicit SdlFrontEnd(const std::string& title, std::string fontFile = VELKARO_FONT);
+    ~SdlFrontEnd();
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
     // A platform reading this window's input, for a world's services: the panel has the first look
     // at it, and the mouse turns the virtual head while that is the chosen device.
@@ -39,7 +42,8 @@ public:
     void SetPanelPicture(std::function<PanelPicture()> picture) { picture_ = std::move(picture); }
     SdlRenderer& Renderer() { return renderer_; }
     const SdlWindow& Window() const { return *window_; }
-    // From now on, each of the world's frames is drawn and shown at its present step.
+    // From now on, each of the world's frames that shows something new is drawn and shown at its
+    // present step; a still screen stays as it was drawn.
     void DrawEvery(World& world);
     // The wall-clock time since the last call (the first gives one sixtieth of a second), at most
     // a tenth of a second so that a stall does not jump the game ahead. Without the display's
@@ -54,6 +58,7 @@ private:
     SdlRenderer renderer_;
     SdlDevicePanel panel_;
     std::uint64_t lastFrame_ = 0;
+    bool exposed_ = true;  // the window lost its picture, or never had one
     std::function<PanelPicture()> picture_;
 };
 

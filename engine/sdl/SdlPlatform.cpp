@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int kMouse = 0;
+// How far a stick must lean, of SDL's 32767, to count as the player taking up its controller.
+constexpr int kStickMoved = 16000;
 // Where a click lands while the head holds the mouse: off the layout, so on no button.
 constexpr Vector2 kNowhere{-1, -1};
 
@@ -39,7 +41,7 @@ SdlPlatform::SdlPlatform(SdlWindow& window) : window_(window) {
 
 SdlPlatform::~SdlPlatform() {
     HoldMouse(false);
-    CloseController();
+    while (!pads_.empty()) CloseController(pads_.back().instanceId);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -59,12 +61,11 @@ void SdlPlatform::BeginFrame() {
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
+    if (HandleBound(e)) return;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_SPACE) swing_ = true;
-            if (e.key.keysym.sym == SDLK_r && recentre_) recentre_();
             if (e.key.keysym.sym == SDLK_TAB && head) HoldMouse(!mouseHeld_);
             if (KeyCode key; KeyFor(e.key.keysym.sym, key)) keys_.insert(key);
             break;
@@ -95,13 +96,14 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
                 fingers_.erase(it);
             }
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) OpenController(e.cdevice.which);
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+        // Whichever the player last picked up is the one in use; a stick's drift is not a move.
+        case SDL_CONTROLLERBUTTONDOWN: UseController(e.cbutton.which); break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.value > kStickMoved || e.caxis.value < -kStickMoved) UseController(e.caxis.which);
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which)
-                CloseController();
-            break;
+        case SDL_CONTROLLERTOUCHPADDOWN: UseController(e.ctouchpad.which); break;
         default: break;
     }
 }
@@ -115,23 +117,58 @@ void SdlPlatform::HoldMouse(bool held) {
 }
 
 void SdlPlatform::OpenController(int deviceIndex) {
-    controller_ = SDL_GameControllerOpen(deviceIndex);
-    if (!controller_) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
         Log::Error(std::string("The game controller does not open: ") + SDL_GetError());
         return;
     }
-    accelerometer_ = SDL_GameControllerHasSensor(controller_, SDL_SENSOR_ACCEL) &&
-                     SDL_GameControllerSetSensorEnabled(controller_, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
-    const char* name = SDL_GameControllerName(controller_);
+    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    for (const Pad& pad : pads_)
+        if (pad.instanceId == id) {
+            SDL_GameControllerClose(controller);  // told of twice: SDL counts its openings
+            return;
+        }
+    bool accelerometer = SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL) &&
+                         SDL_GameControllerSetSensorEnabled(controller, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+    pads_.push_back({controller, id, accelerometer});
+    const char* name = SDL_GameControllerName(controller);
     Log::Info(std::string("Game controller: ") + (name ? name : "unnamed") +
-              (accelerometer_ ? ", its motion swings the sword" : ", without motion sensors"));
+              (accelerometer ? ", its motion swings the sword" : ", without motion sensors"));
+    if (!controller_) UseController(id);
 }
 
-void SdlPlatform::CloseController() {
-    if (!controller_) return;
-    SDL_GameControllerClose(controller_);
-    controller_ = nullptr;
-    accelerometer_ = false;
+void SdlPlatform::CloseController(int instanceId) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (it->instanceId != instanceId) continue;
+        bool inUse = it->controller == controller_;
+        SDL_GameControllerClose(it->controller);
+        pads_.erase(it);
+        if (inUse) {
+            controller_ = nullptr;
+            accelerometer_ = false;
+            blockButtonHeld_ = false;
+            if (!pads_.empty()) UseController(pads_.front().instanceId);
+        }
+        return;
+    }
+}
+
+int SdlPlatform::ControllerInUse() const {
+    for (const Pad& pad : pads_)
+        if (pad.controller == controller_) return pad.instanceId;
+    return -1;
+}
+
+void SdlPlatform::UseController(int instanceId) {
+    for (const Pad& pad : pads_) {
+        if (pad.instanceId != instanceId || pad.controller == controller_) continue;
+        controller_ = pad.controller;
+        accelerometer_ = pad.accelerometer;
+        if (pads_.size() > 1) {
+            const char* name = SDL_GameControllerName(controller_);
+            Log::Info(std::string("Game controller in use: ") + (name ? name : "unnamed"));
+        }
+    }
 }
 
 Vector3 SdlPlatform::Acceleration() const {
@@ -175,7 +212,91 @@ int SdlPlatform::FingerId(std::int64_t finger) {
 void SdlPlatform::ClaimPointer(int id) { held_.Claim(id); }
 
 int SdlPlatform::TouchCount() const {
-    return held_.Unclaimed() + phoneTouches_;
+    return held_.Unclaimed() + phoneTouches_ + (blockKeyHeld_ || blockButtonHeld_ ? 1 : 0);
+}
+
+int SdlPlatform::DefaultBinding(BindingKind kind, BoundAction action) {
+    switch (action) {
+        case BoundAction::Cut: return kind == BindingKind::Key ? int{SDLK_SPACE} : int{SDL_CONTROLLER_BUTTON_X};
+        case BoundAction::Block: return kind == BindingKind::Key ? int{SDLK_LCTRL} : int{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+        case BoundAction::Recentre: return kind == BindingKind::Key ? int{SDLK_r} : int{SDL_CONTROLLER_BUTTON_Y};
+    }
+    return -1;
+}
+
+void SdlPlatform::Bind(BindingKind kind, BoundAction action, int code) {
+    auto& bound = kind == BindingKind::Key ? boundKeys_ : boundButtons_;
+    int& slot = bound[static_cast<std::size_t>(action)];
+    if (slot == code) return;
+    slot = code;
+    // A block held by the key or button that no longer blocks ends.
+    if (action == BoundAction::Block) (kind == BindingKind::Key ? blockKeyHeld_ : blockButtonHeld_) = false;
+}
+
+int SdlPlatform::Binding(BindingKind kind, BoundAction action) const {
+    const auto& bound = kind == BindingKind::Key ? boundKeys_ : boundButtons_;
+    int code = bound[static_cast<std::size_t>(action)];
+    return code == kDefaultBinding ? DefaultBinding(kind, action) : code;
+}
+
+std::string SdlPlatform::BindingName(BindingKind kind, int code) const {
+    if (code < 0) return {};
+    if (kind == BindingKind::Key) {
+        const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
+        return name && *name ? name : "key " + std::to_string(code);
+    }
+    static constexpr const char* kButtons[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "Left stick", "Right stick",
+                                               "Left shoulder", "Right shoulder", "D-pad up", "D-pad down", "D-pad left",
+                                               "D-pad right"};
+    if (static_cast<std::size_t>(code) < std::size(kButtons)) return kButtons[code];
+    return "button " + std::to_string(code);
+}
+
+bool SdlPlatform::CaptureBinding(BindingKind kind) {
+    capturing_ = kind;
+    captured_ = -1;
+    return true;
+}
+
+int SdlPlatform::TakeCaptured() {
+    int code = captured_;
+    captured_ = -1;
+    return code;
+}
+
+bool SdlPlatform::HandleBound(const SDL_Event& e) {
+    const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
+    const bool buttonDown = e.type == SDL_CONTROLLERBUTTONDOWN;
+    if (capturing_ && (keyDown || buttonDown)) {
+        if (keyDown) {
+            SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) captured_ = kCaptureCancelled;
+            else if (*capturing_ == BindingKind::Key) captured_ = static_cast<int>(key);
+            else return true;  // waiting for a button: other keys do nothing meanwhile
+        } else {
+            if (*capturing_ != BindingKind::Button) return true;
+            captured_ = e.cbutton.button;
+        }
+        capturing_.reset();
+        return true;
+    }
+    if (keyDown) {
+        int key = static_cast<int>(e.key.keysym.sym);
+        if (Is(BindingKind::Key, BoundAction::Cut, key)) swing_ = true;
+        if (Is(BindingKind::Key, BoundAction::Recentre, key) && recentre_) recentre_();
+        if (Is(BindingKind::Key, BoundAction::Block, key)) blockKeyHeld_ = true;
+    } else if (e.type == SDL_KEYUP) {
+        if (Is(BindingKind::Key, BoundAction::Block, static_cast<int>(e.key.keysym.sym))) blockKeyHeld_ = false;
+    } else if (buttonDown) {
+        int button = e.cbutton.button;
+        if (Is(BindingKind::Button, BoundAction::Cut, button)) swing_ = true;
+        if (Is(BindingKind::Button, BoundAction::Recentre, button) && recentre_) recentre_();
+        if (Is(BindingKind::Button, BoundAction::Block, button)) blockButtonHeld_ = true;
+    } else if (e.type == SDL_CONTROLLERBUTTONUP) {
+        if (Is(BindingKind::Button, BoundAction::Block, e.cbutton.button)) blockButtonHeld_ = false;
+    }
+    // The keys and buttons go on to do what else they do (a bound Space still presses a button).
+    return false;
 }
 
 void SdlPlatform::SetSleepTimeout(int timeout) {
@@ -188,6 +309,12 @@ Resolution SdlPlatform::CurrentResolution() const {
     // The layout's area on screen: its shape is the layout's whatever the window's.
     Rect area = window_.Fit().Area();
     return {static_cast<int>(area.width), static_cast<int>(area.height)};
+}
+
+ControlScheme SdlPlatform::Controls() const {
+    if (accelerometer_) return ControlScheme::Controller;
+    if (headTracked_ && headTracked_()) return ControlScheme::HeadTracker;
+    return ControlScheme::KeyboardAndMouse;
 }
 
 void SdlPlatform::OpenURL(std::string_view url) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,7 +21,9 @@ class VirtualHeadWearable;
 
 // The desktop as the phone: a click on a button clicks it, and a finger, or the left mouse button
 // held off a button, is a touch held (two fingers count as two). Escape and Backspace are the back
-// key; minus, equals and C are the developer keys; R asks to recentre the wearer's head.
+// key; minus, equals and C are the developer keys; R asks to recentre the wearer's head, Left Ctrl
+// held is a touch held (the block). The cut, the block and the recentring are the player's to move
+// to other keys and to a controller's buttons (X, the right shoulder and Y by default).
 //
 // The phone's motion is a game controller's accelerometer when one with motion sensors is attached.
 // Else the phone lies still, save that Space, the right mouse button or a quick flick of the mouse
@@ -48,8 +51,15 @@ public:
     void SetEventTaker(std::function<bool(const SDL_Event&)> taker) { eventTaker_ = std::move(taker); }
     // Asked every frame for the head the mouse turns, if any (none leaves the mouse free).
     void SetMouseLook(std::function<VirtualHeadWearable*()> look) { look_ = std::move(look); }
+    // Asked for what turns the head when the mouse does not: true for a head tracker.
+    void SetHeadTracked(std::function<bool()> tracked) { headTracked_ = std::move(tracked); }
     bool MouseHeld() const { return mouseHeld_; }
     bool HasController() const { return controller_ != nullptr; }
+    // The controllers attached; the one in use is the one last moved (a button or a stick), at
+    // first the first attached.
+    std::size_t ControllerCount() const { return pads_.size(); }
+    // SDL's instance id of the one in use; -1 for none.
+    int ControllerInUse() const;
     // A phone held as the sword, once a frame: while it is heard its acceleration is the phone's
     // (a cut key still adds its cut) and its fingers add to the window's; a reading left out keeps
     // the last.
@@ -63,6 +73,15 @@ public:
     bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
     Vector3 Acceleration() const override;
 
+    void Bind(BindingKind kind, BoundAction action, int code) override;
+    int Binding(BindingKind kind, BoundAction action) const override;
+    std::string BindingName(BindingKind kind, int code) const override;
+    bool CaptureBinding(BindingKind kind) override;
+    void CancelCapture() override { capturing_.reset(); }
+    int TakeCaptured() override;
+    bool Capturing() const override { return capturing_.has_value(); }
+    static int DefaultBinding(BindingKind kind, BoundAction action);
+
     void Vibrate() override;
     void SetSleepTimeout(int timeout) override;
     int SleepTimeout() const override { return sleepTimeout_; }
@@ -71,15 +90,23 @@ public:
     void Quit() override { quit_ = true; }
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
+    // A controller with motion sensors when one is attached; else a head tracker when that is
+    // chosen; else the keyboard and mouse.
+    ControlScheme Controls() const override;
 
     // Mouse pixels moved in one frame with the middle button held that make a flick.
     static constexpr float kFlickPixels = 60;
 
 private:
     void Handle(const SDL_Event& e, VirtualHeadWearable* head);
+    // A key or button bound to an action, or the one a capture waits for; true when it was taken.
+    bool HandleBound(const SDL_Event& e);
+    bool Is(BindingKind kind, BoundAction action, int code) const { return Binding(kind, action) == code; }
     void HoldMouse(bool held);
     void OpenController(int deviceIndex);
-    void CloseController();
+    void CloseController(int instanceId);
+    // Makes the controller with this SDL instance id the one in use.
+    void UseController(int instanceId);
     void Press(int id, Vector2 layout);
     int FingerId(std::int64_t finger);
 
@@ -87,14 +114,26 @@ private:
     std::function<void()> recentre_;
     std::function<bool(const SDL_Event&)> eventTaker_;
     std::function<VirtualHeadWearable*()> look_;
+    std::function<bool()> headTracked_;
     bool mouseHeld_ = false;
     bool lookWas_ = false;  // whether there was a head to turn last frame
     float flickX_ = 0, flickY_ = 0;  // this frame's motion with the middle button held
     bool controllers_ = false;  // SDL's controller subsystem is up
-    SDL_GameController* controller_ = nullptr;
-    bool accelerometer_ = false;
+    struct Pad {
+        SDL_GameController* controller;
+        int instanceId;
+        bool accelerometer;
+    };
+    std::vector<Pad> pads_;
+    SDL_GameController* controller_ = nullptr;  // the one in use, of pads_
+    bool accelerometer_ = false;                // it has motion sensors
     std::set<KeyCode> keys_;
     bool swing_ = false;  // in this frame
+    std::array<int, 3> boundKeys_{kDefaultBinding, kDefaultBinding, kDefaultBinding};  // by BoundAction
+    std::array<int, 3> boundButtons_{kDefaultBinding, kDefaultBinding, kDefaultBinding};
+    bool blockKeyHeld_ = false, blockButtonHeld_ = false;
+    std::optional<BindingKind> capturing_;
+    int captured_ = -1;
     std::vector<Pointer> down_;
     HeldPointers held_;
     std::map<std::int64_t, int> fingers_;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RadarMark.h"
 #include "engine/ui/RadarOverlay.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
@@ -28,14 +29,43 @@ constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
 constexpr Color kPanelShade{0, 0, 0, 0.7f};
 constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
 constexpr Color kPanelText{1, 1, 1, 1};
+constexpr Color kPanelState{0.8f, 0.84f, 0.92f, 1};
+constexpr Color kPanelProblem{1, 0.55f, 0.45f, 1};
+constexpr Color kPanelRowFace{0.24f, 0.29f, 0.45f, 1};
+constexpr Color kPanelRowEdge{0.5f, 0.56f, 0.75f, 1};
+constexpr Color kPanelChosen{0.95f, 0.78f, 0.3f, 1};
 constexpr float kPanelLine = 56;
 constexpr float kUnusableShade = 0.45f;
+constexpr float kTrackShade = 0.3f;
 constexpr float kRadarSize = 420;
 constexpr float kRadarTop = 660;  // below the HUD's top rows, above its radar button
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// FNV-1a over what a frame shows: a cheap fingerprint to tell a still screen from a changed one.
+class Fingerprint {
+public:
+    template <class T>
+    Fingerprint& Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) Byte(bytes[i]);
+        return *this;
+    }
+    Fingerprint& Add(const std::string& text) {
+        Add(text.size());
+        for (char c : text) Byte(static_cast<unsigned char>(c));
+        return *this;
+    }
+    Fingerprint& Add(const Rect& r) { return Add(r.x).Add(r.y).Add(r.width).Add(r.height); }
+    Fingerprint& Add(const Color& c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    void Byte(unsigned char b) { hash_ = (hash_ ^ b) * 0x100000001b3ull; }
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
 
 bool UnderCanvas(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent())
@@ -74,6 +104,62 @@ void SdlRenderer::Disc(Vector2 centre, float radius, Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+void SdlRenderer::Triangles(const std::vector<Vector2>& points, Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (Vector2 p : points) vertices.push_back({{p.x, p.y}, c, {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SdlRenderer::Bar(Vector2 from, Vector2 to, float thickness, Color color) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0) return;
+    float nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
+    Vector2 a{from.x + nx, from.y + ny}, b{from.x - nx, from.y - ny}, c{to.x - nx, to.y - ny}, d{to.x + nx, to.y + ny};
+    Triangles({a, b, c, a, c, d}, color);
+}
+
+bool SdlRenderer::Symbol(const std::string& shape, const Rect& area, Color color) {
+    // Square, centred in its place, so that a stretched place keeps the symbol's proportions.
+    float side = std::min(area.width, area.height);
+    float x = area.x + (area.width - side) / 2, y = area.y + (area.height - side) / 2;
+    auto at = [&](float u, float v) { return Vector2{x + u * side, y + v * side}; };
+    if (shape == "heart") {
+        Disc(at(0.29f, 0.36f), side * 0.24f, color);
+        Disc(at(0.71f, 0.36f), side * 0.24f, color);
+        Triangles({at(0.06f, 0.44f), at(0.94f, 0.44f), at(0.5f, 0.92f)}, color);
+        Triangles({at(0.29f, 0.36f), at(0.71f, 0.36f), at(0.5f, 0.6f)}, color);
+        return true;
+    }
+    if (shape == "cross") {
+        Bar(at(0.2f, 0.2f), at(0.8f, 0.8f), side * 0.14f, color);
+        Bar(at(0.8f, 0.2f), at(0.2f, 0.8f), side * 0.14f, color);
+        return true;
+    }
+    if (shape == "back") {
+        Triangles({at(0.12f, 0.5f), at(0.5f, 0.18f), at(0.5f, 0.82f)}, color);
+        Fill({at(0.45f, 0.4f).x, at(0.45f, 0.4f).y, side * 0.43f, side * 0.2f}, color);
+        return true;
+    }
+    if (shape == "lock") {
+        // The shackle as three bars over the body.
+        float t = side * 0.1f;
+        Bar(at(0.3f, 0.48f), at(0.3f, 0.22f), t, color);
+        Bar(at(0.7f, 0.48f), at(0.7f, 0.22f), t, color);
+        Bar(at(0.25f, 0.17f), at(0.75f, 0.17f), t, color);
+        Fill({at(0.15f, 0.45f).x, at(0.15f, 0.45f).y, side * 0.7f, side * 0.47f}, color);
+        return true;
+    }
+    if (shape == "disc") {
+        Disc(at(0.5f, 0.5f), side * 0.45f, color);
+        return true;
+    }
+    return false;
+}
+
 Rect SdlRenderer::RadarArea(const RadarOverlay& radar) {
     if (UnderCanvas(radar.Object())) return ScreenLayout::RectOf(radar.Object());
     return {(ScreenLayout::kWidth - kRadarSize) / 2, kRadarTop, kRadarSize, kRadarSize};
@@ -90,43 +176,119 @@ void SdlRenderer::DrawRadar(const RadarOverlay& radar, const ScreenFit& fit) {
     for (const auto& marker : radar.Markers()) {
         float along = radar.range > 0 ? std::min(marker.distance / radar.range, 1.0f) * radius * 0.88f : 0;
         float angle = marker.bearing * 3.14159265f / 180.0f;
-        Disc({centre.x + std::sin(angle) * along, centre.y - std::cos(angle) * along}, radius * 0.08f, kRadarMarker);
+        const RadarMark* mark = marker.object ? marker.object->GetComponent<RadarMark>() : nullptr;
+        Disc({centre.x + std::sin(angle) * along, centre.y - std::cos(angle) * along}, radius * 0.08f,
+             mark ? mark->color : kRadarMarker);
     }
 }
 
 namespace {
-Rect PanelBox(std::size_t lines) {
-    float height = kPanelLine * 1.5f * static_cast<float>(lines) + kPanelLine;
-    return {80, (ScreenLayout::kHeight - height) / 2, ScreenLayout::kWidth - 160, height};
+// The panel's parts in the layout, at sizes that stay legible in the smallest window: texts wrap
+// rather than shrink.
+constexpr float kPanelMargin = 40;
+constexpr float kPanelTitle = 120;
+constexpr float kPanelRow = 270;
+constexpr float kPanelGap = 30;
+constexpr float kPanelFooter = 100;
+constexpr float kRowLabel = 52;  // font sizes
+constexpr float kRowState = 40;
+constexpr float kRowBorder = 5;
+
+constexpr float kPictureGap = 24;
+constexpr float kPictureSide = 640;  // at most; what room is left below the rows, else
+constexpr float kCaption = 1.5f * kPanelLine;
+
+// With a picture under it, the panel rises to leave it room.
+Rect PanelBox(std::size_t rows, bool pictured) {
+    float height = 2 * kPanelMargin + kPanelTitle + static_cast<float>(rows) * (kPanelRow + kPanelGap) + kPanelFooter;
+    float below = pictured ? 2 * kPictureGap + kPictureSide + kCaption : 0;
+    return {60, std::max(30.0f, (ScreenLayout::kHeight - height - below) / 2), ScreenLayout::kWidth - 120, height};
 }
 }  // namespace
 
-Rect SdlRenderer::PanelLineArea(std::size_t line, std::size_t lines) {
-    Rect box = PanelBox(lines);
-    return {box.x + 40, box.y + kPanelLine / 2 + static_cast<float>(line) * kPanelLine * 1.5f, box.width - 80,
-            kPanelLine * 1.5f};
+Rect SdlRenderer::PanelPictureArea(std::size_t rows) {
+    Rect box = PanelBox(rows, true);
+    float top = box.y + box.height + kPictureGap;
+    float side = std::min(ScreenLayout::kHeight - top - kPictureGap - kCaption, box.width * 0.75f);
+    return {(ScreenLayout::kWidth - side) / 2, top, std::max(side, 0.0f), std::max(side, 0.0f)};
+}
+
+Rect SdlRenderer::PanelRowArea(std::size_t row, std::size_t rows, bool pictured) {
+    Rect box = PanelBox(rows, pictured);
+    return {box.x + kPanelMargin, box.y + kPanelMargin + kPanelTitle + static_cast<float>(row) * (kPanelRow + kPanelGap),
+            box.width - 2 * kPanelMargin, kPanelRow};
 }
 
 void SdlRenderer::DrawPanel(const ScreenFit& fit) {
+    const std::size_t rows = panel_.rows.size();
+    const bool pictured =
+        pictureSize_ > 0 && picture_.size() == static_cast<std::size_t>(pictureSize_) * static_cast<std::size_t>(pictureSize_);
+    Rect box = PanelBox(rows, pictured);
     Fill(fit.Area(), kPanelShade);
-    Fill(fit.ToOutput(PanelBox(panelText_.size())), kPanel);
-    for (std::size_t i = 0; i < panelText_.size(); ++i)
-        text_.Draw(panelText_[i], kPanelLine * fit.Scale(), kPanelText, fit.ToOutput(PanelLineArea(i, panelText_.size())));
-    if (pictureSize_ <= 0 || picture_.size() != static_cast<std::size_t>(pictureSize_) * pictureSize_) return;
+    Fill(fit.ToOutput(box), kPanel);
+    const float scale = fit.Scale();
+    text_.Draw(panel_.title, kPanelLine * scale, kPanelText,
+               fit.ToOutput({box.x + kPanelMargin, box.y + kPanelMargin, box.width - 2 * kPanelMargin, kPanelTitle}));
+    for (std::size_t i = 0; i < rows; ++i) {
+        const PanelView::Row& row = panel_.rows[i];
+        Rect area = PanelRowArea(i, rows, pictured);
+        // A button: a border (gold on the chosen one) round a lighter face.
+        Fill(fit.ToOutput(area), panel_.chosen == i ? kPanelChosen : kPanelRowEdge);
+        Rect face{area.x + kRowBorder, area.y + kRowBorder, area.width - 2 * kRowBorder, area.height - 2 * kRowBorder};
+        Fill(fit.ToOutput(face), kPanelRowFace);
+        Rect label{face.x + 20, face.y + 10, face.width - 40, 2.4f * kRowLabel};
+        text_.Draw(row.label, kRowLabel * scale, kPanelText, fit.ToOutput(label));
+        Rect state{face.x + 20, label.y + label.height, face.width - 40, face.y + face.height - label.y - label.height - 6};
+        text_.Draw(row.state, kRowState * scale, row.problem ? kPanelProblem : kPanelState, fit.ToOutput(state));
+    }
+    text_.Draw(panel_.footer, kRowState * scale, kPanelState,
+               fit.ToOutput({box.x + kPanelMargin, box.y + box.height - kPanelMargin - kPanelFooter,
+                             box.width - 2 * kPanelMargin, kPanelFooter}));
+    if (!pictured) return;
     // Under the panel, light with a quiet zone of four modules round it, as cameras expect.
-    Rect box = PanelBox(panelText_.size());
-    float top = box.y + box.height + 24;
-    float side = std::min(ScreenLayout::kHeight - top - 24 - kPanelLine * 1.5f, box.width * 0.75f);
-    if (side <= 0) return;
-    float module = side / static_cast<float>(pictureSize_ + 8);
-    Rect square{(ScreenLayout::kWidth - side) / 2, top, side, side};
+    Rect square = PanelPictureArea(rows);
+    if (square.width <= 0) return;
+    float module = square.width / static_cast<float>(pictureSize_ + 8);
     Fill(fit.ToOutput(square), kPanelText);
     for (int y = 0; y < pictureSize_; ++y)
         for (int x = 0; x < pictureSize_; ++x)
             if (picture_[static_cast<std::size_t>(y * pictureSize_ + x)])
                 Fill(fit.ToOutput({square.x + (x + 4) * module, square.y + (y + 4) * module, module, module}), kBars);
-    text_.Draw(pictureCaption_, kPanelLine * 0.6f * fit.Scale(), kPanelText,
-               fit.ToOutput({box.x, top + side, box.width, kPanelLine * 1.5f}));
+    text_.Draw(pictureCaption_, kPanelLine * 0.6f * scale, kPanelText,
+               fit.ToOutput({box.x, square.y + square.height, box.width, kPanelLine * 1.5f}));
+}
+
+bool SdlRenderer::Changed(World& world) {
+    Fingerprint f;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    f.Add(w).Add(h);
+    for (RadarOverlay* radar : world.FindObjectsOfType<RadarOverlay>()) {
+        if (!radar->Enabled()) continue;
+        f.Add(RadarArea(*radar));
+        for (const auto& marker : radar->Markers()) {
+            f.Add(marker.object).Add(marker.bearing).Add(marker.distance);
+            if (const RadarMark* mark = marker.object ? marker.object->GetComponent<RadarMark>() : nullptr) f.Add(mark->color);
+        }
+    }
+    for (const auto& e : ScreenLayout::Elements(world)) {
+        f.Add(e.object).Add(e.rect).Add(e.opacity).Add(e.interactable);
+        if (auto* image = e.object->GetComponent<Image>(); image && image->Enabled()) {
+            f.Add(image->color).Add(image->FillAmount()).Add(image->shape);
+            if (auto* button = e.object->GetComponent<Button>()) f.Add(button->Usable());
+        }
+        if (auto* text = e.object->GetComponent<Text>(); text && text->Enabled())
+            f.Add(text->text).Add(text->color).Add(text->fontSize).Add(text->underline);
+    }
+    if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown()) {
+        f.Add(panel_.title).Add(panel_.footer).Add(panel_.chosen.value_or(~std::size_t{0}));
+        for (const auto& row : panel_.rows) f.Add(row.label).Add(row.state).Add(row.problem);
+        f.Add(pictureSize_).Add(pictureCaption_);
+        for (bool dark : picture_) f.Add(dark);
+    }
+    const bool changed = f.Value() != lastSignature_;
+    lastSignature_ = f.Value();
+    return changed;
 }
 
 void SdlRenderer::Draw(World& world) {
@@ -151,12 +313,19 @@ void SdlRenderer::Draw(World& world) {
                 c.g *= kUnusableShade;
                 c.b *= kUnusableShade;
             }
-            Fill({area.x, area.y, area.width * image->FillAmount(), area.height}, c);
+            if (image->shape.empty() || !Symbol(image->shape, area, c)) {
+                // A part-filled image is a gauge: the track it empties from stays in view.
+                const float filled = area.width * image->FillAmount();
+                if (filled < area.width)
+                    Fill({area.x + filled, area.y, area.width - filled, area.height},
+                         {c.r * kTrackShade, c.g * kTrackShade, c.b * kTrackShade, c.a});
+                Fill({area.x, area.y, filled, area.height}, c);
+            }
         }
         if (auto* text = e.object->GetComponent<Text>(); text && text->Enabled()) {
             Color c = text->color;
             c.a *= e.opacity;
-            text_.Draw(text->text, text->fontSize * fit.Scale(), c, area);
+            text_.Draw(text->text, text->fontSize * fit.Scale(), c, area, text->underline);
         }
     }
     if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown())

@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 // Lines come and go with scores and timers; past this many the cache starts afresh.
 constexpr std::size_t kMaxLines = 256;
+// The smallest a text is shrunk to, in output pixels; a longer text wraps onto more lines instead.
+constexpr int kLegiblePixels = 14;
 }  // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer, std::string fontFile) : renderer_(renderer), fontFile_(std::move(fontFile)) {
@@ -43,18 +45,22 @@ TTF_Font* SdlText::Font(int size) {
     return font;
 }
 
-void SdlText::Draw(const std::string& text, float size, Color color, const Rect& area) {
+void SdlText::Draw(const std::string& text, float size, Color color, const Rect& area, bool underline) {
     int pixels = std::clamp(static_cast<int>(std::lround(size)), 1, 512);
     if (text.empty() || color.a <= 0) return;
     TTF_Font* font = Font(pixels);
     if (!font) return;
-    // A line too long for its area breaks into lines when the area is tall enough for two.
+    TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+    // A line too long for its area breaks into lines when the area is tall enough for two, or
+    // when shrinking it to fit would make it too small to read.
+    const float legible = static_cast<float>(std::min(pixels, std::max(kLegiblePixels, pixels * 3 / 4)));
     int width = 0;
     bool wrap = text.find('\n') != std::string::npos;
     if (!wrap && TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0)
-        wrap = width > area.width && area.height >= 2 * TTF_FontLineSkip(font);
+        wrap = width > area.width && (area.height >= 2 * TTF_FontLineSkip(font) ||
+                                      area.width * static_cast<float>(pixels) < legible * static_cast<float>(width));
     int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width)) : 0;
-    auto key = std::make_tuple(text, pixels, wrapWidth);
+    auto key = std::make_tuple(text, pixels * 2 + (underline ? 1 : 0), wrapWidth);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         // Drawn white and tinted on the way out, so one texture serves every colour.
@@ -75,7 +81,8 @@ void SdlText::Draw(const std::string& text, float size, Color color, const Rect&
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     float shrink = w > area.width && w > 0 ? area.width / static_cast<float>(w) : 1.0f;
-    if (wrap && h * shrink > area.height && h > 0) shrink = area.height / static_cast<float>(h);
+    if (wrap && h * shrink > area.height && h > 0)
+        shrink = std::max(area.height / static_cast<float>(h), legible / static_cast<float>(pixels));
     SDL_FRect target{area.x + (area.width - w * shrink) / 2, area.y + (area.height - h * shrink) / 2, w * shrink,
                      h * shrink};
     auto channel = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };

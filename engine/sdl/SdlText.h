@@ -23,8 +23,9 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     // Text centred in `area` (output pixels), `size` pixels tall, shrunk to fit its width; broken
-    // into centred lines at its newlines, or where it is too wide for an area two lines tall.
-    void Draw(const std::string& text, float size, Color color, const Rect& area);
+    // into centred lines at its newlines, where it is too wide for an area two lines tall, or
+    // where fitting it would shrink it past a legible size (it then overflows its area's height).
+    void Draw(const std::string& text, float size, Color color, const Rect& area, bool underline = false);
 
 private:
     _TTF_Font* Font(int size);
@@ -34,7 +35,7 @@ private:
     bool initialised_ = false;
     bool failed_ = false;
     std::map<int, _TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> lines_;  // text, size, wrap width
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> lines_;  // text, size and style, wrap width
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -27,7 +28,21 @@ public:
     virtual void SetVolume(float volume) { volume_ = volume; }
     float Volume() const { return volume_; }
 
+    // Once a frame on the frame thread, before the audio device's sync: what a worker has made is
+    // handed to the devices here.
+    virtual void Sync() {}
+    // True once the backend can no longer speak (its server has gone); a caller turns to another.
+    virtual bool Failed() const { return false; }
+
+    // The last text given to Speak, for captions while IsSpeaking.
+    const std::string& LastSaid() const { return lastSaid_; }
+
+protected:
+    // Each backend's Speak notes its text here.
+    void NoteSaid(std::string_view text) { lastSaid_ = text; }
+
 private:
+    std::string lastSaid_;
     int rate_ = 0;
     float volume_ = 1.0f;
 };

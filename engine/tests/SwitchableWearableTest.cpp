@@ -97,6 +97,14 @@ TEST_F(SwitchableWearableTest, ChoosingTheMouseConnectsAtOnceAndTheGameSeesItsFr
     EXPECT_FALSE(ConnectionPanel::Shown());
     EXPECT_EQ(results.size(), 2u);
     EXPECT_FALSE(device->Choose(7));
+
+    // Asked for to change devices, it is shown all the same; the connected one chosen again closes it.
+    ConnectionPanel::ShowToChange();
+    EXPECT_TRUE(ConnectionPanel::Shown());
+    EXPECT_EQ(results.size(), 2u);
+    ASSERT_TRUE(device->Choose(mouse));
+    EXPECT_FALSE(ConnectionPanel::Shown());
+    EXPECT_EQ(results.back(), ConnectionResult::Success);
 }
 
 TEST_F(SwitchableWearableTest, ASilentDeviceKeepsThePanelUntilItConnectsAndOnlyTheChosenOneCounts) {

@@ -27,6 +27,7 @@ void HeadTrackerWearable::BeginFrame() {
         frame_.deltaTime = static_cast<float>(World::Current().UnscaledDeltaTime());
     }
     readThisFrame_ = 0;
+    now_ = now;
     std::optional<Quaternion> head = ReadNewestPose();
     if (!head) head = std::exchange(latePose_, std::nullopt);
     latePose_.reset();

@@ -23,10 +23,12 @@ namespace engine {
 // otherwise it waits for the first datagram (success) or CancelPanel.
 class HeadTrackerWearable : public WearableDevice {
 public:
+    std::string Name() const override { return "head tracker"; }
     static constexpr const char* kDefaultAddress = "127.0.0.1";
     static constexpr int kDefaultPort = 4242;
     static constexpr int kMaxDatagramsPerFrame = 64;
     static constexpr double kStillAfter = 0.2;  // seconds
+    static constexpr double kSilentAfter = 1.0;  // seconds without a pose that read as not receiving
 
     explicit HeadTrackerWearable(std::string address = kDefaultAddress, int port = kDefaultPort);
 
@@ -37,6 +39,10 @@ public:
 
     bool Listening() const { return receiver_.IsOpen(); }
     const std::string& ListenError() const { return receiver_.Error(); }
+    // Why it cannot listen, in a player's words; empty while listening.
+    const std::string& ListenProblem() const { return receiver_.Problem(); }
+    // Connected, and a pose came within the last kSilentAfter seconds.
+    bool Receiving() const { return connected_ && now_ - lastPoseTime_ <= kSilentAfter; }
     int LocalPort() const { return receiver_.LocalPort(); }  // the port bound, 0 when not listening
     std::size_t DroppedDatagrams() const { return dropped_; }
     // Blocks until a datagram is waiting or the time is up; for tools and tests.
@@ -57,6 +63,7 @@ private:
     UdpReceiver receiver_;
     bool connected_ = false;
     double lastPoseTime_ = 0;  // unscaled time of the frame that brought the last pose
+    double now_ = 0;           // unscaled time of the last frame
     std::size_t dropped_ = 0;
     SensorFrame frame_;
     Quaternion frameRotation_;          // the rotation BeginFrame left, which the turn rate starts from

@@ -22,17 +22,25 @@ bool UdpReceiver::Open(const std::string& address, int port) {
     local.sin_family = AF_INET;
     if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) {
         error_ = "cannot listen on " + where + ": \"" + address + "\" is not an IPv4 address";
+        problem_ = "The address \"" + address + "\" is not an IPv4 address like 127.0.0.1";
         return false;
     }
     if (port < 0 || port > 65535) {
         error_ = "cannot listen on " + where + ": the port must be 0 to 65535";
+        problem_ = "Port " + std::to_string(port) + " is not a port: they go from 0 to 65535";
         return false;
     }
     local.sin_port = htons(static_cast<std::uint16_t>(port));
 
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     auto fail = [&](const char* step) {
-        error_ = "cannot listen on " + where + ": " + step + ": " + std::strerror(errno);
+        int code = errno;
+        error_ = "cannot listen on " + where + ": " + step + ": " + std::strerror(code);
+        std::string portName = "Port " + std::to_string(port);
+        if (code == EADDRINUSE) problem_ = portName + " is in use by another program";
+        else if (code == EACCES) problem_ = portName + " is not open to this program";
+        else if (code == EADDRNOTAVAIL) problem_ = "This computer has no address " + address;
+        else problem_ = "The tracker cannot listen on " + where + " (" + std::strerror(code) + ")";
         if (fd >= 0) ::close(fd);
         return false;
     };
@@ -48,6 +56,7 @@ bool UdpReceiver::Open(const std::string& address, int port) {
     fd_ = fd;
     localPort_ = ntohs(bound.sin_port);
     error_.clear();
+    problem_.clear();
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Error() const { return error_; }
+    // The same in a player's words, without the system's ("Port 4242 is in use by another program").
+    const std::string& Problem() const { return problem_; }
     int LocalPort() const { return localPort_; }  // 0 while closed
 
     // Copies as much of the next waiting datagram as `buffer` holds and gives the datagram's length,
@@ -35,6 +37,7 @@ private:
     int fd_ = -1;
     int localPort_ = 0;
     std::string error_;
+    std::string problem_;
 };
 
 }  // namespace engine

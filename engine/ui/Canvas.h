@@ -12,6 +12,8 @@ class Fields;
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // A surface of play, not a menu: its buttons leave the mouse to the head it turns.
+    bool holdsPointer = false;
 
     static void Describe(Fields<Canvas>& f);
 };

@@ -15,6 +15,9 @@ class Image : public Component {
 public:
     std::string sprite;  // the picture's asset name
     Color color{1, 1, 1, 1};
+    // What a window draws in the picture's place, in its colour: "" a rectangle, or one of the
+    // symbols "heart", "cross", "back" (an arrow pointing left), "lock", "disc".
+    std::string shape;
 
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);  // clamped to 0..1

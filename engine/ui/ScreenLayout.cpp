@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
@@ -87,6 +88,19 @@ Rect ScreenLayout::Place(const GameObject& object, const Rect& parent) {
     rect.x += shift.x;
     rect.y -= shift.y;
     return rect;
+}
+
+bool ScreenLayout::MenuOpen(const World& world) {
+    for (const Element& e : Elements(world)) {
+        if (e.opacity <= 0 || !e.interactable) continue;
+        const auto* button = e.object->GetComponent<Button>();
+        if (!button || !button->Enabled() || !button->Usable()) continue;
+        const Canvas* surface = nullptr;
+        for (const GameObject* o = e.object; o; o = o->Parent())
+            if (const auto* canvas = o->GetComponent<Canvas>()) surface = canvas;
+        if (!surface || !surface->holdsPointer) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

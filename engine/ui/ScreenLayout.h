@@ -30,6 +30,10 @@ public:
     // hides what lies under it.
     static std::vector<Element> Elements(const World& world);
 
+    // Whether a button on screen can be clicked now, on a canvas that is not a surface of play
+    // (Canvas::holdsPointer): a menu is open and wants the pointer.
+    static bool MenuOpen(const World& world);
+
     // The object's rectangle: a canvas under no other canvas covers the reference layout; an
     // element is placed in its parent's rectangle by its LayoutRect (filling it without one), in
     // the row its parent's layout group gives it, and moved by its local position (x right, y up).

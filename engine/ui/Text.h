@@ -16,6 +16,7 @@ public:
     std::string text;
     Color color{0, 0, 0, 1};
     float fontSize = 48;  // line height in pixels of the reference layout
+    bool underline = false;  // a link's mark
 
     static void Describe(Fields<Text>& f);
 };

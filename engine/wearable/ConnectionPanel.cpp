@@ -9,6 +9,8 @@ void ConnectionPanel::Describe(Fields<ConnectionPanel>& f) { f.Field("showOnStar
 
 void ConnectionPanel::Show() { WearableDevice::Current().ShowPanel(); }
 
+void ConnectionPanel::ShowToChange() { WearableDevice::Current().ShowPanelToChange(); }
+
 bool ConnectionPanel::Shown() { return WearableDevice::Current().PanelShown(); }
 
 EventSink<ConnectionResult>& ConnectionPanel::Closed() { return WearableDevice::Current().PanelClosed(); }

@@ -15,6 +15,8 @@ namespace engine {
 class ConnectionPanel : public Component {
 public:
     static void Show();
+    // The panel for changing devices: shown even while one is connected, where there is a choice.
+    static void ShowToChange();
     static bool Shown();
     static EventSink<ConnectionResult>& Closed();
 

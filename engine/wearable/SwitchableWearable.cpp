@@ -86,4 +86,14 @@ void SwitchableWearable::ShowPanel() {
     Trace::Emit("panel", {{"op", "show"}});
 }
 
+void SwitchableWearable::ShowPanelToChange() {
+    if (panelShown_) return;
+    panelShown_ = true;
+    Trace::Emit("panel", {{"op", "show"}});
+}
+
+void SwitchableWearable::SetMouseLook(float degreesPerPixel, bool inverted) {
+    for (auto& d : devices_) d->SetMouseLook(degreesPerPixel, inverted);
+}
+
 }  // namespace engine

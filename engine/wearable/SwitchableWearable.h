@@ -38,7 +38,11 @@ public:
     void EnableSensor(SensorId sensor) override;
     void DisableSensor(SensorId sensor) override;
 
+    void SetMouseLook(float degreesPerPixel, bool inverted) override;
     void ShowPanel() override;
+    // Shown even while the chosen device is connected, so that another can be chosen; choosing
+    // any device that is connected closes it with success.
+    void ShowPanelToChange() override;
     bool PanelShown() const override { return panelShown_; }
 
 private:

@@ -10,8 +10,8 @@ namespace engine {
 
 void VirtualHeadWearable::Turn(float dx, float dy) {
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-    yaw_ = std::remainder(yaw_ + dx * kDegreesPerPixel, 360.0f);
-    pitch_ = std::clamp(pitch_ + dy * kDegreesPerPixel, -kMaxPitch, kMaxPitch);
+    yaw_ = std::remainder(yaw_ + dx * degreesPerPixel_, 360.0f);
+    pitch_ = std::clamp(pitch_ + (inverted_ ? -dy : dy) * degreesPerPixel_, -kMaxPitch, kMaxPitch);
 }
 
 void VirtualHeadWearable::BeginFrame() {

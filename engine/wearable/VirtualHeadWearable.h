@@ -7,15 +7,20 @@
 namespace engine {
 
 // A head turned by hand, for a desktop without a head tracker: the mouse's relative motion turns
-// its yaw (right turns right) and its pitch (down looks down), kDegreesPerPixel each, the pitch held
+// its yaw (right turns right) and its pitch (down looks down, unless inverted), kDegreesPerPixel each unless set, the pitch held
 // within kMaxPitch either way so that looking down reaches the duck. Connected from the start; the
 // angular velocity is the turn between the last two frames' rotations.
 class VirtualHeadWearable : public WearableDevice {
 public:
+    std::string Name() const override { return "virtual head (mouse)"; }
     static constexpr float kDegreesPerPixel = 0.2f;
     static constexpr float kMaxPitch = 88.0f;
 
     void Turn(float dx, float dy);
+    void SetMouseLook(float degreesPerPixel, bool inverted) override {
+        degreesPerPixel_ = degreesPerPixel;
+        inverted_ = inverted;
+    }
     float Yaw() const { return yaw_; }
     float Pitch() const { return pitch_; }
 
@@ -28,6 +33,8 @@ public:
 
 private:
     float yaw_ = 0, pitch_ = 0;  // degrees
+    float degreesPerPixel_ = kDegreesPerPixel;
+    bool inverted_ = false;
     SensorFrame frame_;
 };
 

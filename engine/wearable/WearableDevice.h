@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 
 #include "engine/scene/Event.h"
 #include "engine/wearable/SensorFrame.h"
@@ -31,7 +32,19 @@ public:
     virtual bool SensorEnabled(SensorId sensor) const { return sensors_.count(sensor) > 0; }
     virtual int UpdateInterval() const { return interval_; }
 
+    // The player's settings for a head turned by the mouse: degrees a pixel, and up for down.
+    virtual void SetMouseLook(float degreesPerPixel, bool inverted) {
+        (void)degreesPerPixel;
+        (void)inverted;
+    }
+
+    // What the player calls it when choosing among several.
+    virtual std::string Name() const { return "wearable"; }
+
     virtual void ShowPanel() = 0;
+    // The panel for a player who asked to change devices: a device with a choice to offer shows
+    // it even while one is connected; the others behave as ShowPanel.
+    virtual void ShowPanelToChange() { ShowPanel(); }
     virtual bool PanelShown() const = 0;
 
     EventSink<WearableDeviceInfo>& DeviceConnected() { return deviceConnected_; }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "core/MainMode.h"
 #include "menus/MenuDirectory.h"
 #include "menus/MenuManager.h"
+#include "engine/ui/RadarMark.h"
 #include "engine/ui/RadarOverlay.h"
 #include "screens/BattleUI.h"
 #include "screens/CalibrationUI.h"
@@ -48,16 +51,20 @@ class ScreensDrawingTest : public GameFixture {
 protected:
     ScreensDrawingTest() : target(kWidth, kHeight), fit(kWidth, kHeight) {}
 
-    void Draw() {
+    // Draws the world; with VELKARO_SHOTS naming a folder, the drawing is kept there as NAME.bmp
+    // to be looked at.
+    void Draw(const std::string& name = {}) {
         engine::SdlRenderer renderer(target.Renderer(), VELKARO_FONT);
         renderer.Draw(world);
+        if (const char* folder = std::getenv("VELKARO_SHOTS"); folder && !name.empty())
+            target.SaveBmp((std::string(folder) + "/" + name + ".bmp").c_str());
     }
 
     void OpenStart() {
         ASSERT_TRUE(world.Scenes().LoadNow("Splash"));
         for (int i = 0; i < 60 * 10 && !velkaro::StartUI::IsOpen(); ++i) Step();
         ASSERT_TRUE(velkaro::StartUI::IsOpen());
-        Step();
+        Step(70);  // it fades in from black for a second
     }
 
     // The gameplay scene as the main mode opens it: the rules screen first.
@@ -106,6 +113,47 @@ protected:
         EXPECT_GT(checked, 0);
     }
 
+    // Pixels of `colour` in the layout's rectangle `r`.
+    int Matching(const engine::Rect& r, Rgb colour, int tolerance = 40) {
+        engine::Rect out = fit.ToOutput(r);
+        int x0 = static_cast<int>(out.x), y0 = static_cast<int>(out.y);
+        int x1 = static_cast<int>(out.x + out.width), y1 = static_cast<int>(out.y + out.height);
+        return (x1 - x0) * (y1 - y0) - target.Differing(x0, y0, x1, y1, colour, tolerance);
+    }
+
+    // Every symbol on the screen is drawn as its shape (its colour covers some of its square, not
+    // all), and every button's label shows in its colour. Returns the symbols' names.
+    std::vector<std::string> ExpectSymbolsAndLabelsDrawn(const char* screen) {
+        SCOPED_TRACE(screen);
+        auto onScreen = [&](const engine::GameObject* o) {
+            for (; o; o = o->Parent())
+                if (o->Name() == screen) return true;
+            return false;
+        };
+        std::vector<std::string> symbols;
+        for (auto& e : engine::ScreenLayout::Elements(world)) {
+            if (e.opacity < 1 || !onScreen(e.object)) continue;
+            SCOPED_TRACE(e.object->Name());
+            auto* image = e.object->GetComponent<engine::Image>();
+            if (image && image->Enabled() && !image->shape.empty()) {
+                float side = std::min(e.rect.width, e.rect.height);
+                engine::Rect square{e.rect.x + (e.rect.width - side) / 2, e.rect.y + (e.rect.height - side) / 2, side, side};
+                float share = static_cast<float>(Matching(square, ToRgb(image->color), 12)) /
+                              (fit.Scale() * side * fit.Scale() * side);
+                EXPECT_GT(share, 0.15f) << image->shape << " drawn";
+                EXPECT_LT(share, 0.85f) << image->shape << " as a shape, not a square";
+                symbols.push_back(image->shape);
+            }
+            auto* text = e.object->GetComponent<engine::Text>();
+            bool onButton = e.object->GetComponent<engine::Button>() ||
+                            (e.object->Parent() && e.object->Parent()->GetComponent<engine::Button>());
+            if (text && text->Enabled() && !text->text.empty() && onButton) {
+                EXPECT_GT(Matching(e.rect, ToRgb(text->color)), 40) << "label \"" << text->text << "\" drawn";
+            }
+        }
+        return symbols;
+    }
+
     SoftwareTarget target;
     engine::ScreenFit fit;
 };
@@ -113,7 +161,7 @@ protected:
 TEST_F(ScreensDrawingTest, TheStartScreensPlayButtonIsDrawnWithItsLabelAndAClickThereIsAPress) {
     ASSERT_TRUE(target.Ok());
     OpenStart();
-    Draw();
+    Draw("StartUI");
     engine::GameObject* play = velkaro::StartUI::Instance->playButtonGO.Get();
     ASSERT_TRUE(play);
     engine::Rect rect = engine::ScreenLayout::RectOf(*play);
@@ -149,27 +197,42 @@ TEST_F(ScreensDrawingTest, TheModeSelectAndSettingsScreensDrawTheirButtons) {
     for (int i = 0; i < 120 && !velkaro::ModeSelectUI::IsOpen(); ++i) Step();
     ASSERT_TRUE(velkaro::ModeSelectUI::IsOpen());
     Step();
-    Draw();
+    Draw("ModeSelectUI");
     ExpectButtonsDrawn("ModeSelectUI");
+
+    // Back with its arrow, the lock with its shackle and its note.
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("ModeSelectUI"), (std::vector<std::string>{"back", "lock"}));
+    engine::GameObject* note = world.Find("Note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->GetComponent<engine::Text>()->text, "Beat level 4 to unlock");
+    EXPECT_GT(Matching(engine::ScreenLayout::RectOf(*note), ToRgb(note->GetComponent<engine::Text>()->color)), 40);
+
+    ASSERT_TRUE(Press("ModeSelectUI", "OnEnemies_Pressed"));
+    Step(3);
+    Draw("EnemiesUI");
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("EnemiesUI"), (std::vector<std::string>{"back"}));
+    ASSERT_TRUE(Press("EnemiesUI", "OnBack_Pressed"));
+    Step(2);
 
     ASSERT_TRUE(Press("ModeSelectUI", "OnSettings_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::SettingsUI::IsOpen());
-    Draw();
+    Draw("SettingsUI");
     ExpectButtonsDrawn("SettingsUI");
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("SettingsUI"), (std::vector<std::string>{"cross"}));
 }
 
 TEST_F(ScreensDrawingTest, TheRulesAndCalibrationScreensDrawTheirButtons) {
     ASSERT_TRUE(target.Ok());
     ASSERT_NO_FATAL_FAILURE(EnterMainScene());
     ASSERT_TRUE(velkaro::RulesUI::IsOpen());
-    Draw();
+    Draw("RulesUI");
     ExpectButtonsDrawn("RulesUI");
 
     ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
     Step(2);
     ASSERT_TRUE(velkaro::CalibrationUI::IsOpen());
-    Draw();
+    Draw("CalibrationUI");
     ExpectButtonsDrawn("CalibrationUI");
 }
 
@@ -180,8 +243,13 @@ TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
     for (const char* screen : {"LevelEndUI", "PlayerDiedUI", "WinnerUI"}) {
         velkaro::MenuDirectory::Open(screen);
         Step();
-        Draw();
+        Draw(screen);
         ExpectButtonsDrawn(screen);
+        auto symbols = ExpectSymbolsAndLabelsDrawn(screen);
+        // The close button in the corner: its cross and where it goes.
+        if (std::string(screen) != "LevelEndUI") {
+            EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "cross"), 1);
+        }
         velkaro::MenuDirectory::Close(screen);
         Step();
     }
@@ -201,15 +269,36 @@ TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerFo
         for (auto& heart : hud.heartIcon) {
             engine::Rect r = engine::ScreenLayout::RectOf(*heart);
             Rgb colour = ToRgb(heart->GetComponent<engine::Image>()->color);
-            if (Near(At(r.Centre()), colour) && Near(At({r.x + 4, r.y + 4}), colour)) ++shown;
+            // Shaped as a heart: both lobes and the point, but not the square's corners.
+            engine::Vector2 lobe{r.x + r.width * 0.29f, r.y + r.height * 0.36f};
+            engine::Vector2 otherLobe{r.x + r.width * 0.71f, r.y + r.height * 0.36f};
+            engine::Vector2 point{r.x + r.width * 0.5f, r.y + r.height * 0.82f};
+            if (Near(At(r.Centre()), colour) && Near(At(lobe), colour) && Near(At(otherLobe), colour) &&
+                Near(At(point), colour)) {
+                ++shown;
+                EXPECT_FALSE(Near(At({r.x + 3, r.y + r.height - 3}), colour)) << "a heart, not a square";
+                EXPECT_FALSE(Near(At({r.x + r.width / 2, r.y + 3}), colour)) << "the dip between the lobes";
+            }
         }
         return shown;
     };
     Draw();
     EXPECT_EQ(heartsShown(), 4);
+    EXPECT_EQ(ExpectSymbolsAndLabelsDrawn("BattleUI"),
+              (std::vector<std::string>{"heart", "heart", "heart", "heart", "cross"}));
+    // The round's time and the gauges say what they are.
+    engine::GameObject* block = world.Find("BlockIndicator");
+    engine::GameObject* duck = world.Find("DuckIndicator");
+    ASSERT_TRUE(block && duck);
+    for (engine::GameObject* label : {world.Find("RoundLabel"), block->FindChild("Label"), duck->FindChild("Label")}) {
+        ASSERT_TRUE(label);
+        auto* text = label->GetComponent<engine::Text>();
+        EXPECT_FALSE(text->text.empty());
+        EXPECT_GT(Matching(engine::ScreenLayout::RectOf(*label), ToRgb(text->color)), 40);
+    }
     velkaro::Player::Instance->health = 2;
     hud.UpdateHealthCounter();
-    Draw();
+    Draw("BattleUI");
     EXPECT_EQ(heartsShown(), 2);
 
     // The enemy walking in: a marker where the radar reckons it, and none on the opposite side.
@@ -222,7 +311,10 @@ TEST_F(ScreensDrawingTest, TheHudShowsAHeartPerPointOfHealthAndTheRadarAMarkerFo
     float radius = area.width / 2 * 0.88f * markers[0].distance / radar.range;
     float angle = markers[0].bearing * 3.14159265f / 180.0f;
     engine::Vector2 centre = area.Centre();
-    auto isMarker = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    // In the colour of its kind.
+    auto* mark = markers[0].object->GetComponent<engine::RadarMark>();
+    ASSERT_TRUE(mark);
+    auto isMarker = [&](Rgb c) { return Near(c, ToRgb(mark->color)); };
     EXPECT_TRUE(isMarker(At({centre.x + std::sin(angle) * radius, centre.y - std::cos(angle) * radius})));
     EXPECT_FALSE(isMarker(At({centre.x - std::sin(angle) * radius, centre.y + std::cos(angle) * radius})));
 }

@@ -286,6 +286,16 @@ TEST(OpenAlOutputTest, TheDefaultOutputOrElseTheNullOneSaidOnceMixesInRealTime) 
     while (source->IsPlaying() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(source->IsPlaying()) << "the 0.1 s clip never ended";
+
+    // With nothing sounding the mixer is held; a clip played after that is mixed all the same.
+    world.Step(0.02);
+    world.Step(0.02);
+    source->Play();
+    world.Step(0.02);
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (source->IsPlaying() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(source->IsPlaying()) << "after a quiet spell the clip never ended";
 }
 
 }  // namespace

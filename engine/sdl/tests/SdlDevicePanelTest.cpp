@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/scene/World.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/sdl/PhoneAcceleration.h"
@@ -82,7 +83,7 @@ protected:
         e.motion.state = buttons;
         SDL_PushEvent(&e);
     }
-    Vector2 RowCentre(std::size_t row) const { return SdlRenderer::PanelLineArea(row + 1, 4).Centre(); }
+    Vector2 RowCentre(std::size_t row) const { return SdlRenderer::PanelRowArea(row, 2).Centre(); }
 
     std::unique_ptr<SdlFrontEnd> frontEnd;
     std::unique_ptr<World> world;
@@ -123,6 +124,29 @@ TEST_F(SdlDevicePanelTest, ANumberKeyOrAClickOnARowChoosesAndTheGameSeesNeither)
     Key(SDLK_ESCAPE);
     world->Step(0.1);
     EXPECT_TRUE(platform->KeyDown(KeyCode::Escape));
+}
+
+// The choice is saved with the progress, and the next run's panel makes it again at once.
+TEST_F(SdlDevicePanelTest, TheChoiceIsSavedAndMadeAgainInTheNextRun) {
+    ConnectionPanel::Show();
+    Click(RowCentre(1));
+    world->Step(0.1);
+    EXPECT_EQ(world->GetServices().store->GetInt(SdlDevicePanel::kSavedChoice, 0), 2);
+    Key(SDLK_1);
+    world->Step(0.1);
+    EXPECT_EQ(world->GetServices().store->GetInt(SdlDevicePanel::kSavedChoice, 0), 1);
+
+    // A later run: the same saved progress, nothing chosen yet.
+    auto store = std::move(world->GetServices().store);
+    TearDown();
+    SetUp();
+    world->GetServices().store = std::move(store);
+    frontEnd->Panel().ChooseSaved();
+    EXPECT_FALSE(switchable->Chosen()) << "only while the panel is shown";
+    ConnectionPanel::Show();
+    frontEnd->Panel().ChooseSaved();
+    EXPECT_EQ(switchable->Chosen(), 0u);
+    EXPECT_FALSE(ConnectionPanel::Shown()) << "the mouse's head is there at once";
 }
 
 TEST_F(SdlDevicePanelTest, EscapeCancelsUnseenByTheGame) {

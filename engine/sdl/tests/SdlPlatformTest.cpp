@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,11 +89,23 @@ protected:
         e.tfinger.y = layout.y / 1920;
         SDL_PushEvent(&e);
     }
-    void Key(SDL_Keycode key) {
+    void Key(SDL_Keycode key, Uint32 type = SDL_KEYDOWN) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = type;
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
+    }
+    void Pad(SDL_GameControllerButton button, Uint32 type = SDL_CONTROLLERBUTTONDOWN) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = static_cast<Uint8>(button);
+        SDL_PushEvent(&e);
+    }
+    // Whether the event makes a cut in the frame it comes.
+    bool Cuts(const std::function<void()>& push) {
+        push();
+        world->Step(0.1);
+        return platform->Acceleration().x > 1;
     }
 
     std::unique_ptr<SdlWindow> window;
@@ -185,6 +198,62 @@ TEST_F(SdlPlatformTest, SpaceOrTheRightButtonIsOneCut) {
     EXPECT_EQ(platform->TouchCount(), 0) << "no touch held";
 }
 
+TEST_F(SdlPlatformTest, TheCutBlockAndRecentreGoToTheKeysAndButtonsTheyAreBoundTo) {
+    int recentred = 0;
+    platform->SetRecentre([&recentred] { ++recentred; });
+    EXPECT_TRUE(Cuts([&] { Pad(SDL_CONTROLLER_BUTTON_X); }));
+    Pad(SDL_CONTROLLER_BUTTON_Y);
+    Key(SDLK_LCTRL);
+    world->Step(0.1);
+    EXPECT_EQ(recentred, 1);
+    EXPECT_EQ(platform->TouchCount(), 1) << "Left Ctrl held is the block";
+    Key(SDLK_LCTRL, SDL_KEYUP);
+    Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    world->Step(0.1);
+    EXPECT_EQ(platform->TouchCount(), 1) << "and so is the right shoulder";
+    Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLERBUTTONUP);
+    world->Step(0.1);
+    EXPECT_EQ(platform->TouchCount(), 0);
+
+    platform->Bind(BindingKind::Key, BoundAction::Cut, SDLK_x);
+    platform->Bind(BindingKind::Button, BoundAction::Block, SDL_CONTROLLER_BUTTON_A);
+    platform->Bind(BindingKind::Key, BoundAction::Recentre, SDLK_F5);
+    EXPECT_FALSE(Cuts([&] { Key(SDLK_SPACE); })) << "Space no longer cuts";
+    EXPECT_TRUE(Cuts([&] { Key(SDLK_x); }));
+    Key(SDLK_r);
+    Key(SDLK_F5);
+    Pad(SDL_CONTROLLER_BUTTON_A);
+    world->Step(0.1);
+    EXPECT_EQ(recentred, 2) << "R no longer recentres, F5 does";
+    EXPECT_EQ(platform->TouchCount(), 1);
+    EXPECT_EQ(platform->BindingName(BindingKind::Key, platform->Binding(BindingKind::Key, BoundAction::Cut)), "X");
+    EXPECT_EQ(platform->BindingName(BindingKind::Button, platform->Binding(BindingKind::Button, BoundAction::Block)), "A");
+
+    platform->Bind(BindingKind::Key, BoundAction::Cut, Platform::kDefaultBinding);
+    EXPECT_TRUE(Cuts([&] { Key(SDLK_SPACE); })) << "the default again";
+}
+
+TEST_F(SdlPlatformTest, ACaptureTakesTheNextKeyOrButtonWhichThenDoesNothingElseAndTheBackKeyCancelsIt) {
+    ASSERT_TRUE(platform->CaptureBinding(BindingKind::Key));
+    EXPECT_EQ(platform->TakeCaptured(), -1);
+    Pad(SDL_CONTROLLER_BUTTON_X);  // a button while a key is awaited does nothing
+    EXPECT_FALSE(Cuts([&] { Key(SDLK_SPACE); })) << "the key captured does not also cut";
+    EXPECT_FALSE(platform->Capturing());
+    EXPECT_EQ(platform->TakeCaptured(), SDLK_SPACE);
+    EXPECT_EQ(platform->TakeCaptured(), -1) << "taken once";
+
+    platform->CaptureBinding(BindingKind::Button);
+    Key(SDLK_ESCAPE);
+    world->Step(0.1);
+    EXPECT_FALSE(platform->KeyDown(KeyCode::Escape)) << "the back key that cancels goes no further";
+    EXPECT_EQ(platform->TakeCaptured(), Platform::kCaptureCancelled);
+
+    platform->CaptureBinding(BindingKind::Button);
+    Pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    world->Step(0.1);
+    EXPECT_EQ(platform->TakeCaptured(), SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+}
+
 TEST_F(SdlPlatformTest, APhoneHeldAsTheSwordMovesAndTouchesWhileItIsHeard) {
     int vibrations = 0;
     platform->SetVibration([&vibrations] { ++vibrations; });
@@ -213,6 +282,44 @@ TEST_F(SdlPlatformTest, TheResolutionIsTheLayoutsAreaInTheWindow) {
     Resolution r = platform->CurrentResolution();
     EXPECT_EQ(r.width, 540);
     EXPECT_EQ(r.height, 960);
+}
+
+// Two controllers attached: the first is in use until the other is taken up, and when the one in
+// use goes the other takes over.
+TEST_F(SdlPlatformTest, TheControllerLastMovedIsTheOneInUse) {
+    // The dummy driver's window never has the focus, without which SDL drops a controller's moves.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    if (first < 0 || second < 0 || !SDL_IsGameController(first)) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
+    SDL_Joystick* sticks[2] = {SDL_JoystickOpen(first), SDL_JoystickOpen(second)};
+    ASSERT_TRUE(sticks[0] && sticks[1]);
+    const int ids[2] = {SDL_JoystickInstanceID(sticks[0]), SDL_JoystickInstanceID(sticks[1])};
+    world->Step(0.1);
+    ASSERT_EQ(platform->ControllerCount(), 2u);
+    EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+
+    // A stick leaning a little is drift; pushed over, or a button pressed, is the player's hand.
+    SDL_JoystickSetVirtualAxis(sticks[1], 0, 4000);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+    SDL_JoystickSetVirtualAxis(sticks[1], 0, 30000);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerInUse(), ids[1]);
+    SDL_JoystickSetVirtualButton(sticks[0], 0, 1);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+
+    SDL_JoystickClose(sticks[0]);
+    SDL_JoystickDetachVirtual(first);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerCount(), 1u);
+    EXPECT_EQ(platform->ControllerInUse(), ids[1]);
+    SDL_JoystickClose(sticks[1]);
+    SDL_JoystickDetachVirtual(SDL_NumJoysticks() - 1);
+    world->Step(0.1);
+    EXPECT_EQ(platform->ControllerCount(), 0u);
+    EXPECT_EQ(platform->ControllerInUse(), -1);
 }
 
 }  // namespace

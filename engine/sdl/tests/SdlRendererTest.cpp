@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
@@ -110,7 +112,11 @@ TEST_F(ScreenDrawing, FillAmountOpacityAndHiddenCanvasesAreHonoured) {
     buttonObject->GetComponent<Image>()->SetFillAmount(0.5f);
     Draw();
     EXPECT_EQ(canvas.At(140, 150), kRed);
-    EXPECT_EQ(canvas.At(160, 150), kBackground);
+    // The emptied part is the gauge's track: its colour, dimmed.
+    Rgb track = canvas.At(160, 150);
+    EXPECT_NE(track, kBackground);
+    EXPECT_LT(track.r, kRed.r / 2);
+    EXPECT_GT(track.r, track.b);
 
     buttonObject->GetComponent<Image>()->SetFillAmount(1);
     buttonObject->AddComponent<CanvasGroup>()->alpha = 0.5f;
@@ -167,12 +173,60 @@ TEST_F(ScreenDrawing, ATextTooWideForItsPlaceOrWithANewlineBreaksIntoLinesInside
     }
 }
 
+TEST_F(ScreenDrawing, ATextThatWouldShrinkPastLegibleWrapsEvenInAOneLinePlace) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    auto* labelObject = world.CreateObject("Label", buttonObject);
+    auto* rect = labelObject->AddComponent<LayoutRect>();
+    rect->anchorMin = {0, 0.5f};
+    rect->anchorMax = {1, 0.5f};
+    rect->offsetMin = {0, -25};
+    rect->offsetMax = {0, 25};  // 25 output pixels: one line at 20
+    auto* label = labelObject->AddComponent<Text>();
+    label->color = {1, 1, 1, 1};
+    label->fontSize = 40;
+    label->text = "Tap and hold the screen to block an attack";  // fitted on one line: under 9 pixels
+    Draw();
+    int top = 960, bottom = -1;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 50; x < 250; ++x)
+            if (Near(canvas.At(x, y), {255, 255, 255}, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GT(bottom - top, 30) << "lines at a legible size, past the place's own height";
+    EXPECT_EQ(canvas.Differing(260, 100, 540, 200, kBackground), 0) << "nothing beside the button";
+}
+
+TEST_F(ScreenDrawing, OnlyAFrameThatShowsSomethingNewCountsAsChanged) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    auto* label = world.CreateObject("Label", buttonObject)->AddComponent<Text>();
+    label->text = "60";
+    EXPECT_TRUE(renderer.Changed(world)) << "the first frame";
+    EXPECT_FALSE(renderer.Changed(world));
+    world.Step(0.1);
+    EXPECT_FALSE(renderer.Changed(world)) << "time passing alone";
+    // Each thing drawn, changed, is a new frame.
+    const std::vector<std::function<void()>> changes{
+        [&] { label->text = "59"; },
+        [&] { buttonObject->GetComponent<Image>()->SetFillAmount(0.5f); },
+        [&] { buttonObject->GetComponent<Image>()->color.g = 0.9f; },
+        [&] { buttonObject->GetComponent<Image>()->shape = "heart"; },
+        [&] { button->interactable = false; },
+        [&] { buttonObject->GetTransform().SetLocalPosition({5, 0, 0}); },
+        [&] { buttonObject->SetActive(false); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        EXPECT_TRUE(renderer.Changed(world));
+        EXPECT_FALSE(renderer.Changed(world));
+    }
+}
+
 TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     auto& wearable = *ScriptedWearable::Current();
     wearable.ShowPanel();
     SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
-    renderer.SetPanelText({"Waiting for the tracker"});
+    renderer.SetPanel({"Waiting for the tracker", {}, std::nullopt, {}});
     renderer.Draw(world);
     Rgb panel = canvas.At(60, 480);  // the panel's box, left of its text
     EXPECT_TRUE(Near(panel, {41, 48, 77})) << panel;
@@ -186,26 +240,75 @@ TEST_F(ScreenDrawing, TheConnectionPanelIsShownOverTheScreenWhileItWaits) {
     EXPECT_EQ(canvas.At(60, 480), kBackground);
 }
 
+// Each device a button, the chosen one edged in gold; a problem on a line of its own, wrapped
+// rather than shrunk in a small window.
+TEST_F(ScreenDrawing, ThePanelsRowsAreButtonsWithTheirStateOrProblemBelowTheirName) {
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    ScriptedWearable::Current()->ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanel({"Choose your head tracking:",
+                       {{"1  Virtual head (mouse)", "", false},
+                        {"2  Head tracker (UDP 127.0.0.1:4242)", "Port 4242 is in use by another program", true}},
+                       0, "Escape: cancel"});
+    renderer.Draw(world);
+    const float half = 0.5f;  // the canvas is the layout at half size
+    auto at = [&](Vector2 layout) { return canvas.At(static_cast<int>(layout.x * half), static_cast<int>(layout.y * half)); };
+    for (std::size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        Rect area = SdlRenderer::PanelRowArea(row, 2);
+        Rgb edge = at({area.x + 2, area.Centre().y});
+        Rgb face = at({area.x + 14, area.y + 14});
+        EXPECT_TRUE(Near(edge, row == 0 ? Rgb{242, 199, 77} : Rgb{128, 143, 191})) << edge;
+        EXPECT_TRUE(Near(face, {61, 74, 115})) << face;
+    }
+    // The problem's line, in its own colour, under the tracker's name.
+    Rect tracker = SdlRenderer::PanelRowArea(1, 2);
+    int y0 = static_cast<int>((tracker.y + 150) * half), y1 = static_cast<int>((tracker.y + tracker.height) * half);
+    int x0 = static_cast<int>(tracker.x * half), x1 = static_cast<int>((tracker.x + tracker.width) * half);
+    int reddish = 0, top = y1, bottom = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Rgb c = canvas.At(x, y); c.r > 180 && c.g < 160 && c.b < 140) {
+                ++reddish;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(reddish, 40);
+    EXPECT_GE(bottom - top, 10) << "letters of a legible height";
+}
+
 TEST_F(ScreenDrawing, APictureUnderThePanelIsDrawnModuleByModuleInsideALightQuietZone) {
     ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
     auto& wearable = *ScriptedWearable::Current();
     wearable.ShowPanel();
     SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
-    renderer.SetPanelText({"Phone"});
-    // Two by two, dark on the diagonal: in the layout a 690-pixel square from (195, 1054), each
-    // module 69 pixels after a quiet zone of four.
+    renderer.SetPanel({"Choose:", {{"1  Phone", "listening", false}}, std::nullopt, ""});
+    // Two by two, dark on the diagonal, after a quiet zone of four modules.
     renderer.SetPanelPicture(2, {true, false, false, true}, "https://192.0.2.1:8443/?k=t");
     renderer.Draw(world);
+    Rect square = SdlRenderer::PanelPictureArea(1);
+    ASSERT_GT(square.width, 300) << "large enough for a camera";
+    const float module = square.width / 10;
+    // A module's middle in the half-size canvas.
+    auto at = [&](float u, float v) {
+        return canvas.At(static_cast<int>((square.x + (u + 0.5f) * module) / 2), static_cast<int>((square.y + (v + 0.5f) * module) / 2));
+    };
     const Rgb white{255, 255, 255}, black{0, 0, 0};
-    EXPECT_EQ(canvas.At(107, 537), white) << "the quiet zone";
-    EXPECT_EQ(canvas.At(252, 682), black);
-    EXPECT_EQ(canvas.At(287, 682), white);
-    EXPECT_EQ(canvas.At(287, 717), black);
-    EXPECT_GT(canvas.Differing(40, 888, 500, 930, canvas.At(30, 900), 60), 20) << "the caption under it";
+    EXPECT_EQ(at(1, 1), white) << "the quiet zone";
+    EXPECT_EQ(at(4, 4), black);
+    EXPECT_EQ(at(5, 4), white);
+    EXPECT_EQ(at(5, 5), black);
+    int captionTop = static_cast<int>((square.y + square.height) / 2);
+    EXPECT_GT(canvas.Differing(40, captionTop + 4, 500, captionTop + 38, canvas.At(30, captionTop + 20), 60), 20)
+        << "the caption under it";
+    // The panel's row stands above the picture, where a click finds it.
+    Rect row = SdlRenderer::PanelRowArea(0, 1, true);
+    EXPECT_LT(row.y + row.height, square.y);
+    EXPECT_TRUE(Near(canvas.At(static_cast<int>((row.x + 14) / 2), static_cast<int>((row.y + 14) / 2)), {61, 74, 115}));
 
     renderer.SetPanelPicture(0, {}, "");
     renderer.Draw(world);
-    EXPECT_NE(canvas.At(107, 537), white);
+    EXPECT_NE(at(1, 1), white);
 }
 
 TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {

@@ -191,6 +191,16 @@ TEST_F(HeadTrackerTest, TheFirstGoodPoseConnectsAndTheGameSeesTheHeadTurn) {
     SendAndStep(Pose(-45, 20, 5));
     EXPECT_TRUE(SameRotation(Seen(), Quaternion::Euler(-20, -45, -5)));
     EXPECT_EQ(connected, 1);
+    EXPECT_TRUE(device().Receiving());
+
+    // Silent for a second: still connected, but no longer receiving, until the next pose.
+    for (double t = 0; t < HeadTrackerWearable::kSilentAfter - 0.25; t += kDt) world.Step(kDt);
+    EXPECT_TRUE(device().Receiving());
+    for (int i = 0; i < 6; ++i) world.Step(kDt);
+    EXPECT_FALSE(device().Receiving());
+    EXPECT_TRUE(device().ConnectedDevice());
+    SendAndStep(Pose(0, 0));
+    EXPECT_TRUE(device().Receiving());
 }
 
 TEST_F(HeadTrackerTest, MalformedDatagramsAreDroppedAndNeverConnectOrMoveTheHead) {
@@ -324,18 +334,23 @@ TEST(HeadTrackerListenTest, AnAddressItCannotListenOnIsReportedAndTheDeviceStays
     World world;
     HeadTrackerWearable first("127.0.0.1", 0);  // holds its port for the first case
     std::string taken = std::to_string(first.LocalPort());
-    const std::vector<std::tuple<std::string, int, std::string>> cases = {
-        {"127.0.0.1", first.LocalPort(), "cannot listen on 127.0.0.1:" + taken + ": bind: "},
-        {"localhost", 4242, "cannot listen on localhost:4242: \"localhost\" is not an IPv4 address"},
-        {"127.0.0.1", 70000, "cannot listen on 127.0.0.1:70000: the port must be 0 to 65535"},
+    const std::vector<std::tuple<std::string, int, std::string, std::string>> cases = {
+        {"127.0.0.1", first.LocalPort(), "cannot listen on 127.0.0.1:" + taken + ": bind: ",
+         "Port " + taken + " is in use by another program"},
+        {"localhost", 4242, "cannot listen on localhost:4242: \"localhost\" is not an IPv4 address",
+         "The address \"localhost\" is not an IPv4 address like 127.0.0.1"},
+        {"127.0.0.1", 70000, "cannot listen on 127.0.0.1:70000: the port must be 0 to 65535",
+         "Port 70000 is not a port: they go from 0 to 65535"},
+        {"10.255.255.1", 4242, "cannot listen on 10.255.255.1:4242: bind: ", "This computer has no address 10.255.255.1"},
     };
-    for (auto& [address, port, error] : cases) {
+    for (auto& [address, port, error, problem] : cases) {
         SCOPED_TRACE(address + ":" + std::to_string(port));
         LogCapture log;
         world.GetServices().wearable = std::make_unique<HeadTrackerWearable>(address, port);
         auto& device = static_cast<HeadTrackerWearable&>(*world.GetServices().wearable);
         EXPECT_FALSE(device.Listening());
         EXPECT_EQ(device.ListenError().rfind(error, 0), 0u) << device.ListenError();
+        EXPECT_EQ(device.ListenProblem(), problem);
         EXPECT_TRUE(log.Contains("Head tracker: " + error));
         EXPECT_EQ(device.LocalPort(), 0);
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Platform.h"
+
+namespace velkaro {
+
+// One of the player's settings: an integer kept in the saved-progress store under `key`.
+struct PlayerSetting {
+    enum class Shown { Percent, OnOff, Signed, Backend, Number, Wearable, Key, Button };
+    std::string_view key;
+    std::string_view label;  // as the settings screen says it
+    int defaultValue;
+    int min;
+    int max;
+    int step;  // a press on its button moves it on by this, from max back round to min
+    Shown shown;
+};
+
+// The player's settings, saved with the progress, and what they change: the audio device's volumes
+// per group and its HRTF, the speech device, the platform's vibration, keys and buttons, and the
+// wearable: the mouse's head and which device the head is tracked by. Their defaults change
+// nothing. "HeadTracking" is the connection panel's row the player last chose (0 for none yet).
+class PlayerSettings {
+public:
+    static std::span<const PlayerSetting> All();
+    static const PlayerSetting* Find(std::string_view key);
+
+    // The stored value held within its range, or the default.
+    static int Get(std::string_view key);
+    // Stores, saves and applies it, held within its range.
+    static void Set(std::string_view key, int value);
+    // Moves it on by its step and returns the new value.
+    static int Step(std::string_view key);
+    // "Master volume: 80", "Captions: on", "Cut key: Space".
+    static std::string Label(std::string_view key);
+
+    // A key or controller button bound to an action: its kind and action, false for other settings.
+    // A press on its button waits for the key or button to bind instead of stepping.
+    static bool BindingOf(std::string_view key, engine::BindingKind& kind, engine::BoundAction& action);
+    // Every key and button back to its default.
+    static void ResetBindings();
+
+    // At start: every stored value out of range is reported (and used held within it), then all
+    // are applied.
+    static void Load();
+    // Hands every setting to its device.
+    static void Apply();
+};
+
+}  // namespace velkaro

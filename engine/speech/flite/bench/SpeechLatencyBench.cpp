@@ -1,0 +1,112 @@
+// The built-in voice's announcement latency, from Speak (a focus moving) to the first mixed sample
+// of speech through the OpenAL loopback device, and the frame time while speech is synthesised.
+//
+// Frames run at 60 a second in real time: a Speak is made in a frame, the sentence is synthesised on
+// the worker, and the first frame's sync after it is done starts the voice. From there the mixer's
+// own pickup is counted in mixed frames, and the speaker's queue (periods × period frames, as
+// openal_bench explains) is added.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/openal/OpenAlOptions.h"
+#include "engine/speech/flite/tests/BuiltInVoice.h"
+
+using namespace engine;
+using engine::testing::VoiceWorld;
+using WallClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kFrame = VoiceWorld::kFrame;
+constexpr std::string_view kAnnouncements[] = {"Play, button.", "Settings, button.", "Master volume, eighty.",
+                                               "Three hearts left.", "Level two.", "Back."};
+
+void AnnouncementToFirstSample(benchmark::State& state) {
+    const OpenAlOptions o;
+    std::vector<double> latencies;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        VoiceWorld w;
+        if (!w.device) {
+            state.SkipWithError("OpenAL Soft cannot make a loopback device");
+            return;
+        }
+        auto made = std::make_unique<FliteSpeech>();
+        FliteSpeech& speech = *made;
+        w.world.GetServices().speech = std::move(made);
+
+        const auto t0 = WallClock::now();
+        speech.Speak(kAnnouncements[n++ % std::size(kAnnouncements)], true);
+        int frames = 0;
+        while (speech.Voice() == AudioDevice::kNoVoice && frames < 120) {
+            ++frames;
+            std::this_thread::sleep_until(t0 + std::chrono::duration<double>(frames * kFrame));
+            w.world.Step(kFrame);
+        }
+        std::vector<float> out(static_cast<std::size_t>(o.periodFrames) * 2);
+        long pickup = 0;
+        for (bool heard = false; !heard && pickup < 48000; pickup += heard ? 0 : o.periodFrames) {
+            w.device->Render(out.data(), o.periodFrames);
+            for (std::size_t i = 0; i < out.size() && !heard; ++i)
+                if (std::abs(out[i]) > 1e-4f) {
+                    heard = true;
+                    pickup += static_cast<long>(i / 2);
+                }
+        }
+        double ms = frames * kFrame * 1000 + (static_cast<double>(pickup) + o.periods * o.periodFrames) * 1000.0 /
+                                                    w.device->Frequency();
+        latencies.push_back(ms);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    double mean = 0;
+    for (double l : latencies) mean += l;
+    state.counters["mean_ms"] = mean / static_cast<double>(latencies.size());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10];
+    state.counters["worst_ms"] = latencies.back();
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(AnnouncementToFirstSample)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames at 60 a second while a lesson's paragraph is synthesised and said.
+void FrameTimeWhileSynthesising(benchmark::State& state) {
+    double worst = 0, total = 0;
+    long frames = 0, over = 0;
+    for (auto _ : state) {
+        VoiceWorld w;
+        if (!w.device) {
+            state.SkipWithError("OpenAL Soft cannot make a loopback device");
+            return;
+        }
+        auto made = std::make_unique<FliteSpeech>();
+        FliteSpeech& speech = *made;
+        w.world.GetServices().speech = std::move(made);
+        speech.Speak("Welcome, warrior. Here your ears are your eyes: every enemy is heard before it is seen. Hold your "
+                     "phone like the handle of a sword. When you are ready, tap anywhere on the screen to continue.",
+                     false);
+        const auto t0 = WallClock::now();
+        for (long k = 1; speech.Synthesising() || k < 10; ++k) {
+            std::this_thread::sleep_until(t0 + std::chrono::duration<double>(k * kFrame));
+            auto start = WallClock::now();
+            w.Frame();
+            double ms = std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+            worst = std::max(worst, ms);
+            total += ms;
+            ++frames;
+            over += ms > kFrame * 1000;
+        }
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["mean_frame_ms"] = total / static_cast<double>(frames);
+    state.counters["frames_over_budget"] = static_cast<double>(over);
+    state.counters["budget_ms"] = kFrame * 1000;
+}
+BENCHMARK(FrameTimeWhileSynthesising)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

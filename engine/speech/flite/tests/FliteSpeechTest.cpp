@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/speech/flite/tests/BuiltInVoice.h"
+
+using namespace engine;
+using engine::testing::VoiceWorld;
+
+namespace {
+
+class FliteSpeechTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(w.device, nullptr) << "OpenAL Soft cannot make a loopback device"; }
+
+    FliteSpeech& Voice() {
+        if (!speech) {
+            auto made = std::make_unique<FliteSpeech>();
+            speech = made.get();
+            w.world.GetServices().speech = std::move(made);
+        }
+        return *speech;
+    }
+
+    // Frames of mixed sound from the first audible one until the voice falls silent. The frames here
+    // run faster than real time, so the text is made before the first.
+    int FramesHeard(std::string_view text) {
+        Voice().Speak(text, true);
+        while (Voice().Synthesising()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(w.FramesUntil([&] { return w.Frame() > 1e-3f; })) << "no speech was heard";
+        int frames = 0;
+        while (Voice().IsSpeaking() && frames < 3000) {
+            w.Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    VoiceWorld w;
+    FliteSpeech* speech = nullptr;
+};
+
+TEST_F(FliteSpeechTest, SpeaksThroughTheAudioDeviceInsideTheHeadAndFallsSilentAfter) {
+    Voice().Speak("Settings. Master volume, one hundred.", false);
+    EXPECT_TRUE(Voice().IsSpeaking());
+    ASSERT_TRUE(w.FramesUntil([&] { return w.Frame() > 1e-3f; }));
+    ASSERT_NE(Voice().Voice(), AudioDevice::kNoVoice);
+    ASSERT_TRUE(w.FramesUntil([&] { return !Voice().IsSpeaking(); }));
+    // Not spatial: both ears hear the same.
+    double left = 0, right = 0;
+    for (std::size_t i = 0; i + 1 < w.heard.size(); i += 2) {
+        left += std::abs(w.heard[i]);
+        right += std::abs(w.heard[i + 1]);
+    }
+    EXPECT_NEAR(left / right, 1.0, 0.01);
+    EXPECT_LT(w.Frame(), 1e-6f);
+}
+
+TEST_F(FliteSpeechTest, AnInterruptOrAStopCutsOffWhatIsSaidAndWhatWasQueued) {
+    Voice().Speak("Welcome, warrior. Here your ears are your eyes. Every enemy is heard before it is seen.", false);
+    ASSERT_TRUE(w.FramesUntil([&] { return w.Frame() > 1e-3f; }));
+    int interrupted = FramesHeard("Back.");
+    int alone = FramesHeard("Back.");
+    EXPECT_NEAR(interrupted, alone, 3) << "the long text went on after the interrupt";
+
+    Voice().Speak("Welcome, warrior. Here your ears are your eyes.", false);
+    ASSERT_TRUE(w.FramesUntil([&] { return w.Frame() > 1e-3f; }));
+    Voice().Stop();
+    EXPECT_FALSE(Voice().IsSpeaking());
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_LT(w.Frame(), 1e-6f);
+}
+
+TEST_F(FliteSpeechTest, RateChangesHowLongATextTakesAndVolumeHowLoudItIs) {
+    const std::string_view text = "Three hearts left.";
+    int normal = FramesHeard(text);
+    Voice().SetRate(100);
+    int fast = FramesHeard(text);
+    Voice().SetRate(-100);
+    int slow = FramesHeard(text);
+    EXPECT_LT(fast, normal * 0.7);
+    EXPECT_GT(slow, normal * 1.5);
+
+    auto loudness = [&](float volume) {
+        Voice().SetRate(0);
+        Voice().SetVolume(volume);
+        w.heard.clear();
+        FramesHeard(text);
+        double energy = 0;
+        for (float v : w.heard) energy += double(v) * v;
+        return std::sqrt(energy);
+    };
+    double full = loudness(1.0f);
+    double quarter = loudness(0.25f);
+    EXPECT_NEAR(quarter / full, 0.25, 0.02);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "screens/ControlsText.h"
+
+#include "engine/platform/Device.h"
+#include "screens/ValueLabel.h"
+
+namespace velkaro {
+
+void ControlsText::Describe(engine::Fields<ControlsText>& f) {
+    f.Field("keyboard", &ControlsText::keyboard);
+    f.Field("tracker", &ControlsText::tracker);
+    f.Field("controller", &ControlsText::controller);
+    f.Field("text", &ControlsText::text);
+}
+
+const std::string& ControlsText::For(engine::ControlScheme scheme) const {
+    const std::string* own = nullptr;
+    switch (scheme) {
+        case engine::ControlScheme::KeyboardAndMouse: own = &keyboard; break;
+        case engine::ControlScheme::HeadTracker: own = &tracker; break;
+        case engine::ControlScheme::Controller: own = &controller; break;
+        case engine::ControlScheme::Phone: break;
+    }
+    return own && !own->empty() ? *own : phone_;
+}
+
+void ControlsText::Awake() {
+    FillFromOwnText(*this, text);
+    if (text) phone_ = text->text;
+}
+
+void ControlsText::Show() {
+    engine::ControlScheme scheme = engine::Device::Controls();
+    if (!text || shown_ == scheme) return;
+    shown_ = scheme;
+    text->text = For(scheme);
+}
+
+}  // namespace velkaro

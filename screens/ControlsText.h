@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/data/Fields.h"
+#include "engine/platform/ControlScheme.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Text.h"
+
+namespace velkaro {
+
+// A text that names the controls of what the player has: its own text is the phone's, and each
+// other scheme's, when given, replaces it while that scheme is in use.
+class ControlsText : public engine::Component {
+public:
+    std::string keyboard;
+    std::string tracker;
+    std::string controller;
+    engine::Handle<engine::Text> text;  // the text on this object when left empty
+
+    // The text for `scheme`: its own when given, else the phone's.
+    const std::string& For(engine::ControlScheme scheme) const;
+
+    void Awake() override;
+    void OnEnable() override { Show(); }
+    void Update() override { Show(); }
+
+    static void Describe(engine::Fields<ControlsText>& f);
+
+private:
+    void Show();
+
+    std::string phone_;
+    std::optional<engine::ControlScheme> shown_;
+};
+
+}  // namespace velkaro

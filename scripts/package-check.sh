@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# package-check.sh [BUILD_DIR]: makes the Debian package from a built tree, installs it with dpkg into
+# a scratch root, plays a whole game headless from the installed executable (started from
+# elsewhere, so that it must find its own content), removes the package with dpkg and checks that
+# nothing of it is left, then removes the scratch root.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/${1:-build}"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$build" && timeout 120 cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/package/velkaro_*.deb)
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+# A root of its own for dpkg: its database starts empty, so the system's packages the game needs
+# are not there to see (their check is forced), and the package has no scripts to run.
+mkdir -p "$scratch/root/var/lib/dpkg/info" "$scratch/root/var/lib/dpkg/updates" "$scratch/root/var/lib/dpkg/triggers"
+touch "$scratch/root/var/lib/dpkg/status" "$scratch/root/var/lib/dpkg/available"
+dpkg_root() {
+  dpkg --root="$scratch/root" --log=/dev/null --force-depends --force-not-root --force-script-chrootless "$@" \
+    >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; exit 1; }
+}
+dpkg_root -i "$deb"
+
+game="$scratch/root/usr/games/velkaro"
+for f in "$game" "$scratch/root/usr/share/games/velkaro/settings.json" \
+         "$scratch/root/usr/share/applications/velkaro.desktop" \
+         "$scratch/root/usr/share/icons/hicolor/256x256/apps/velkaro.png"; do
+  [ -e "$f" ] || { echo "package-check: the package lacks ${f#"$scratch/root"}"; exit 1; }
+done
+
+version=$(sed -n 's/^project(Velkaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ "$("$game" --version)" = "velkaro $version" ] || { echo "package-check: --version says $("$game" --version)"; exit 1; }
+
+mkdir "$scratch/elsewhere"
+out=$(cd "$scratch/elsewhere" && timeout 60 "$game" --headless --autoplay --prefs "$scratch/prefs.json" 2>&1) ||
+  { echo "$out"; exit 1; }
+echo "$out" | grep -q '^autoplay: won' || { echo "package-check: $out"; exit 1; }
+echo "package-check: the installed game plays from ${game#"$scratch/root"}: $out"
+
+# And the content it read was the package's: with a scene of it moved away, the game says so.
+scene="$scratch/root/usr/share/games/velkaro/scenes/Splash.json"
+mv "$scene" "$scratch/Splash.json"
+if out=$(cd "$scratch/elsewhere" && "$game" --headless --autoplay --prefs "$scratch/prefs.json" 2>&1) ||
+   ! echo "$out" | grep -q "$scratch/root/usr/share/games/velkaro"; then
+  echo "package-check: the installed game did not read its own content: $out"; exit 1
+fi
+mv "$scratch/Splash.json" "$scene"
+
+# Removed, the package leaves nothing of its own behind.
+dpkg_root -r velkaro
+left=$(find "$scratch/root" -path "$scratch/root/var/lib/dpkg" -prune -o -type f -print)
+[ -z "$left" ] || { echo "package-check: removing the package left:"; echo "$left"; exit 1; }
+echo "package-check: installed, played and removed cleanly"

@@ -1,0 +1,204 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/PlayerSettings.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/World.h"
+#include "engine/Services.h"
+#include "engine/speech/FallbackSpeech.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/tests/LogCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/wearable/SwitchableWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
+#include "menus/MenuManager.h"
+#include "screens/SettingsUI.h"
+#include "tests/GameFixture.h"
+
+using namespace velkaro;
+
+namespace {
+
+// A backend that only keeps what it is told.
+class QuietSpeech : public engine::SpeechDevice {
+public:
+    void Speak(std::string_view, bool) override {}
+    void Stop() override { ++stops; }
+    bool IsSpeaking() const override { return false; }
+    int stops = 0;
+};
+
+class PlayerSettingsTest : public ::testing::Test {
+protected:
+    PlayerSettingsTest() {
+        auto& s = world.GetServices();
+        s.store = std::make_unique<engine::MemoryStore>();
+        auto mouse = std::make_unique<engine::VirtualHeadWearable>();
+        head = mouse.get();
+        s.wearable = std::move(mouse);
+        auto first = std::make_unique<QuietSpeech>(), second = std::make_unique<QuietSpeech>();
+        server = first.get();
+        builtIn = second.get();
+        auto both = std::make_unique<engine::FallbackSpeech>(std::move(first), std::move(second));
+        speech = both.get();
+        s.speech = std::move(both);
+    }
+
+    engine::AudioDevice& Audio() { return *world.GetServices().audio; }
+    engine::HeadlessPlatform& Platform() { return static_cast<engine::HeadlessPlatform&>(*world.GetServices().platform); }
+
+    engine::tests::LogCapture log;
+    engine::World world;
+    engine::VirtualHeadWearable* head;
+    engine::FallbackSpeech* speech;
+    QuietSpeech* server;
+    QuietSpeech* builtIn;
+};
+
+TEST_F(PlayerSettingsTest, TheDefaultsLeaveEveryDeviceAsItWas) {
+    PlayerSettings::Load();
+    EXPECT_EQ(Audio().MasterVolume(), 1.0f);
+    for (const char* group : {"Speech", "Cues", "Own", "Ambience"}) EXPECT_EQ(Audio().GroupVolume(group), 1.0f) << group;
+    EXPECT_EQ(speech->Volume(), 1.0f);
+    EXPECT_EQ(speech->Rate(), 0);
+    EXPECT_EQ(speech->Active(), server);
+    EXPECT_TRUE(Platform().VibrationOn());
+    head->Turn(10, 10);
+    EXPECT_FLOAT_EQ(head->Yaw(), 10 * engine::VirtualHeadWearable::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(head->Pitch(), 10 * engine::VirtualHeadWearable::kDegreesPerPixel);
+    EXPECT_FALSE(engine::Prefs::HasKey("MasterVolume")) << "loading wrote to the store";
+}
+
+TEST_F(PlayerSettingsTest, EachSettingReachesItsDevice) {
+    PlayerSettings::Set("MasterVolume", 50);
+    PlayerSettings::Set("VoiceVolume", 40);
+    PlayerSettings::Set("EffectsVolume", 30);
+    PlayerSettings::Set("AmbienceVolume", 0);
+    EXPECT_FLOAT_EQ(Audio().MasterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(Audio().GroupVolume("Speech"), 0.4f);
+    EXPECT_FLOAT_EQ(Audio().GroupVolume("Cues"), 0.3f);
+    EXPECT_FLOAT_EQ(Audio().GroupVolume("Own"), 0.3f);
+    EXPECT_FLOAT_EQ(Audio().GroupVolume("Ambience"), 0.0f);
+    EXPECT_FLOAT_EQ(speech->Volume(), 0.2f) << "speech is the voice's share of the whole mix";
+
+    PlayerSettings::Set("SpeechRate", 60);
+    EXPECT_EQ(server->Rate(), 60);
+    EXPECT_EQ(builtIn->Rate(), 60);
+    PlayerSettings::Set("SpeechOn", 0);
+    EXPECT_EQ(speech->Volume(), 0.0f);
+    EXPECT_GE(server->stops, 1) << "turning speech off silences what is being said";
+    PlayerSettings::Set("SpeechBackend", 1);
+    EXPECT_EQ(speech->Active(), builtIn);
+
+    PlayerSettings::Set("VibrationOn", 0);
+    engine::Device::Vibrate();
+    EXPECT_EQ(Platform().Vibrations(), 0);
+
+    PlayerSettings::Set("MouseSensitivity", 40);
+    PlayerSettings::Set("MouseInverted", 1);
+    head->Turn(10, 10);
+    EXPECT_FLOAT_EQ(head->Yaw(), 4.0f);
+    EXPECT_FLOAT_EQ(head->Pitch(), -4.0f);
+}
+
+TEST_F(PlayerSettingsTest, AStoredValueOutOfRangeIsReportedAndHeldWithinIt) {
+    engine::Prefs::SetInt("MasterVolume", 250);
+    engine::Prefs::SetInt("SpeechRate", -400);
+    PlayerSettings::Load();
+    EXPECT_TRUE(log.Contains("\"MasterVolume\" is 250, outside 0 to 100; using 100"));
+    EXPECT_TRUE(log.Contains("\"SpeechRate\" is -400, outside -100 to 100; using -100"));
+    EXPECT_EQ(Audio().MasterVolume(), 1.0f);
+    EXPECT_EQ(speech->Rate(), -100);
+    // Kept as it was until the player changes it.
+    EXPECT_EQ(engine::Prefs::GetInt("MasterVolume"), 250);
+}
+
+TEST_F(PlayerSettingsTest, APressStepsASettingRoundItsRangeAndItsLabelSaysSo) {
+    EXPECT_EQ(PlayerSettings::Label("MasterVolume"), "Master volume: 100%");
+    EXPECT_EQ(PlayerSettings::Step("MasterVolume"), 0);
+    EXPECT_EQ(PlayerSettings::Step("MasterVolume"), 10);
+    EXPECT_EQ(PlayerSettings::Label("MasterVolume"), "Master volume: 10%");
+    EXPECT_EQ(PlayerSettings::Label("Captions"), "");
+    EXPECT_EQ(PlayerSettings::Label("CaptionsOn"), "Captions: on");
+    PlayerSettings::Step("CaptionsOn");
+    EXPECT_EQ(PlayerSettings::Label("CaptionsOn"), "Captions: off");
+    PlayerSettings::Step("SpeechRate");
+    EXPECT_EQ(PlayerSettings::Label("SpeechRate"), "Speech rate: +20");
+    PlayerSettings::Step("SpeechBackend");
+    EXPECT_EQ(PlayerSettings::Label("SpeechBackend"), "Speech voice: built-in");
+}
+
+}  // namespace
+
+
+namespace {
+
+class SettingsScreenTest : public GameFixture {
+protected:
+    SettingsScreenTest() {
+        MakeObject("Menus", [](engine::GameObject& o) { Add<velkaro::MenuManager>(o); });
+    }
+};
+
+TEST_F(SettingsScreenTest, EverySettingHasAButtonThatSaysItsValueAndStepsItWhenPressed) {
+    velkaro::SettingsUI::Open();
+    Step();
+    for (const auto& s : PlayerSettings::All()) {
+        engine::Button* button = FindButton("SettingsUI", "Step" + std::string(s.key));
+        ASSERT_NE(button, nullptr) << s.key;
+        EXPECT_TRUE(button->Usable()) << s.key;
+        EXPECT_EQ(button->Object().GetComponentInChildren<engine::Text>()->text, PlayerSettings::Label(s.key));
+    }
+    ASSERT_TRUE(PressInFrame("SettingsUI", "StepEffectsVolume"));
+    engine::Button* effects = FindButton("SettingsUI", "StepEffectsVolume");
+    EXPECT_EQ(effects->Object().GetComponentInChildren<engine::Text>()->text, "Effects volume: 0%");
+    EXPECT_EQ(engine::Prefs::GetInt("EffectsVolume", -1), 0);
+    EXPECT_EQ(world.GetServices().audio->GroupVolume("Cues"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The head is tracked by whichever device the setting names, by its row on the connection panel.
+TEST(HeadTrackingSetting, TheSavedChoiceIsTheDeviceTheHeadFollowsAndAPressGoesOnToTheNext) {
+    engine::World world;
+    world.GetServices().store = std::make_unique<engine::MemoryStore>();
+    auto switchable = std::make_unique<engine::SwitchableWearable>();
+    auto first = std::make_unique<engine::VirtualHeadWearable>(), second = std::make_unique<engine::VirtualHeadWearable>();
+    engine::VirtualHeadWearable *mouse = first.get(), *other = second.get();
+    switchable->Add(std::move(first));
+    switchable->Add(std::move(second));
+    auto* wearable = switchable.get();
+    world.GetServices().wearable = std::move(switchable);
+    mouse->Turn(100, 0);
+    other->Turn(-100, 0);
+
+    PlayerSettings::Load();
+    EXPECT_FALSE(wearable->Chosen()) << "nothing saved: the panel asks";
+    EXPECT_EQ(PlayerSettings::Label("HeadTracking"), "Head tracking: asked");
+
+    engine::Prefs::SetInt("HeadTracking", 2);
+    PlayerSettings::Load();
+    wearable->BeginFrame();
+    EXPECT_EQ(wearable->Chosen(), 1u);
+    EXPECT_EQ(wearable->LastFrame().rotationSixDof.value, other->LastFrame().rotationSixDof.value);
+    EXPECT_NE(wearable->LastFrame().rotationSixDof.value, mouse->LastFrame().rotationSixDof.value);
+
+    EXPECT_EQ(PlayerSettings::Step("HeadTracking"), 1) << "round the devices there are, not back to asking";
+    EXPECT_EQ(wearable->Chosen(), 0u);
+    EXPECT_EQ(PlayerSettings::Label("HeadTracking"), "Head tracking: virtual head (mouse)");
+    EXPECT_EQ(engine::Prefs::GetInt("HeadTracking"), 1);
+
+    wearable->Choose(1);  // on the connection panel
+    PlayerSettings::Set("MasterVolume", 50);
+    EXPECT_EQ(wearable->Chosen(), 1u) << "another setting's change leaves the device the player chose";
+}
+
+}  // namespace
