@@ -9,6 +9,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

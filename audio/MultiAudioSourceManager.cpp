@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -5,6 +5,7 @@
 #include "combat/CombatRanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 
@@ -28,7 +29,7 @@ void Creature::Attack() {
 void Creature::DealDamage(Creature& target, std::int32_t amount) { target.TakeDamage(amount); }
 
 void Creature::TakeDamage(std::int32_t amount, bool lowerWhenDown) {
-    engine::Log::Info("Dealing damage to: " + Object().Name());
+    engine::Log::Info({"Dealing damage to: ", Object().Name()});
     if (health <= 0 && !lowerWhenDown) {
         Die();
         return;

@@ -15,6 +15,7 @@
 #include "engine/data/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

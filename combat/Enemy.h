@@ -7,7 +7,7 @@
 #include "combat/Creature.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Event.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/Math.h"
 #include "engine/scene/Transform.h"

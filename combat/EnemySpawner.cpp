@@ -18,6 +18,7 @@
 #include "engine/data/Resources.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 
@@ -58,7 +59,7 @@ void EnemySpawner::Awake() {
 void EnemySpawner::Start() {
     const engine::Template* tutorial = engine::Resources::Load(kTutorialResource);
     if (!tutorial) {
-        engine::Log::Error(std::string("Could not make the tutorial: there is no template at ") + kTutorialResource + ".");
+        engine::Log::Error({"Could not make the tutorial: there is no template at ", kTutorialResource, "."});
         return;
     }
     _ftue = engine::Resources::Instantiate(*tutorial);

@@ -10,7 +10,7 @@
 #include "core/PlayField.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/Math.h"

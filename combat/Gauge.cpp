@@ -2,6 +2,7 @@
 
 #include "combat/FrameSum.h"
 #include "combat/Player.h"
+#include "engine/data/Fields.h"
 #include "engine/scene/Time.h"
 
 namespace velkaro {

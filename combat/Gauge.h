@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 

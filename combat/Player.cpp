@@ -16,6 +16,7 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -6,7 +6,7 @@
 
 #include "combat/Creature.h"
 #include "engine/scene/Event.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "engine/Log.h"
 #include "engine/scene/Time.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

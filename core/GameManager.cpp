@@ -14,6 +14,7 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/World.h"
 #include "menus/MenuManager.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -5,7 +5,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 

@@ -3,7 +3,7 @@
 #include "core/ModeManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace velkaro {
 

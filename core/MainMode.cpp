@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "menus/MenuBase.h"
 #include "menus/MenuDirectory.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

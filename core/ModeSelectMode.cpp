@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "menus/MenuDirectory.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

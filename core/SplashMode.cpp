@@ -1,6 +1,7 @@
 #include "core/SplashMode.h"
 
 #include "menus/MenuDirectory.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameMode.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace velkaro {
 

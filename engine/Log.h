@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,15 @@ public:
 
     static void Info(std::string_view message, const GameObject* context = nullptr);
     static void Error(std::string_view message, const GameObject* context = nullptr);
-    // Defined with the objects (scene/ObjectLog.cpp), which name the context.
+    // These two are defined with the objects (scene/ObjectLog.cpp), which name the context.
     static void Write(LogLevel level, std::string_view message, const GameObject* context);
-    static void Write(const LogEntry& entry);
+    // A line of several parts, joined without building a text of its own first.
+    static void Info(std::initializer_list<std::string_view> parts, const GameObject* context = nullptr);
+    static void Error(std::initializer_list<std::string_view> parts, const GameObject* context = nullptr);
+    static void Write(LogLevel level, std::initializer_list<std::string_view> parts, const GameObject* context);
+    // A line whose context is named by `context` (absent when `hasContext` is false).
+    static void Write(LogLevel level, std::initializer_list<std::string_view> parts, std::string_view context,
+                      bool hasContext);
 
     // Returns a token for RemoveListener.
     static int AddListener(Listener listener);

@@ -2,6 +2,7 @@
 
 #include "engine/Trace.h"
 #include "menus/MenuManager.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -8,6 +8,7 @@
 #include "engine/data/Resources.h"
 #include "engine/scene/World.h"
 #include "menus/MenuBase.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -3,6 +3,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "screens/ARHelpers.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

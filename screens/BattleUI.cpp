@@ -9,6 +9,7 @@
 #include "core/ModeManager.h"
 #include "menus/MenuManager.h"
 #include "screens/PlayerScoreLabel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

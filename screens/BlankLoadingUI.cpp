@@ -1,4 +1,5 @@
 #include "screens/BlankLoadingUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "menus/Menu.h"
 
 namespace velkaro {

@@ -1,6 +1,7 @@
 #include "screens/BlockIndicatorUI.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

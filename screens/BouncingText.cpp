@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

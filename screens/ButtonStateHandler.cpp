@@ -1,6 +1,7 @@
 #include "screens/ButtonStateHandler.h"
 
 #include "engine/ui/Button.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

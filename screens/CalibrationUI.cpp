@@ -8,6 +8,7 @@
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
 #include "screens/ModeSelectUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "core/PlayerSettings.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,7 @@
 #include "screens/ContinueUI.h"
 
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

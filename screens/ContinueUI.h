@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combat/LessonScript.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "menus/Menu.h"
 

@@ -1,5 +1,7 @@
 #include "screens/DuckIndicatorUI.h"
 
+#include "engine/data/Fields.h"
+
 namespace velkaro {
 
 void DuckIndicatorUI::Describe(engine::Fields<DuckIndicatorUI>& f) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combat/Gauge.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "screens/ListRow.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

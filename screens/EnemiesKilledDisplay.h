@@ -2,7 +2,7 @@
 
 #include "combat/EnemyKillTracker.h"
 #include "engine/scene/Component.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/data/Template.h"
 #include "engine/ui/LayoutGroup.h"

@@ -2,6 +2,7 @@
 
 #include "screens/EnemyInfoDisplay.h"
 #include "screens/ListRow.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

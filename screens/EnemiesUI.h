@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 #include "engine/data/Template.h"

@@ -1,6 +1,7 @@
 #include "screens/EnemyInfoDisplay.h"
 
 #include "combat/Enemy.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/data/Template.h"
 #include "engine/ui/Text.h"

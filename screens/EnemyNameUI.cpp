@@ -3,6 +3,7 @@
 #include "combat/Enemy.h"
 #include "combat/EnemySpawner.h"
 #include "engine/scene/GameObject.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -2,6 +2,7 @@
 
 #include "core/MainMode.h"
 #include "screens/ValueLabel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

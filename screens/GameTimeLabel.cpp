@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/MainMode.h"
 #include "screens/ValueLabel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

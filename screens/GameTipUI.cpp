@@ -1,4 +1,5 @@
 #include "screens/GameTipUI.h"
+#include "engine/data/Fields.h"
 
 #include <algorithm>
 

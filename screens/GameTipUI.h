@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/platform/ControlScheme.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"

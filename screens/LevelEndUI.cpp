@@ -3,6 +3,7 @@
 #include "combat/EnemySpawner.h"
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

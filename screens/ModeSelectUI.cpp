@@ -9,6 +9,7 @@
 #include "screens/SceneModeSwitch.h"
 #include "screens/SettingsUI.h"
 #include "screens/StartUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

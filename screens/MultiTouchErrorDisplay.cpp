@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/wearable/WearableControl.h"
 #include "menus/MenuManager.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

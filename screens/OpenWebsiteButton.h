@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/Fields.h"
 #include "engine/platform/LinkAddress.h"
 #include "screens/LinkButton.h"

@@ -2,6 +2,7 @@
 
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "screens/ValueLabel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

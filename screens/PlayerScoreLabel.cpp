@@ -2,6 +2,7 @@
 
 #include "combat/EnemySpawner.h"
 #include "screens/ValueLabel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
 

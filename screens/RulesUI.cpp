@@ -2,6 +2,7 @@
 
 #include "screens/CalibrationUI.h"
 #include "screens/ModeSelectUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

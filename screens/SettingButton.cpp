@@ -1,5 +1,7 @@
 #include "screens/SettingButton.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/PlayerSettings.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"

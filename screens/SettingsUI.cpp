@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "engine/platform/Device.h"
 #include "engine/wearable/ConnectionPanel.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "menus/Menu.h"
 
 namespace velkaro {

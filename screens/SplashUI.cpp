@@ -4,6 +4,7 @@
 
 #include "engine/scene/Time.h"
 #include "screens/StartUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

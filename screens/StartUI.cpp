@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "screens/SceneModeSwitch.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -1,4 +1,5 @@
 #include "screens/ToggleRadar.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

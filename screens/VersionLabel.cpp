@@ -1,6 +1,7 @@
 #include "screens/VersionLabel.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the fuzz targets with clang (build-fuzz) and runs each for SECONDS
-# (default 30), from its seed corpus in tests/fuzz/<target>/. New inputs go to
-# build-fuzz/corpus/<target>, a crash to build-fuzz/crashes/; a crash fails the script.
+# fuzz.sh [SECONDS]: builds the fuzz targets with clang (in build-sanitize, the sanitised build the
+# tests use too; FUZZ_BUILD names another) and runs each for SECONDS (default 30), from its seed
+# corpus in tests/fuzz/<target>/. New inputs go to <build>/corpus/<target>, a crash to
+# <build>/crashes/; a crash fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-dir="$root/build-fuzz"
+build=${FUZZ_BUILD:-build-sanitize}
+dir="$root/$build"
 targets=(script save_file content content_edit head_tracker_datagram phone_message)
 
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELKARO_FUZZ=ON \
-  -DVELKARO_BENCHMARKS=OFF >/dev/null
-cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+"$root/scripts/sanitized-build.sh" "$build"
 
 for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t" "$dir/crashes"

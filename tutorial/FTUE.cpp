@@ -10,6 +10,7 @@
 #include "screens/Captions.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
+#include "engine/data/Fields.h"
 
 namespace velkaro {
 

@@ -5,7 +5,7 @@
 
 #include "audio/MultiAudioSourceController.h"
 #include "combat/LessonScript.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <tuple>
 #include <system_error>
 
 #include <sndfile.h>
@@ -72,6 +75,38 @@ sf_count_t CountFrames(SNDFILE* sf, int channels, sf_count_t limit) {
     return total;
 }
 
+// What a compressed file was found to hold, by the file as it stood: decoding a 32 s bed takes tens
+// of milliseconds, and a process that starts the game again (the tests, the benchmarks) would
+// otherwise decode every bed each time. A file changed since has another size or time and is
+// decoded again.
+struct DecodedKey {
+    std::string path;
+    std::uintmax_t bytes;
+    std::filesystem::file_time_type written;
+    sf_count_t claimed;
+    int rate;
+    int channels;
+    bool operator<(const DecodedKey& o) const {
+        return std::tie(path, bytes, written, claimed, rate, channels) <
+               std::tie(o.path, o.bytes, o.written, o.claimed, o.rate, o.channels);
+    }
+};
+
+sf_count_t CountFramesOnce(SNDFILE* sf, const SF_INFO& info, const DecodedKey* key, sf_count_t limit) {
+    static std::mutex mutex;
+    static std::map<DecodedKey, sf_count_t> decoded;
+    if (key) {
+        std::lock_guard lock(mutex);
+        if (auto it = decoded.find(*key); it != decoded.end()) return it->second;
+    }
+    sf_count_t frames = CountFrames(sf, info.channels, limit);
+    if (key) {
+        std::lock_guard lock(mutex);
+        decoded.emplace(*key, frames);
+    }
+    return frames;
+}
+
 std::string Seconds(double s) {
     std::ostringstream out;
     out << s << " s";
@@ -79,7 +114,9 @@ std::string Seconds(double s) {
 }
 
 // Why the clip's file can't be played, or empty; `frames` becomes the frames it really holds.
-std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileBytes, sf_count_t& frames) {
+// `key` names the file as it stands, when its time could be read.
+std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileBytes, const DecodedKey* key,
+                        sf_count_t& frames) {
     using L = AudioClipLibrary;
     if (info.samplerate < L::kMinSampleRate || info.samplerate > L::kMaxSampleRate)
         return "has a sample rate of " + std::to_string(info.samplerate) + " Hz; a clip's must be from " +
@@ -99,7 +136,7 @@ std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileByt
         frames = info.frames;
         return "";
     }
-    frames = CountFrames(sf, info.channels, limit + 1);
+    frames = CountFramesOnce(sf, info, key, limit + 1);
     if (frames > limit) return "lasts more than " + Seconds(L::kMaxClipSeconds) + ", the longest a clip may last";
     // A compressed file's header (an Ogg file's last page) may claim any length; the sound decides.
     if (std::abs(static_cast<double>(frames - info.frames)) > rate / 10)
@@ -148,7 +185,15 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
         }
         sf_count_t frames = 0;
         std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
-        std::string problem = ec ? "could not be read: " + ec.message() : ClipProblem(sf, info, fileBytes, frames);
+        std::string problem;
+        if (ec) {
+            problem = "could not be read: " + ec.message();
+        } else {
+            std::error_code timeError;
+            DecodedKey key{file.string(), fileBytes, std::filesystem::last_write_time(file, timeError), info.frames,
+                           info.samplerate, info.channels};
+            problem = ClipProblem(sf, info, fileBytes, timeError ? nullptr : &key, frames);
+        }
         sf_close(sf);
         if (!problem.empty()) {
             problems.push_back("audio file " + shown + " " + problem);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/InputFile.h"
 
 namespace engine::datafile {

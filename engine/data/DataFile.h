@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Reading the designer's data files, and the small text helpers their error lines share.
 namespace engine::datafile {

@@ -19,10 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/data/DataFile.h"
 #include "engine/data/Range.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -35,6 +34,8 @@ class Template;
 
 namespace detail {
 
+// Field readers are instantiated in every file that describes a kind; the json they read is parsed
+// only in Fields.cpp, through the functions below.
 std::string Describe(const nlohmann::json& value);  // "the text \"x\"", "the number 3", ...
 std::string Quote(std::string_view text);            // "\"x\"", escaped so that no NUL cuts a message short
 // A number a float holds ("expected WHAT" otherwise), or a message.
@@ -44,6 +45,10 @@ const Template* FindTemplate(std::string_view resourcePath);
 // Empty when `v` (a number that passed its kind's check) lies in `range`.
 std::string CheckInRange(const nlohmann::json& v, const Range& range, bool whole);
 std::string CheckListLength(const nlohmann::json& v);
+
+bool IsList(const nlohmann::json& v);
+std::size_t ListSize(const nlohmann::json& v);
+const nlohmann::json& ListEntry(const nlohmann::json& v, std::size_t i);
 
 // The kinds of field whose numbers carry a range.
 template <class M>
@@ -61,158 +66,59 @@ std::string RangeProblem(const nlohmann::json& v, const Range& range) {
         return CheckInRange(v, range, false);
     } else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3>) {
         static const char* kAxes[] = {"x", "y", "z"};
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (auto e = CheckInRange(v[i], range, false); !e.empty()) return std::string(kAxes[i]) + ": " + e;
+        for (std::size_t i = 0, n = ListSize(v); i < n; ++i)
+            if (auto e = CheckInRange(ListEntry(v, i), range, false); !e.empty()) return std::string(kAxes[i]) + ": " + e;
         return "";
     } else {
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (auto e = RangeProblem<typename M::value_type>(v[i], range); !e.empty())
+        for (std::size_t i = 0, n = ListSize(v); i < n; ++i)
+            if (auto e = RangeProblem<typename M::value_type>(ListEntry(v, i), range); !e.empty())
                 return "entry " + std::to_string(i) + ": " + e;
         return "";
     }
 }
 
+// The text a value holds, or nullptr when it holds none.
+const std::string* TextOf(const nlohmann::json& v);
+// The number of a value that passed a float field's check.
+float FloatOf(const nlohmann::json& v);
+
+// {"ref": "path"} or null: empty when it suits (the path naming an object, and with `matches`, one
+// carrying a component that matches), else the problem.
+std::string CheckReference(const nlohmann::json& v, const FieldContext& c, bool (*matches)(Component&) = nullptr);
+// The object a reference names while instancing; nullptr for null or when nothing resolves.
+GameObject* ResolveReference(const nlohmann::json& v, const FieldContext& c);
+
 template <class M>
 struct FieldTraits;
 
-template <>
-struct FieldTraits<bool> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        return v.is_boolean() ? "" : "expected true or false, got " + Describe(v);
+#define VELKARO_PLAIN_FIELD(M, reference)                                          \
+    template <>                                                                     \
+    struct FieldTraits<M> {                                                         \
+        static constexpr bool kReference = reference;                               \
+        static std::string Check(const nlohmann::json& v, const FieldContext& c);   \
+        static void Apply(M& m, const nlohmann::json& v, const FieldContext& c);    \
     }
-    static void Apply(bool& m, const nlohmann::json& v, const FieldContext&) { m = v.get<bool>(); }
-};
-
-template <>
-struct FieldTraits<std::int32_t> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (!v.is_number_integer()) return "expected a whole number, got " + Describe(v);
-        // Read as unsigned, a number above the signed range would wrap round to a negative one.
-        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
-                                           : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
-        return fits ? "" : "expected a whole number from -2147483648 to 2147483647, got " + Describe(v);
-    }
-    static void Apply(std::int32_t& m, const nlohmann::json& v, const FieldContext&) { m = v.get<std::int32_t>(); }
-};
-
-template <>
-struct FieldTraits<float> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) { return CheckFloat(v, "a number"); }
-    static void Apply(float& m, const nlohmann::json& v, const FieldContext&) { m = v.get<float>(); }
-};
-
-template <>
-struct FieldTraits<std::string> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        return v.is_string() ? "" : "expected text, got " + Describe(v);
-    }
-    static void Apply(std::string& m, const nlohmann::json& v, const FieldContext&) { m = v.get<std::string>(); }
-};
-
-template <>
-struct FieldTraits<Vector2> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) return "";
-        return "expected [x, y], got " + Describe(v);
-    }
-    static void Apply(Vector2& m, const nlohmann::json& v, const FieldContext&) { m = {v[0].get<float>(), v[1].get<float>()}; }
-};
-
-template <>
-struct FieldTraits<Vector3> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (!v.is_array() || v.size() != 3) return "expected [x, y, z], got " + Describe(v);
-        for (auto& e : v)
-            if (auto e2 = CheckFloat(e, "[x, y, z]"); !e2.empty()) return e2;
-        return "";
-    }
-    static void Apply(Vector3& m, const nlohmann::json& v, const FieldContext&) {
-        m = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    }
-};
-
-template <>
-struct FieldTraits<Color> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a], got " + Describe(v);
-        for (auto& e : v)
-            if (auto e2 = CheckFloat(e, "[r, g, b, a]"); !e2.empty()) return e2;
-        static const char* kParts[] = {"r", "g", "b", "a"};
-        for (std::size_t i = 0; i < 4; ++i)
-            if (auto e = CheckInRange(v[i], Range::From(0, 1), false); !e.empty()) return std::string(kParts[i]) + ": " + e;
-        return "";
-    }
-    static void Apply(Color& m, const nlohmann::json& v, const FieldContext&) {
-        m = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
-    }
-};
-
-template <>
-struct FieldTraits<const AudioClip*> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext&) {
-        if (v.is_null()) return "";
-        if (!v.is_string()) return "expected a clip name, got " + Describe(v);
-        return FindClip(v.get<std::string>()) ? "" : "no clip is named " + Quote(v.get<std::string>());
-    }
-    static void Apply(const AudioClip*& m, const nlohmann::json& v, const FieldContext&) {
-        m = v.is_null() ? nullptr : FindClip(v.get<std::string>());
-    }
-};
-
-template <>
-struct FieldTraits<const Template*> {
-    static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext& c) {
-        if (v.is_null()) return "";
-        if (!v.is_string()) return "expected a template's resource path, got " + Describe(v);
-        if (auto problem = datafile::NameProblem(v.get<std::string>(), "resource path"); !problem.empty()) return problem;
-        return c.templateExists && c.templateExists(v.get<std::string>())
-                   ? ""
-                   : "no template at resource path " + Quote(v.get<std::string>());
-    }
-    static void Apply(const Template*& m, const nlohmann::json& v, const FieldContext&) {
-        m = v.is_null() ? nullptr : FindTemplate(v.get<std::string>());
-    }
-};
-
-inline std::string CheckReference(const nlohmann::json& v, const FieldContext& c) {
-    if (v.is_null()) return "";
-    if (!v.is_object() || !v.contains("ref") || !v["ref"].is_string() || v.size() != 1)
-        return "expected {\"ref\": \"path\"} or null, got " + Describe(v);
-    auto path = v["ref"].get<std::string>();
-    if (c.pathExists && !c.pathExists(path)) return "no object at path " + Quote(path);
-    return "";
-}
-
-template <>
-struct FieldTraits<Handle<GameObject>> {
-    static constexpr bool kReference = true;
-    static std::string Check(const nlohmann::json& v, const FieldContext& c) { return CheckReference(v, c); }
-    static void Apply(Handle<GameObject>& m, const nlohmann::json& v, const FieldContext& c) {
-        m = v.is_null() || !c.resolve ? nullptr : c.resolve(v["ref"].get<std::string>());
-    }
-};
+VELKARO_PLAIN_FIELD(bool, false);
+VELKARO_PLAIN_FIELD(std::int32_t, false);
+VELKARO_PLAIN_FIELD(float, false);
+VELKARO_PLAIN_FIELD(std::string, false);
+VELKARO_PLAIN_FIELD(Vector2, false);
+VELKARO_PLAIN_FIELD(Vector3, false);
+VELKARO_PLAIN_FIELD(Color, false);
+VELKARO_PLAIN_FIELD(const AudioClip*, false);
+VELKARO_PLAIN_FIELD(const Template*, false);
+VELKARO_PLAIN_FIELD(Handle<GameObject>, true);
+#undef VELKARO_PLAIN_FIELD
 
 template <class C>
     requires std::is_base_of_v<Component, C>
 struct FieldTraits<Handle<C>> {
     static constexpr bool kReference = true;
     static std::string Check(const nlohmann::json& v, const FieldContext& c) {
-        if (auto e = CheckReference(v, c); !e.empty() || v.is_null() || !c.pathHasComponent) return e;
-        auto path = v["ref"].get<std::string>();
-        if (c.pathHasComponent(path, [](Component& x) { return dynamic_cast<C*>(&x) != nullptr; })) return "";
-        return "the object at path " + Quote(path) + " has no component of the kind this field takes";
+        return CheckReference(v, c, [](Component& x) { return dynamic_cast<C*>(&x) != nullptr; });
     }
     static void Apply(Handle<C>& m, const nlohmann::json& v, const FieldContext& c) {
-        GameObject* o = v.is_null() || !c.resolve ? nullptr : c.resolve(v["ref"].get<std::string>());
+        GameObject* o = ResolveReference(v, c);
         m = o ? o->GetComponent<C>() : nullptr;
     }
 };
@@ -222,15 +128,15 @@ struct FieldTraits<std::vector<E>> {
     static constexpr bool kReference = FieldTraits<E>::kReference;
     static std::string Check(const nlohmann::json& v, const FieldContext& c) {
         if (auto e = CheckListLength(v); !e.empty()) return e;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (auto e = FieldTraits<E>::Check(v[i], c); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
+        for (std::size_t i = 0, n = ListSize(v); i < n; ++i)
+            if (auto e = FieldTraits<E>::Check(ListEntry(v, i), c); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
         return "";
     }
     static void Apply(std::vector<E>& m, const nlohmann::json& v, const FieldContext& c) {
         m.clear();
-        for (auto& e : v) {
+        for (std::size_t i = 0, n = ListSize(v); i < n; ++i) {
             E value{};
-            FieldTraits<E>::Apply(value, e, c);
+            FieldTraits<E>::Apply(value, ListEntry(v, i), c);
             m.push_back(std::move(value));
         }
     }
@@ -239,16 +145,8 @@ struct FieldTraits<std::vector<E>> {
 template <>
 struct FieldTraits<std::vector<bool>> {
     static constexpr bool kReference = false;
-    static std::string Check(const nlohmann::json& v, const FieldContext& c) {
-        if (auto e = CheckListLength(v); !e.empty()) return e;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (auto e = FieldTraits<bool>::Check(v[i], c); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
-        return "";
-    }
-    static void Apply(std::vector<bool>& m, const nlohmann::json& v, const FieldContext&) {
-        m.clear();
-        for (auto& e : v) m.push_back(e.get<bool>());
-    }
+    static std::string Check(const nlohmann::json& v, const FieldContext& c);
+    static void Apply(std::vector<bool>& m, const nlohmann::json& v, const FieldContext& c);
 };
 
 // Enumerations are written by their names.
@@ -256,16 +154,17 @@ template <class E>
 struct EnumTraits {
     std::vector<std::pair<std::string, E>> names;
     std::string Check(const nlohmann::json& v) const {
-        if (v.is_string())
+        if (const std::string* text = TextOf(v))
             for (auto& [n, e] : names)
-                if (n == v.get<std::string>()) return "";
+                if (n == *text) return "";
         std::string options;
         for (auto& [n, e] : names) options += (options.empty() ? "" : ", ") + n;
         return "expected one of " + options + ", got " + Describe(v);
     }
     E Read(const nlohmann::json& v) const {
-        for (auto& [n, e] : names)
-            if (n == v.get<std::string>()) return e;
+        if (const std::string* text = TextOf(v))
+            for (auto& [n, e] : names)
+                if (n == *text) return e;
         return E{};
     }
 };
@@ -317,14 +216,14 @@ public:
             static_assert(std::is_same_v<M, std::vector<E>>, "an enumeration or a list of them");
             f.check = [traits](const nlohmann::json& v, const FieldContext&) -> std::string {
                 if (auto e = detail::CheckListLength(v); !e.empty()) return e;
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    if (auto e = traits->Check(v[i]); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
+                for (std::size_t i = 0, n = detail::ListSize(v); i < n; ++i)
+                    if (auto e = traits->Check(detail::ListEntry(v, i)); !e.empty()) return "entry " + std::to_string(i) + ": " + e;
                 return "";
             };
             f.apply = [member, traits](Component& comp, const nlohmann::json& v, const FieldContext&) {
                 auto& list = static_cast<T&>(comp).*member;
                 list.clear();
-                for (auto& e : v) list.push_back(traits->Read(e));
+                for (std::size_t i = 0, n = detail::ListSize(v); i < n; ++i) list.push_back(traits->Read(detail::ListEntry(v, i)));
             };
         }
         info_.fields.push_back(std::move(f));

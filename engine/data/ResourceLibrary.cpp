@@ -11,6 +11,7 @@
 #include "engine/data/TemplateChecker.h"
 #include "engine/data/TemplateInstancer.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/Component.h"
 
@@ -14,13 +14,13 @@ namespace engine {
 // runs are named after it with "(Clone)" behind.
 class Template {
 public:
-    Template(std::string name, std::string resourcePath, std::string file, nlohmann::json root)
-        : name_(std::move(name)), resourcePath_(std::move(resourcePath)), file_(std::move(file)), root_(std::move(root)) {}
+    Template(std::string name, std::string resourcePath, std::string file, nlohmann::json root);
+    ~Template();
 
     const std::string& Name() const { return name_; }
     const std::string& ResourcePath() const { return resourcePath_; }
     const std::string& File() const { return file_; }  // relative to the assets folder
-    const nlohmann::json& Root() const { return root_; }
+    const nlohmann::json& Root() const { return *root_; }
 
     // The root object's component of kind T with its plain fields set from data (references left
     // empty), without making an object: for reading a template's values, as a list of enemies does.
@@ -36,7 +36,7 @@ private:
     std::string name_;
     std::string resourcePath_;
     std::string file_;
-    nlohmann::json root_;
+    std::unique_ptr<const nlohmann::json> root_;  // held apart, so that only its readers parse json
 };
 
 }  // namespace engine

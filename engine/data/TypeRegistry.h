@@ -92,6 +92,7 @@ void engine::TypeRegistry::Register(std::string name) {
     info.create = [name] {
         std::unique_ptr<Component> c = std::make_unique<T>();
         c->typeName_ = name;
+        c->template NoteSteps<T>();
         return c;
     };
     Fields<T> fields(info);

@@ -13,6 +13,12 @@ double Now() { return World::Current().Time(); }
 
 }  // namespace
 
+HeadlessAudioDevice::HeadlessAudioDevice() {
+    // Room for a battle's voices from the start: a source's first sound in play allocates nothing.
+    slots_.reserve(kRoom);
+    free_.reserve(kRoom);
+}
+
 AudioDevice::Voice HeadlessAudioDevice::CreateVoice() {
     Voice voice;
     if (!free_.empty()) {
@@ -20,6 +26,7 @@ AudioDevice::Voice HeadlessAudioDevice::CreateVoice() {
         free_.pop_back();
     } else {
         slots_.emplace_back();
+        free_.reserve(slots_.size());  // so that releasing a voice in play allocates nothing
         voice = static_cast<Voice>(slots_.size());
     }
     slots_[voice - 1] = Slot{};

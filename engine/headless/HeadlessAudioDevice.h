@@ -10,6 +10,7 @@ namespace engine {
 // every request goes to the trace as an "audio" record.
 class HeadlessAudioDevice : public AudioDevice {
 public:
+    HeadlessAudioDevice();
     Voice CreateVoice() override;
     void SetClip(Voice voice, const AudioClip* clip) override;
     void SetVolume(Voice voice, float volume) override;
@@ -55,6 +56,7 @@ private:
     void Report(const Slot& slot, const char* op, const VoiceRequest& request, const float* delay) const;
 
     std::vector<Slot> slots_;  // voice v is slot v - 1
+    static constexpr std::size_t kRoom = 256;
     std::vector<Voice> free_;
     Vector3 listenerPosition_;
     Quaternion listenerRotation_;

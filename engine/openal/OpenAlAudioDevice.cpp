@@ -20,6 +20,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/Log.h"
 #include "engine/scene/World.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 namespace {

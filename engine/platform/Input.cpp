@@ -5,11 +5,11 @@
 
 namespace engine {
 namespace {
-Platform& Current() { return *World::Current().GetServices().platform; }
+Platform& InputPlatform() { return *World::Current().GetServices().platform; }
 }  // namespace
 
-int Input::TouchCount() { return Current().TouchCount(); }
-bool Input::GetKeyDown(KeyCode key) { return Current().KeyDown(key); }
-Vector3 Input::Acceleration() { return Current().Acceleration(); }
+int Input::TouchCount() { return InputPlatform().TouchCount(); }
+bool Input::GetKeyDown(KeyCode key) { return InputPlatform().KeyDown(key); }
+Vector3 Input::Acceleration() { return InputPlatform().Acceleration(); }
 
 }  // namespace engine

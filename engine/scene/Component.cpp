@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Component::Component() : life_(std::make_shared<detail::Life>()) {}
+Component::Component() : life_(std::make_shared<detail::Life>()) {
+    routines_.reserve(4);  // a routine started in play costs no allocation
+}
 
 Component::~Component() { life_->alive = false; }
 
@@ -18,6 +20,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (started_) GetWorld().Reconsider(this);
     if (!object_ || !object_->ActiveInHierarchy() || !awoken_ || pendingDestroy_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -40,6 +43,7 @@ void Component::Retire() {
     if (!life_->alive) return;
     if (awoken_) OnDestroy();
     life_->alive = false;
+    GetWorld().Unlist(this);
 }
 
 RoutineRef Component::StartRoutine(Routine routine) {

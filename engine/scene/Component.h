@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Handle.h"
@@ -31,9 +33,10 @@ public:
     virtual void OnEnable() {}
     // Before its first per-frame step: on the first frame that begins with it enabled and active.
     virtual void Start() {}
-    // Every frame, while enabled and active, once started.
+    // Every frame, while enabled and active, once started. A kind made through AddComponent or the
+    // type registry that keeps this empty one is left out of the frame's pass.
     virtual void Update() {}
-    // Every physics step, while enabled and active, once started.
+    // Every physics step, while enabled and active, once started; left out like Update.
     virtual void FixedUpdate() {}
     // Each time it stops being enabled and active, and before it is destroyed.
     virtual void OnDisable() {}
@@ -70,6 +73,13 @@ private:
     void Deactivate();
     // Its destruction completes, once: OnDestroy if it ever woke, and handles to it read as none.
     void Retire();
+    // Notes which of the per-frame steps kind T has of its own, so that the frame walks only those
+    // components that do something in a pass. A kind not noted is walked in both.
+    template <class T>
+    void NoteSteps() {
+        updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        fixedUpdates_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    }
 
     GameObject* object_ = nullptr;
     std::shared_ptr<detail::Life> life_;
@@ -80,6 +90,11 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool pendingDestroy_ = false;
+    bool updates_ = true;       // its kind has an Update of its own
+    bool fixedUpdates_ = true;  // its kind has a FixedUpdate of its own
+    bool updating_ = false;     // in the world's list of the components updated each frame
+    bool fixedStepping_ = false;  // in the world's list of those stepped each physics step
+    std::uint64_t order_ = 0;  // its place in creation order
 };
 
 }  // namespace engine

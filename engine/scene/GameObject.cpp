@@ -21,6 +21,8 @@ void GameObject::RefreshHierarchy() {
     bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // the subtree below follows this one, so it is in step too
     activeInHierarchy_ = now;
+    for (auto& c : components_)
+        if (c->started_) world_.Reconsider(c.get());
     for (GameObject* child : children_) child->RefreshHierarchy();
 }
 
@@ -103,6 +105,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
         // A child lives in its parent's scene.
         sceneId_ = parent->Root()->sceneId_;
     }
+    transform_.Moved();
     RefreshHierarchy();
     if (keepWorldPlacement) {
         transform_.SetPosition(position);

@@ -54,6 +54,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->template NoteSteps<T>();
         T* raw = c.get();
         Attach(std::move(c));
         return raw;

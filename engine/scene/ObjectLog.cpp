@@ -4,7 +4,11 @@
 namespace engine {
 
 void Log::Write(LogLevel level, std::string_view message, const GameObject* context) {
-    Write(LogEntry{level, std::string(message), context ? context->Name() : std::string(), context != nullptr});
+    Write(level, {message}, context);
+}
+
+void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts, const GameObject* context) {
+    Write(level, parts, context ? std::string_view(context->Name()) : std::string_view(), context != nullptr);
 }
 
 }  // namespace engine

@@ -105,7 +105,7 @@ namespace detail {
 
 RoutineRef Scheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto task = std::make_shared<Task>();
+    auto task = std::allocate_shared<Task>(FramePoolAllocator<Task>());
     task->root = routine.Release();
     task->root.promise().task = task.get();
     task->current = task->root;

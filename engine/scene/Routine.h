@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/detail/FramePool.h"
+
 namespace engine {
 
 namespace detail {
@@ -35,6 +37,10 @@ public:
     struct promise_type {
         detail::Task* task = nullptr;
         std::coroutine_handle<> continuation;
+
+        // Frames come from a pool: a routine started in play costs no call to the heap.
+        static void* operator new(std::size_t size) { return detail::FramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FramePool::Free(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -4,33 +4,41 @@
 
 namespace engine {
 
-Vector3 Transform::Position() const {
+void Transform::Refresh() const {
     const GameObject* parent = owner_.Parent();
-    if (!parent) return localPosition_;
-    const Transform& p = parent->GetTransform();
-    return p.Position() + p.Rotation() * localPosition_;
+    if (!parent) {
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+    } else {
+        const Transform& p = parent->GetTransform();
+        position_ = p.Position() + p.Rotation() * localPosition_;
+        rotation_ = (p.Rotation() * localRotation_).Normalized();
+    }
+    stale_ = false;
+}
+
+void Transform::MarkStale() {
+    stale_ = true;
+    for (GameObject* child : owner_.Children()) child->GetTransform().Moved();
 }
 
 void Transform::SetPosition(Vector3 position) {
     const GameObject* parent = owner_.Parent();
     if (!parent) {
         localPosition_ = position;
+        Moved();
         return;
     }
     const Transform& p = parent->GetTransform();
     localPosition_ = Quaternion::Inverse(p.Rotation()) * (position - p.Position());
-}
-
-Quaternion Transform::Rotation() const {
-    const GameObject* parent = owner_.Parent();
-    if (!parent) return localRotation_;
-    return (parent->GetTransform().Rotation() * localRotation_).Normalized();
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion rotation) {
     const GameObject* parent = owner_.Parent();
     rotation = rotation.Normalized();
     localRotation_ = parent ? (Quaternion::Inverse(parent->GetTransform().Rotation()) * rotation).Normalized() : rotation;
+    Moved();
 }
 
 void Transform::LookAt(Vector3 target) {

@@ -25,6 +25,10 @@ World::World(WorldOptions options)
     // Engine services find the world through one global; a second world would take it over.
     if (current) throw std::logic_error("one world at a time: a world is already running");
     current = this;
+    // Room for a busy frame's destructions from the start.
+    for (auto* list : {&destroyLists_.trimmed, &destroyLists_.tops, &destroyLists_.doomed, &destroyLists_.parents})
+        list->reserve(64);
+    destroyLists_.graveyard.reserve(64);
 }
 
 World::~World() {
@@ -33,6 +37,9 @@ World::~World() {
     scheduler_.reset();
     for (auto& o : objects_) o->pendingDestroy_ = true;
     components_.clear();
+    unstarted_.Clear();
+    updating_.Clear();
+    fixedStepping_.Clear();
     while (!objects_.empty()) objects_.pop_back();
     services_.reset();
     if (current == this) current = nullptr;
@@ -69,7 +76,31 @@ void World::Wake(GameObject* object) {
     if (object->ActiveInHierarchy()) object->PropagateActivation(true);
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    c->order_ = componentsMade_++;
+    components_.push_back(c);
+    unstarted_.Append(c->order_, c);
+}
+
+void World::Reconsider(Component* c) {
+    const bool steps = c->started_ && c->life_->alive && !c->pendingDestroy_ && c->enabled_ && c->object_ &&
+                       c->object_->activeInHierarchy_;
+    auto keep = [c](bool in, bool& listed, detail::StepList& list) {
+        if (in == listed) return;
+        listed = in;
+        if (in)
+            list.Add(c->order_, c);
+        else
+            list.Remove(c->order_);
+    };
+    keep(steps && c->updates_, c->updating_, updating_);
+    keep(steps && c->fixedUpdates_, c->fixedStepping_, fixedStepping_);
+}
+
+void World::Unlist(Component* c) {
+    if (!c->started_) unstarted_.Remove(c->order_);
+    Reconsider(c);
+}
 
 void World::Destroy(GameObject* object) {
     if (!object || object->pendingDestroy_) return;
@@ -82,6 +113,7 @@ void World::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
     anyMarked_ = true;
+    Reconsider(component);
 }
 
 void World::MarkSurvivesSceneLoad(GameObject* object) {
@@ -143,8 +175,9 @@ void World::NotifyApplicationPause(bool paused) {
 //   9. A requested scene load completes: the old scene's objects go, the new ones are built and
 //      woken, and the scene-loaded handlers run, so that they have run before the next frame's
 //      steps 3 and 5.
-//  10. Audio sync: voices and the listener are placed where their objects now are.
-//  11. Present: a renderer draws the screen as the frame left it.
+//  10. Late input (LateInput): a head pose that came during the frame turns the head now.
+//  11. Audio sync: voices and the listener are placed where their objects now are.
+//  12. Present: a renderer draws the screen as the frame left it.
 // So an object made during a frame takes its first step in the next one, a routine resumed in
 // step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
 // whose time is at least N later.
@@ -170,20 +203,16 @@ void World::Step(double dt) {
     PointerDispatcher::Dispatch(*this);
     inputRead_.Raise();
 
-    auto runnable = [](Component* c, const std::shared_ptr<detail::Life>& life) {
-        return life->alive && !c->pendingDestroy_ && c->awoken_ && c->IsActiveAndEnabled();
-    };
-
-    // The components of the frame, in a buffer kept between frames so that a steady frame
-    // allocates nothing.
-    auto list = std::move(stepList_);
-    list.clear();
-    for (auto* c : components_) list.emplace_back(c, c->life_);
-    for (auto& [c, life] : list)
-        if (life->alive && !c->started_ && runnable(c, life)) {
-            c->started_ = true;
-            c->Start();
-        }
+    // Each pass tests the flags again as it reaches a component: an earlier one's step may have
+    // changed them. Components made during the frame wait for the next one.
+    auto runs = [](const Component* c) { return !c->pendingDestroy_ && c->enabled_ && c->object_->activeInHierarchy_; };
+    unstarted_.Walk([&](Component* c) {
+        if (c->started_ || !c->awoken_ || !runs(c)) return;
+        c->started_ = true;
+        unstarted_.Remove(c->order_);
+        Reconsider(c);
+        c->Start();
+    });
 
     fixedAccumulator_ += dt * timeScale_;
     for (int steps = 0; fixedAccumulator_ + 1e-9 >= options_.fixedDeltaTime; ++steps) {
@@ -192,14 +221,14 @@ void World::Step(double dt) {
             break;
         }
         fixedAccumulator_ -= options_.fixedDeltaTime;
-        for (auto& [c, life] : list)
-            if (runnable(c, life) && c->started_) c->FixedUpdate();
+        fixedStepping_.Walk([&](Component* c) {
+            if (runs(c)) c->FixedUpdate();
+        });
     }
 
-    for (auto& [c, life] : list)
-        if (runnable(c, life) && c->started_) c->Update();
-    list.clear();
-    stepList_ = std::move(list);
+    updating_.Walk([&](Component* c) {
+        if (runs(c)) c->Update();
+    });
 
     scheduler_->ResumeFrameWaits();
     scheduler_->ResumeEndOfFrame();
@@ -208,6 +237,7 @@ void World::Step(double dt) {
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
     if (services_->speech) services_->speech->Sync();
+    lateInput_.Raise();
     services_->audio->Sync();
     present_.Raise();
 }
@@ -215,11 +245,18 @@ void World::Step(double dt) {
 void World::DestroyMarked() {
     // Everything marked is torn down first, then let go of in one pass over each list, so that
     // tearing down many objects costs in step with their number; creation order is kept.
+    // The lists are kept between calls, so that a frame that destroys something allocates nothing;
+    // a call from a callback of another uses lists of its own.
+    DestroyLists own;
+    DestroyLists& l = destroying_ ? own : destroyLists_;
+    const bool outer = !destroying_;
+    destroying_ = true;
     while (anyMarked_) {
         anyMarked_ = false;
+        l.Clear();
         // Components marked on their own. Callbacks may add objects or components: indices, not
         // iterators.
-        std::vector<GameObject*> trimmed;  // live objects that lose components
+        auto& trimmed = l.trimmed;  // live objects that lose components
         for (std::size_t i = 0; i < objects_.size(); ++i) {
             GameObject* o = objects_[i].get();
             if (o->pendingDestroy_) continue;
@@ -234,11 +271,11 @@ void World::DestroyMarked() {
             if (lost) trimmed.push_back(o);
         }
         // Whole objects: the topmost marked ones, each with its subtree.
-        std::vector<GameObject*> tops;
+        auto& tops = l.tops;
         for (auto& o : objects_)
             if (o->pendingDestroy_ && o->life_->alive && (!o->parent_ || !o->parent_->pendingDestroy_))
                 tops.push_back(o.get());
-        std::vector<GameObject*> doomed;
+        auto& doomed = l.doomed;
         for (auto* top : tops) DestroyNow(top, doomed);
         if (trimmed.empty() && doomed.empty()) continue;
 
@@ -246,7 +283,7 @@ void World::DestroyMarked() {
         std::erase_if(components_, [](const Component* c) { return !c->life_->alive; });
         auto dead = [](const auto& c) { return !c->life_->alive; };
         for (auto* o : trimmed) std::erase_if(o->components_, dead);
-        std::vector<GameObject*> parents;  // live parents of destroyed objects
+        auto& parents = l.parents;  // live parents of destroyed objects
         for (auto* top : tops)
             if (top->parent_) parents.push_back(top->parent_);
         std::sort(parents.begin(), parents.end());
@@ -257,7 +294,7 @@ void World::DestroyMarked() {
             o->parent_ = nullptr;
             o->children_.clear();
         }
-        std::vector<std::unique_ptr<GameObject>> graveyard;
+        auto& graveyard = l.graveyard;
         graveyard.reserve(doomed.size());
         std::size_t kept = 0;
         for (auto& o : objects_) {
@@ -267,7 +304,9 @@ void World::DestroyMarked() {
                 graveyard.push_back(std::move(o));
         }
         objects_.resize(kept);
+        graveyard.clear();
     }
+    if (outer) destroying_ = false;
 }
 
 void World::DestroyNow(GameObject* top, std::vector<GameObject*>& doomed) {

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/detail/StepList.h"
 
 namespace engine {
 
@@ -80,6 +81,9 @@ public:
     // Raised in every frame once input has been read, before the first-frame calls; the headless
     // script runs its commands here.
     EventSink<>& InputRead() { return inputRead_; }
+    // Raised once the frame's steps, routines and scene load are done, just before the audio sync:
+    // input newer than the frame's (a head pose) is applied here, so that the ear hears it at once.
+    EventSink<>& LateInput() { return lateInput_; }
     // Raised last in every frame: a renderer draws and presents here.
     EventSink<>& Present() { return present_; }
     // The app goes to the background (true) or returns (false): every awake component hears it.
@@ -119,17 +123,39 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
+    // A started component's enabled, active or marked state changed: it joins or leaves the
+    // components stepped each frame.
+    void Reconsider(Component* c);
+    // Its destruction completed: no list holds it any longer.
+    void Unlist(Component* c);
     // Tears down `top` with its subtree, which it appends to `doomed`; freeing is left to the caller.
     void DestroyNow(GameObject* top, std::vector<GameObject*>& doomed);
 
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<Component*> components_;                 // every component, in creation order
-    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> stepList_;  // reused by Step
+    struct DestroyLists {
+        std::vector<GameObject*> trimmed, tops, doomed, parents;
+        std::vector<std::unique_ptr<GameObject>> graveyard;
+        void Clear() {
+            trimmed.clear();
+            tops.clear();
+            doomed.clear();
+            parents.clear();
+        }
+    };
+    DestroyLists destroyLists_;
+    bool destroying_ = false;
+    detail::StepList unstarted_;  // not started yet, in creation order
+    // Started, and enabled and active when they joined, of the kinds that have the step.
+    detail::StepList updating_;
+    detail::StepList fixedStepping_;
+    std::uint64_t componentsMade_ = 0;
     std::unique_ptr<detail::Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
     Event<World> inputRead_;
+    Event<World> lateInput_;
     Event<World> present_;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,71 @@ TEST_F(FrameOrderTest, AnObjectMadeDuringAFrameTakesItsFirstStepInTheNextFrame) 
     notes.clear();
     world.Step(0.01);
     EXPECT_EQ(notes, (std::vector<std::string>{"Start", "FixedUpdate", "Update"}));
+}
+
+TEST_F(FrameOrderTest, AKindStepsByTheStepsItHasOrInheritsInCreationOrder) {
+    // The frame leaves a kind out of a pass only when it keeps the engine's empty step.
+    class Updating : public Component {
+    public:
+        void Update() override { Note(Object().Name() + " Update"); }
+    };
+    class Inheriting : public Updating {};
+    class Fixed : public Component {
+    public:
+        void FixedUpdate() override { Note(Object().Name() + " FixedUpdate"); }
+    };
+    class Quiet : public Component {};
+    world.CreateObject("a")->AddComponent<Inheriting>();
+    world.CreateObject("b")->AddComponent<Fixed>();
+    world.CreateObject("c")->AddComponent<Quiet>();
+    world.CreateObject("d")->AddComponent<Recorder>();
+    world.CreateObject("e")->AddComponent<Updating>();
+    world.Step(0.02);
+    notes.clear();
+    world.Step(0.02);
+    EXPECT_EQ(notes, (std::vector<std::string>{"b FixedUpdate", "FixedUpdate", "a Update", "Update", "e Update"}));
+}
+
+TEST_F(FrameOrderTest, AStepThatSwitchesOthersIsSeenByTheRestOfTheSamePass) {
+    // Each notes its name when it updates; the first one switches the others during its update.
+    class Named : public Component {
+    public:
+        void Update() override {
+            Note(Object().Name());
+            if (onUpdate) std::exchange(onUpdate, nullptr)();
+        }
+        std::function<void()> onUpdate;
+    };
+    auto make = [&](const char* name) { return world.CreateObject(name)->AddComponent<Named>(); };
+    Named* before = make("before");
+    Named* first = make("first");
+    Named* off = make("off");
+    Named* on = make("on");
+    Named* hidden = make("hidden");
+    Named* toggled = make("toggled");
+    Named* last = make("last");
+    world.Step(0.01);
+    before->SetEnabled(false);
+    on->SetEnabled(false);
+    hidden->Object().SetActive(false);
+    last->SetEnabled(false);
+    world.Step(0.01);
+    notes.clear();
+
+    first->onUpdate = [&] {
+        before->SetEnabled(true);  // already passed: it steps from the next frame on
+        off->SetEnabled(false);
+        on->SetEnabled(true);
+        hidden->Object().SetActive(true);
+        toggled->SetEnabled(false);
+        toggled->SetEnabled(true);
+        last->SetEnabled(true);
+    };
+    world.Step(0.01);
+    EXPECT_EQ(notes, (std::vector<std::string>{"first", "on", "hidden", "toggled", "last"}));
+    notes.clear();
+    world.Step(0.01);
+    EXPECT_EQ(notes, (std::vector<std::string>{"before", "first", "on", "hidden", "toggled", "last"}));
 }
 
 TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTimeAtItsScale) {

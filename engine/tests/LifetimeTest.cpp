@@ -108,11 +108,11 @@ TEST(LifetimeTest, DestroyingAComponentLeavesItsObject) {
     World world;
     GameObject* o = world.CreateObject("O");
     Handle<Probe> probe = o->AddComponent<Probe>();
-    std::string journal;
-    probe->journal = &journal;
+    std::string heard;
+    probe->journal = &heard;
     world.Destroy(probe.Get());
     world.Step(0.02);
-    EXPECT_EQ(journal, "OnDisable OnDestroy ");
+    EXPECT_EQ(heard, "OnDisable OnDestroy ");
     EXPECT_FALSE(probe);
     EXPECT_EQ(world.Find("O"), o);
     EXPECT_EQ(o->GetComponent<Probe>(), nullptr);

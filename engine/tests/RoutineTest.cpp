@@ -108,6 +108,35 @@ Routine Ticker(std::vector<std::string>& out, std::string name) {
     }
 }
 
+// Holds `size` bytes in its frame, filled with its own mark, across waits of its own length.
+template <std::size_t size>
+Routine KeepsItsMark(unsigned char mark, int frames, int& intact) {
+    unsigned char held[size];
+    for (auto& b : held) b = mark;
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    bool same = true;
+    for (auto b : held) same = same && b == mark;
+    intact += same ? 1 : 0;
+}
+
+TEST_F(RoutineTest, RoutinesOfEverySizeStartedAndEndedInTurnsKeepTheirOwnFrames) {
+    // Frames are reused once their routine ends: none may share memory with one still running.
+    int intact = 0, started = 0;
+    for (int round = 0; round < 12; ++round) {
+        const auto mark = static_cast<unsigned char>(round * 16 + 1);
+        // Sizes a step of the pool's classes apart, and one past its largest.
+        host->StartRoutine(KeepsItsMark<8>(mark, 1 + round % 3, intact));
+        host->StartRoutine(KeepsItsMark<72>(static_cast<unsigned char>(mark + 1), 2 + round % 2, intact));
+        host->StartRoutine(KeepsItsMark<136>(static_cast<unsigned char>(mark + 2), 1 + round % 4, intact));
+        host->StartRoutine(KeepsItsMark<200>(static_cast<unsigned char>(mark + 3), 2, intact));
+        host->StartRoutine(KeepsItsMark<9000>(static_cast<unsigned char>(mark + 4), 3, intact));
+        started += 5;
+        Frames(1);
+    }
+    Frames(5);
+    EXPECT_EQ(intact, started);
+}
+
 TEST_F(RoutineTest, StoppingOneOrAllEndsThemWhereTheyStand) {
     RoutineRef a = host->StartRoutine(Ticker(reached, "a"));
     host->StartRoutine(Ticker(reached, "b"));

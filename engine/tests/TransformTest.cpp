@@ -49,6 +49,27 @@ TEST(TransformTest, WorldPlacementComposesThroughParents) {
     ExpectNear(child->GetTransform().Position(), {3, 0, 0});
 }
 
+TEST(TransformTest, APlacementReadOnceFollowsEveryLaterMoveAboveIt) {
+    World world;
+    GameObject* grand = world.CreateObject("Grand");
+    GameObject* parent = world.CreateObject("Parent", grand);
+    GameObject* child = world.CreateObject("Child", parent);
+    GameObject* other = world.CreateObject("Other");
+    child->GetTransform().SetLocalPosition({0, 0, 1});
+    other->GetTransform().SetPosition({0, 5, 0});
+    ExpectNear(child->GetTransform().Position(), {0, 0, 1});
+
+    grand->GetTransform().SetPosition({2, 0, 0});
+    ExpectNear(child->GetTransform().Position(), {2, 0, 1});
+    parent->GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(child->GetTransform().Position(), {3, 0, 0});
+    ExpectNear(child->GetTransform().Forward(), {1, 0, 0});
+    parent->SetParent(other, false);  // the local placement kept, under another parent
+    ExpectNear(child->GetTransform().Position(), {1, 5, 0});
+    other->GetTransform().Translate({0, 1, 0});
+    ExpectNear(child->GetTransform().Position(), {1, 6, 0});
+}
+
 TEST(TransformTest, LookAtTurnsTheForwardAxisToTheTarget) {
     World world;
     GameObject* o = world.CreateObject("O");

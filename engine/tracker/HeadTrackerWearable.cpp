@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
@@ -25,17 +26,21 @@ void HeadTrackerWearable::BeginFrame() {
         frame_.timestamp = static_cast<float>(now);
         frame_.deltaTime = static_cast<float>(World::Current().UnscaledDeltaTime());
     }
+    readThisFrame_ = 0;
     now_ = now;
     std::optional<Quaternion> head = ReadNewestPose();
+    if (!head) head = std::exchange(latePose_, std::nullopt);
+    latePose_.reset();
     if (!head) {
         if (connected_ && now - lastPoseTime_ > kStillAfter) frame_.angularVelocity = {};
         return;
     }
 
     bool first = !connected_;
-    frame_.angularVelocity = first ? Vector3{} : TurnRate(frame_.rotationSixDof.value, *head, now - lastPoseTime_);
+    frame_.angularVelocity = first ? Vector3{} : TurnRate(frameRotation_, *head, now - lastPoseTime_);
     frame_.rotationSixDof.value = *head;
     frame_.rotationNineDof.value = *head;
+    frameRotation_ = *head;
     lastPoseTime_ = now;
     connected_ = true;
     if (!first) return;
@@ -48,10 +53,22 @@ void HeadTrackerWearable::BeginFrame() {
     }
 }
 
+bool HeadTrackerWearable::ReadLatePose() {
+    // Connecting stays the work of BeginFrame, where the game hears of it.
+    if (!connected_) return latePose_.has_value();
+    if (std::optional<Quaternion> head = ReadNewestPose()) {
+        latePose_ = head;
+        frame_.rotationSixDof.value = *head;
+        frame_.rotationNineDof.value = *head;
+    }
+    return latePose_.has_value();
+}
+
 std::optional<Quaternion> HeadTrackerWearable::ReadNewestPose() {
     std::optional<Quaternion> newest;
     std::array<std::byte, HeadTrackerDatagram::kSize + 1> buffer;  // room to see a long one
-    for (int i = 0; i < kMaxDatagramsPerFrame; ++i) {
+    // The late read shares the frame's budget.
+    for (; readThisFrame_ < kMaxDatagramsPerFrame; ++readThisFrame_) {
         auto size = receiver_.Receive(buffer);
         if (!size) break;
         if (auto pose = HeadTrackerDatagram::Parse(std::span(buffer).first(std::min(*size, buffer.size()))))

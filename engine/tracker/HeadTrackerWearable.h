@@ -33,6 +33,9 @@ public:
     explicit HeadTrackerWearable(std::string address = kDefaultAddress, int port = kDefaultPort);
 
     void BeginFrame() override;
+    // The newest pose that came since BeginFrame, once connected; the turn rate takes it at the
+    // next frame.
+    bool ReadLatePose() override;
 
     bool Listening() const { return receiver_.IsOpen(); }
     const std::string& ListenError() const { return receiver_.Error(); }
@@ -63,6 +66,9 @@ private:
     double now_ = 0;           // unscaled time of the last frame
     std::size_t dropped_ = 0;
     SensorFrame frame_;
+    Quaternion frameRotation_;          // the rotation BeginFrame left, which the turn rate starts from
+    std::optional<Quaternion> latePose_;  // read since BeginFrame, for the next one
+    int readThisFrame_ = 0;
     bool panelShown_ = false;
 };
 

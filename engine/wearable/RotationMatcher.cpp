@@ -1,7 +1,9 @@
 #include "engine/wearable/RotationMatcher.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/wearable/WearableDevice.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 
@@ -12,12 +14,24 @@ void RotationMatcher::SetRelativeReference(Quaternion reference) {
     hasReference_ = true;
 }
 
+void RotationMatcher::OnEnable() { GetWorld().LateInput().Add(this, &RotationMatcher::FollowLatePose); }
+
+void RotationMatcher::OnDisable() { GetWorld().LateInput().Remove(this, &RotationMatcher::FollowLatePose); }
+
 void RotationMatcher::Update() {
     auto& device = WearableDevice::Current();
     if (!device.ConnectedDevice()) return;
-    SensorFrame frame = device.LastFrame();
+    Follow(device.LastFrame());
+}
+
+void RotationMatcher::Follow(const SensorFrame& frame) {
     Quaternion head = useNineDof ? frame.rotationNineDof.value : frame.rotationSixDof.value;
     Object().GetTransform().SetRotation(hasReference_ ? inverseReference_ * head : head);
+}
+
+void RotationMatcher::FollowLatePose() {
+    auto& device = WearableDevice::Current();
+    if (device.ReadLatePose() && device.ConnectedDevice()) Follow(device.LastFrame());
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/Math.h"
+#include "engine/wearable/SensorFrame.h"
 
 namespace engine {
 
@@ -19,9 +20,15 @@ public:
     void ClearRelativeReference() { hasReference_ = false; }
     bool HasReference() const { return hasReference_; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    void Follow(const SensorFrame& frame);
+    // A pose newer than the frame's, just before the sound is placed.
+    void FollowLatePose();
+
     bool hasReference_ = false;
     Quaternion inverseReference_;
 };

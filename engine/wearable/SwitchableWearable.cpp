@@ -46,6 +46,11 @@ void SwitchableWearable::BeginFrame() {
     for (auto& device : devices_) device->BeginFrame();
 }
 
+bool SwitchableWearable::ReadLatePose() {
+    WearableDevice* device = ChosenDevice();
+    return device && device->ReadLatePose();
+}
+
 std::optional<WearableDeviceInfo> SwitchableWearable::ConnectedDevice() const {
     WearableDevice* device = ChosenDevice();
     return device ? device->ConnectedDevice() : std::nullopt;

@@ -30,6 +30,7 @@ public:
     void CancelPanel();
 
     void BeginFrame() override;
+    bool ReadLatePose() override;
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
     SensorFrame LastFrame() const override;
 

@@ -17,6 +17,9 @@ public:
 
     // Read the device's state for this frame.
     virtual void BeginFrame() {}
+    // Just before the frame's sound is placed: takes a pose that came after BeginFrame, so that the
+    // ear hears the head where it is now. True when LastFrame's rotation changed since BeginFrame.
+    virtual bool ReadLatePose() { return false; }
 
     virtual std::optional<WearableDeviceInfo> ConnectedDevice() const = 0;
     virtual SensorFrame LastFrame() const = 0;

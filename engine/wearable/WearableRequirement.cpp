@@ -1,6 +1,7 @@
 #include "engine/wearable/WearableRequirement.h"
 
 #include "engine/wearable/WearableDevice.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -7,10 +7,21 @@
 // `phase` frames after a mix is taken by the next mix, whose first frame is heard a full queue after
 // that mix was due. So latency = pickup + queue - phase, where pickup (the frames the mixer itself
 // takes, filters included) is measured here, and phase runs over one update: the worst case is phase 0.
+//
+// End to end (e2e_*), a head tracker's pose or a key also waits for the frame that reads it: the head
+// pose is read just before the frame's sound is placed, a key at the frame's start, so either waits
+// up to one frame at 60 frames a second before the mixer's part begins.
+//
+// Underruns: a mixer paced in real time on its own thread, 32 voices playing, renders one update
+// at each update's time; when a render ends after the queue would have run dry, the speaker had
+// nothing to play.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +43,7 @@ using engine::tests::LogCapture;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr double kFrameMs = 1000.0 * kFrame;
 
 
 // A player facing front and an enemy at the right spawn point, on a loopback device.
@@ -87,6 +99,8 @@ void Report(benchmark::State& state, const OpenAlOptions& o, int rate, const std
     state.counters["queue_ms"] = queue * ms;
     state.counters["worst_ms"] = (static_cast<double>(worst) + queue) * ms;
     state.counters["mean_ms"] = (mean + queue - o.periodFrames / 2.0) * ms;
+    state.counters["e2e_worst_ms"] = (static_cast<double>(worst) + queue) * ms + kFrameMs;
+    state.counters["e2e_mean_ms"] = (mean + queue - o.periodFrames / 2.0) * ms + kFrameMs / 2;
 }
 
 OpenAlOptions OptionsOf(const benchmark::State& state) {
@@ -161,8 +175,65 @@ void HeadToEar(benchmark::State& state) {
     Report(state, o, rate, pickups);
 }
 
-// The tuned update size, and OpenAL Soft's own default for comparison.
-BENCHMARK(SwingToSound)->ArgNames({"period", "periods"})->Args({256, 3})->Args({1024, 3})->Iterations(16);
-BENCHMARK(HeadToEar)->ArgNames({"period", "periods"})->Args({256, 3})->Args({1024, 3})->Iterations(16);
+void Underruns(benchmark::State& state) {
+    const OpenAlOptions o = OptionsOf(state);
+    constexpr int kVoices = 32;
+    constexpr double kSeconds = 2.0;
+    long underruns = 0, updates = 0;
+    double worstLateMs = 0;
+    for (auto _ : state) {
+        Scene scene(o);
+        const AudioClip* clip = scene.source->Clip();
+        for (int i = 1; i < kVoices; ++i) {
+            GameObject* e = scene.world.CreateObject("Enemy");
+            const float angle = 6.2831853f * static_cast<float>(i) / kVoices;
+            e->GetTransform().SetPosition({5 * std::sin(angle), 0, 5 * std::cos(angle)});
+            auto* s = e->AddComponent<AudioSource>();
+            s->SetClip(clip);
+            s->SetSpatial(true);
+            s->SetLoop(true);
+            s->Play();
+        }
+        scene.source->Play();
+        scene.world.Step(kFrame);
+
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration<double>(static_cast<double>(o.periodFrames) / scene.device->Frequency());
+        const auto slack = period * (o.periods - 1);  // what is queued when an update falls due
+        std::vector<float> out(static_cast<std::size_t>(o.periodFrames) * 2);
+        const auto start = Clock::now();
+        const long count = static_cast<long>(kSeconds / period.count());
+        // The game's frames go on beside the mixer, as in play.
+        std::atomic<bool> done{false};
+        std::thread game([&] {
+            auto next = Clock::now();
+            while (!done.load()) {
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+                std::this_thread::sleep_until(next);
+                scene.world.Step(kFrame);
+            }
+        });
+        for (long k = 0; k < count; ++k) {
+            const auto due = start + std::chrono::duration_cast<Clock::duration>(period * k);
+            std::this_thread::sleep_until(due);
+            scene.device->Render(out.data(), o.periodFrames);
+            const auto late = std::chrono::duration<double>(Clock::now() - due);
+            worstLateMs = std::max(worstLateMs, 1000.0 * late.count());
+            if (late > slack) ++underruns;
+        }
+        done = true;
+        game.join();
+        updates += count;
+    }
+    state.counters["underruns"] = static_cast<double>(underruns);
+    state.counters["updates"] = static_cast<double>(updates);
+    state.counters["worst_late_ms"] = worstLateMs;
+}
+
+// The tuned update size, a smaller one, and OpenAL Soft's own default for comparison.
+BENCHMARK(SwingToSound)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Args({1024, 3})->Iterations(16);
+BENCHMARK(HeadToEar)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Args({1024, 3})->Iterations(16);
+BENCHMARK(Underruns)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

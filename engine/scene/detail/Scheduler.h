@@ -17,7 +17,12 @@ namespace engine::detail {
 
 class Scheduler {
 public:
-    explicit Scheduler(World& world) : world_(world) {}
+    explicit Scheduler(World& world) : world_(world) {
+        // Room for a busy battle's routines from the start, so that a new peak in play allocates
+        // nothing.
+        tasks_.reserve(kRoom);
+        spare_.reserve(kRoom);
+    }
 
     RoutineRef Start(Component& owner, Routine routine);
     void Stop(const RoutineRef& ref);
@@ -33,6 +38,8 @@ public:
     World& GetWorld() { return world_; }
 
 private:
+    static constexpr std::size_t kRoom = 256;
+
     void Resume(const std::shared_ptr<Task>& task);
     void Finish(Task& task);
     // Drops the ended tasks from the list.

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -264,6 +265,24 @@ TEST_F(HeadTrackerTest, AngularVelocityIsTheTurnBetweenPosesOverTheTimeBetweenTh
     world.Step(kDt);
     EXPECT_EQ(device().LastFrame().angularVelocity, Vector3{});
     EXPECT_TRUE(device().ConnectedDevice());
+}
+
+TEST_F(HeadTrackerTest, APoseThatComesDuringAFrameTurnsTheHeadBeforeItsSoundIsPlaced) {
+    SendAndStep(Pose(0));
+    bool sent = false;
+    world.InputRead().Add([&] {  // after the frame's own read
+        if (std::exchange(sent, true)) return;
+        tracker.Send(Pose(30));
+        ASSERT_TRUE(device().WaitForDatagram(5000));
+    });
+    world.Step(kDt);
+    EXPECT_TRUE(SameRotation(Seen(), Quaternion::Euler(0, 30, 0)));
+    EXPECT_EQ(device().LastFrame().angularVelocity, Vector3{});  // the turn counts from the next frame
+
+    // As when the pose is read at the next frame: the turn since the pose before, over their frames.
+    world.Step(kDt);
+    EXPECT_NEAR(device().LastFrame().angularVelocity.Magnitude(), 30 * kRad / (2 * kDt), 1e-3f);
+    EXPECT_TRUE(SameRotation(Seen(), Quaternion::Euler(0, 30, 0)));
 }
 
 TEST_F(HeadTrackerTest, AFloodIsReadOverSeveralFramesEndingAtTheNewestPose) {
