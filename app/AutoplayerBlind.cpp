@@ -10,12 +10,12 @@
 namespace velkaro {
 namespace {
 
-constexpr double kReadTime = 0.6;     // from a screen's words to the first key
-constexpr double kKeyGap = 0.1;       // between two focus keys: the focused button is heard in between
-constexpr int kMostTabs = 16;         // a button not met in this many moves is not on the screen
-constexpr double kTipRetry = 2.5;     // a tip not followed by other words asks again
-constexpr int kTipTries = 3;
-constexpr double kStartSwingGap = 1.5;
+constexpr double kWordsReadTime = 0.6;     // from a screen's words to the first key
+constexpr double kFocusKeyGap = 0.1;       // between two focus keys: the focused button is heard in between
+constexpr int kMostFocusMoves = 16;         // a button not met in this many moves is not on the screen
+constexpr double kTipAskAgain = 2.5;     // a tip not followed by other words asks again
+constexpr int kTipAskings = 3;
+constexpr double kStartSwingRepeat = 1.5;
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -30,7 +30,7 @@ std::int64_t SaidScore(const std::string& text) {
 void Autoplayer::HearScreen(Heard screen, const std::string& wanted, double now) {
     heard_ = screen;
     wanted_ = wanted;
-    wantedFrom_ = now + (human_ ? human_->Reaction() : 0) + kReadTime;
+    wantedFrom_ = now + (human_ ? human_->Reaction() : 0) + kWordsReadTime;
     tabs_ = 0;
     tipHeardAt_ = -1;
 }
@@ -63,7 +63,7 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
     } else if (text.starts_with("Press Enter to continue")) {
         // The lesson's prompt lies over play: the fight goes on under it.
         wanted_ = "Tap anywhere to continue";
-        wantedFrom_ = now + kReadTime;
+        wantedFrom_ = now + kWordsReadTime;
         tabs_ = 0;
     } else if (text.starts_with("Level Complete")) {
         Forget();
@@ -101,7 +101,7 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
 
 void Autoplayer::ListenToScreens(double now) {
     if (won_) return;
-    if (panelHeardAt_ >= 0 && now >= panelHeardAt_ + kReadTime) {
+    if (panelHeardAt_ >= 0 && now >= panelHeardAt_ + kWordsReadTime) {
         if (wearable_.PanelShown()) wearable_.ClosePanel(engine::ConnectionResult::Success);
         panelHeardAt_ = -1;
     }
@@ -113,19 +113,19 @@ void Autoplayer::ListenToScreens(double now) {
         if (human_ && turn_.startAt < 0 && (turn_.intended != 0 || turn_.aim != 0)) TurnTo(0, false);
         if (heard_ == Heard::Calibration && (yaw_ != 0 || pitch_ != 0)) return;
         bool asked = heard_ == Heard::SwingToStart || (heard_ == Heard::Calibrating && now > calibrateAt_ + 8);
-        if (asked && now >= lastSwing_ + kStartSwingGap) Swing(now);
+        if (asked && now >= lastSwing_ + kStartSwingRepeat) Swing(now);
     }
 
-    if (tipHeardAt_ >= 0 && heard_ == Heard::Play && tipTries_ < kTipTries) {
+    if (tipHeardAt_ >= 0 && heard_ == Heard::Play && tipTries_ < kTipAskings) {
         GameProbe::ScreenView tip;
         tip.text = tipHeard_;
         Lesson(now, tip);
         // Lesson asks again after its own pause; it is told apart from a new tip by its tries.
-        if (tipActionAt_ > now + kTipRetry - 0.01) ++tipTries_;
+        if (tipActionAt_ > now + kTipAskAgain - 0.01) ++tipTries_;
     }
 
     if (wanted_.empty() || now + 1e-9 < wantedFrom_ || now + 1e-9 < nextKeyAt_) return;
-    nextKeyAt_ = now + kKeyGap;
+    nextKeyAt_ = now + kFocusKeyGap;
     if (focusLabel_ == wanted_ && focusUsable_) {
         platform_.PressKey(engine::KeyCode::Return);
         wanted_.clear();
@@ -133,7 +133,7 @@ void Autoplayer::ListenToScreens(double now) {
         if (heard_ == Heard::LevelEnd) heard_ = Heard::Play;
         return;
     }
-    if (++tabs_ > kMostTabs) {
+    if (++tabs_ > kMostFocusMoves) {
         wanted_.clear();
         return;
     }
