@@ -6,7 +6,7 @@
 // frame, and the wait is measured on the wall clock from the send to the poll that returns it.
 // The play request that frame makes is then mixed by the loopback device as the latency bench of the
 // audio backend reckons it: the frames the mixer itself takes, plus a full queue of updates at the
-// worst phase (256-frame updates, 3 queued, at 48 kHz, as the window plays).
+// worst phase (128-frame updates, 3 queued, at 48 kHz, as the window plays).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
