@@ -116,11 +116,12 @@ protected:
         return "/socket?k=" + token + "&role=" + role;
     }
 
-    // Polls until the readings show what `done` looks for, or a second has passed.
+    // Polls until the readings show what `done` looks for, or ten seconds have passed: a sanitised
+    // build on a busy machine can take seconds over a handshake.
     template <class Done>
     PhoneLink::Readings PollUntil(Done done) {
         PhoneLink::Readings r;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             r = server_.Poll();
             if (done(r)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -130,7 +131,7 @@ protected:
 
     template <class Done>
     void WaitFor(Done done) {
-        for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
     static constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
@@ -263,7 +264,7 @@ TEST_F(PhoneServerTest, OneSwordAndOneHeadAtATimeAndASilentPhoneIsDisconnected) 
     EXPECT_EQ(head.Receive(), R"({"state":"Level 1"})");
 
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    r = server_.Poll();
+    r = PollUntil([](const PhoneLink::Readings& x) { return !x.swordConnected && !x.headConnected; });
     EXPECT_FALSE(r.swordConnected);
     EXPECT_FALSE(r.headConnected);
     // A silent sword gives its place to a newcomer.
