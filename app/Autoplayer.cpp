@@ -450,13 +450,7 @@ double Autoplayer::Yaw(engine::Vector3 pos) { return std::atan2(pos.x, pos.z) * 
 
 void Autoplayer::Move(double dt) {
     double yaw = Wrap(yaw_ + Toward(0, Wrap(targetYaw_ - yaw_), kTurnRate * dt));
-    double pitch = Toward(pitch_, targetPitch_, kNodRate * dt);
-    if (yaw != yaw_ || pitch != pitch_) {
-        yaw_ = yaw;
-        pitch_ = pitch;
-        wearable_.SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
-    }
-    platform_.SetTouchCount(touching_ ? 1 : 0);
+    Hold(yaw, Toward(pitch_, targetPitch_, kNodRate * dt));
 }
 
 void Autoplayer::Forget() {
@@ -580,7 +574,10 @@ void Autoplayer::MoveAsPerson(double now, double dt) {
             break;
         case Turn::Phase::Still: break;
     }
-    double pitch = Toward(pitch_, targetPitch_, nodRate_ * dt);
+    Hold(yaw, Toward(pitch_, targetPitch_, nodRate_ * dt));
+}
+
+void Autoplayer::Hold(double yaw, double pitch) {
     if (yaw != yaw_ || pitch != pitch_) {
         yaw_ = yaw;
         pitch_ = pitch;

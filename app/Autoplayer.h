@@ -122,6 +122,8 @@ private:
     // The human skill's own ways.
     void FightAsPerson(double now);
     void MoveAsPerson(double now, double dt);
+    // Sends the head where it has turned to, if it moved, and the touch as held.
+    void Hold(double yaw, double pitch);
     void TurnTo(double yaw, bool aimed);
     bool SettledOn(const Foe& foe) const;
     static double HeardYaw(const Foe& foe);

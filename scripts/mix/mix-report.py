@@ -26,23 +26,13 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts/voices"))
 from loudness import lufs  # noqa: E402
 
-# A headless Ronin round, the player facing the front and never answering: one enemy walks in from
-# the spawn point its seed picks, attacks until the player falls, and the recording goes on a while.
-RONIN = """wait menu StartUI within 10
-press StartUI.OnPlay_Pressed
-wait menu BlankLoadingUI within 1
-+0.5 panel success
-wait menu ModeSelectUI within 1
-press ModeSelectUI.Ronin_Pressed
-wait menu RulesUI within 1
-press RulesUI.OnContinue_Pressed
-wait menu CalibrationUI within 1
-press CalibrationUI.OnCalibrate_Pressed
-wait log Calibration Complete within 6
-swing
-wait log Spawning a random level 4 enemy! within 3
-+{seconds} quit
-"""
+def ronin_round(seconds):
+    """The Ronin round the scripts' tests play, the player facing the front and never answering: one
+    enemy walks in from the spawn point its seed picks, attacks until the player falls, and the
+    recording goes on `seconds` more instead of ending at once."""
+    text = (ROOT / "tests/scripts/ronin.vks").read_text()
+    return text[:text.rindex("+0.5 quit")] + f"+{seconds} quit\n"
+
 
 # The enemy kinds whose cues are measured, each from a Ronin round whose first enemy is of that kind
 # and walks in from a side.
@@ -235,7 +225,7 @@ def main():
             print(f"| {a} / {b} | {d[0]:.1f} | {d[1]:.1f} |")
 
     script = work / "ronin.vks"
-    script.write_text(RONIN.format(seconds=25))
+    script.write_text(ronin_round(25))
     muted = muted_assets(args.assets, work)
     print("\n## Enemy cues in Ronin rounds, the player facing the front\n")
     print("Levels are RMS over the clip's length; over ambience is the cue against the ambience under it "

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,23 +25,15 @@ using velkaro::Script;
 
 namespace {
 
-// A Ronin round with the player facing the front and never answering: the enemy the seed picks
-// walks in, attacks until the player falls, and the run goes on a while.
-constexpr const char* kRonin = R"(wait menu StartUI within 10
-press StartUI.OnPlay_Pressed
-wait menu BlankLoadingUI within 1
-+0.5 panel success
-wait menu ModeSelectUI within 1
-press ModeSelectUI.Ronin_Pressed
-wait menu RulesUI within 1
-press RulesUI.OnContinue_Pressed
-wait menu CalibrationUI within 1
-press CalibrationUI.OnCalibrate_Pressed
-wait log Calibration Complete within 6
-swing
-wait log Spawning a random level 4 enemy! within 3
-+16 quit
-)";
+// The Ronin round the scripts' tests play, with the player facing the front and never answering:
+// the enemy the seed picks walks in, attacks until the player falls, and the run goes on a while.
+std::string RoninRound() {
+    std::ifstream in(fs::path(VELKARO_DEFAULT_ASSETS).parent_path() / "tests/scripts/ronin.vks");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Its own end comes at once; this one listens for 16 s.
+    text.erase(text.rfind("+0.5 quit"));
+    return text + "+16 quit\n";
+}
 
 struct Recording {
     int status = -1;
@@ -79,7 +72,7 @@ std::vector<float> ReadWav(const fs::path& file, int& rate) {
 }
 
 Recording Record(HeadlessOptions options, const fs::path* wav) {
-    Script script = Script::Parse(kRonin, "ronin.vks");
+    Script script = Script::Parse(RoninRound(), "ronin.vks");
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     options.prefs.emplace_back("RoninUnlocked", 1);

@@ -27,19 +27,28 @@ constexpr double kFrame = VoiceWorld::kFrame;
 constexpr std::string_view kAnnouncements[] = {"Play, button.", "Settings, button.", "Master volume, eighty.",
                                                "Three hearts left.", "Level two.", "Back."};
 
+// The built-in voice as the world's speech; none, with the benchmark skipped, where OpenAL Soft
+// cannot make a loopback device.
+FliteSpeech* BuiltInVoice(VoiceWorld& w, benchmark::State& state) {
+    if (!w.device) {
+        state.SkipWithError("OpenAL Soft cannot make a loopback device");
+        return nullptr;
+    }
+    auto made = std::make_unique<FliteSpeech>();
+    FliteSpeech* speech = made.get();
+    w.world.GetServices().speech = std::move(made);
+    return speech;
+}
+
 void AnnouncementToFirstSample(benchmark::State& state) {
     const OpenAlOptions o;
     std::vector<double> latencies;
     std::size_t n = 0;
     for (auto _ : state) {
         VoiceWorld w;
-        if (!w.device) {
-            state.SkipWithError("OpenAL Soft cannot make a loopback device");
-            return;
-        }
-        auto made = std::make_unique<FliteSpeech>();
-        FliteSpeech& speech = *made;
-        w.world.GetServices().speech = std::move(made);
+        FliteSpeech* voice = BuiltInVoice(w, state);
+        if (!voice) return;
+        FliteSpeech& speech = *voice;
 
         const auto t0 = WallClock::now();
         speech.Speak(kAnnouncements[n++ % std::size(kAnnouncements)], true);
@@ -80,13 +89,9 @@ void FrameTimeWhileSynthesising(benchmark::State& state) {
     long frames = 0, over = 0;
     for (auto _ : state) {
         VoiceWorld w;
-        if (!w.device) {
-            state.SkipWithError("OpenAL Soft cannot make a loopback device");
-            return;
-        }
-        auto made = std::make_unique<FliteSpeech>();
-        FliteSpeech& speech = *made;
-        w.world.GetServices().speech = std::move(made);
+        FliteSpeech* voice = BuiltInVoice(w, state);
+        if (!voice) return;
+        FliteSpeech& speech = *voice;
         speech.Speak("Welcome, warrior. Here your ears are your eyes: every enemy is heard before it is seen. Hold your "
                      "phone like the handle of a sword. When you are ready, tap anywhere on the screen to continue.",
                      false);
