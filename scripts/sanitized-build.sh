@@ -3,7 +3,7 @@
 # sanitised tests and the fuzz targets: AddressSanitizer and UndefinedBehaviorSanitizer with their
 # errors fatal, libFuzzer's coverage, assertions on, no benchmarks (their timings would mean
 # nothing). Optimised a little (-O1, line tables only), so that the tests and the fuzzing run at a
-# useful speed while the build stays quick; the libraries' files are compiled in batches.
+# useful speed while the build stays quick; each binary's files are compiled in batches.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:?a build folder}
