@@ -8,7 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:?a build folder}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S "$root" -B "$root/$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+# Ninja where it is installed, as in build.sh.
+generator=()
+[ ! -f "$root/$dir/CMakeCache.txt" ] && command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$root" -B "$root/$dir" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVELKARO_SANITIZE=ON -DVELKARO_FUZZ=ON \
   -DVELKARO_BENCHMARKS=OFF -DVELKARO_WERROR=ON -DVELKARO_UNITY=ON >/dev/null
 cmake --build "$root/$dir" -j "$jobs"
