@@ -199,14 +199,17 @@ void Underruns(benchmark::State& state) {
         std::vector<float> out(static_cast<std::size_t>(o.periodFrames) * 2);
         const auto start = Clock::now();
         const long count = static_cast<long>(kSeconds / period.count());
-        // The game's frames go on beside the mixer, as in play.
+        // The game's frames go on beside the mixer, as in play: sixty a second, or as many as the
+        // window runs while input streams in (a mouse turning the head).
+        const double frame = 1.0 / static_cast<double>(state.range(2));
         std::atomic<bool> done{false};
         std::thread game([&] {
             auto next = Clock::now();
             while (!done.load()) {
-                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
                 std::this_thread::sleep_until(next);
-                scene.world.Step(kFrame);
+                scene.player->GetTransform().SetEulerAngles({0, static_cast<float>(std::fmod(360 * scene.world.UnscaledTime(), 360.0)), 0});
+                scene.world.Step(frame);
             }
         });
         for (long k = 0; k < count; ++k) {
@@ -229,7 +232,8 @@ void Underruns(benchmark::State& state) {
 // The tuned update size, a smaller one, and OpenAL Soft's own default for comparison.
 BENCHMARK(SwingToSound)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Args({1024, 3})->Iterations(16);
 BENCHMARK(HeadToEar)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Args({1024, 3})->Iterations(16);
-BENCHMARK(Underruns)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Iterations(1)->UseRealTime()
+BENCHMARK(Underruns)->ArgNames({"period", "periods", "fps"})->Args({128, 3, 60})->Args({128, 3, 500})->Args({256, 3, 60})
+    ->Args({256, 3, 500})->Iterations(1)->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 }  // namespace
