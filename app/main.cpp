@@ -170,6 +170,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     window->Panel().Add("Virtual head (mouse)", [] { return engine::SdlDevicePanel::State("the mouse turns your head"); });
 #ifdef VELKARO_WITH_TRACKER
     auto tracker = std::make_unique<engine::HeadTrackerWearable>();
+    tracker->WakeOnArrival(window->Waker());
     std::string where = std::string(engine::HeadTrackerWearable::kDefaultAddress) + ":" +
                         std::to_string(tracker->Listening() ? tracker->LocalPort() : engine::HeadTrackerWearable::kDefaultPort);
     std::size_t trackerIndex = wearable->Add(std::move(tracker));
@@ -196,11 +197,12 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     if (dataFolder.empty()) dataFolder = UserDataFolder();
     if (texts) {
         auto phoneDevice = std::make_unique<engine::PhoneWearable>(
-            [&options, &texts, dataFolder](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+            [&options, &texts, dataFolder, wake = window->Waker()](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
                 std::string host = LocalNetworkAddress();
                 auto server = StartPhoneServer(host, texts->port, "", options.assetsFolder, dataFolder, error);
                 // Its port taken, another: the phone then asks once more to trust the certificate.
                 if (!server) server = StartPhoneServer(host, 0, "", options.assetsFolder, dataFolder, error);
+                if (server) server->WakeOnArrival(wake);
                 return server;
             },
             [sdlPlatform](const engine::PhoneLink::Readings& r) {

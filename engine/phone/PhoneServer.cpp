@@ -108,8 +108,9 @@ public:
     std::string page;
     int port = 0;
 
-    std::mutex mutex;  // guards queue, firstProblem and state
+    std::mutex mutex;  // guards queue, firstProblem, state and wake
     std::vector<PhoneMessage> queue;
+    std::function<void()> wake;
     std::array<std::string, static_cast<int>(Drop::Count)> firstProblem;
     std::string state;
     std::array<std::atomic<std::size_t>, static_cast<int>(Drop::Count)> drops{};
@@ -385,6 +386,7 @@ void PhoneServer::Impl::Receive(PhoneRole role, std::string_view text) {
             return;
         }
         queue.push_back(*message);
+        if (wake) wake();
     }
     heardAt[static_cast<int>(role)] = Now();
 }
@@ -492,6 +494,11 @@ void PhoneServer::Vibrate() {
     net::post(impl_->io, [&s = *impl_] {
         if (auto sword = s.holders[0].lock()) sword->Send(R"({"vibrate":1})");
     });
+}
+
+void PhoneServer::WakeOnArrival(std::function<void()> wake) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->wake = std::move(wake);
 }
 
 void PhoneServer::ShowState(const std::string& text) {

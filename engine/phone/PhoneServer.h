@@ -50,6 +50,7 @@ public:
     void Vibrate() override;
     void ShowState(const std::string& text) override;
     std::string Address() const override;
+    void WakeOnArrival(std::function<void()> wake) override;
 
     class Impl;
 

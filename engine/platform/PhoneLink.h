@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,9 @@ public:
     // A short text the sword's page shows (the round's state).
     virtual void ShowState(const std::string& text) = 0;
     virtual std::string Address() const = 0;  // https://HOST:PORT/?k=TOKEN
+    // Called from the link's own thread as each reading arrives, so that a frame loop that waits
+    // can run a frame for it at once; it must be safe to call from any thread.
+    virtual void WakeOnArrival(std::function<void()> /*wake*/) {}
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlFrontEnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 
@@ -11,11 +12,6 @@
 #include "engine/wearable/VirtualHeadWearable.h"
 
 namespace engine {
-namespace {
-constexpr double kFastestFrame = 1.0 / 60.0;
-constexpr double kLongestFrame = 0.1;
-}  // namespace
-
 namespace {
 int NoteExposure(void* exposed, SDL_Event* e) {
     if (e->type == SDL_WINDOWEVENT && e->window.event != SDL_WINDOWEVENT_MOVED &&
@@ -60,10 +56,16 @@ void SdlFrontEnd::DrawEvery(World& world) {
             panel_.SetPictured(p.size > 0);
             renderer_.SetPanelPicture(p.size, std::move(p.dark), std::move(p.caption));
         }
+        // Frames come faster than the eye needs when input is quick: the picture is drawn at most
+        // sixty times a second (a millisecond's grace keeps a frame a little early from halving it).
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        if (lastDraw_ != 0 && static_cast<double>(now - lastDraw_) / frequency < kFrame - 0.001) return;
         // Drawing a still screen again only costs: a software renderer would spend a quarter of
         // a core on it. The window's own loss of its picture (shown again, resized) redraws too.
         if (!renderer_.Changed(world) && !exposed_) return;
         exposed_ = false;
+        lastDraw_ = now;
         renderer_.Draw(world);
         SDL_RenderPresent(window_->Renderer());
     });
@@ -71,19 +73,38 @@ void SdlFrontEnd::DrawEvery(World& world) {
 
 double SdlFrontEnd::NextFrameTime() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::uint64_t now = SDL_GetPerformanceCounter();
+    auto since = [&](std::uint64_t then) { return static_cast<double>(SDL_GetPerformanceCounter() - then) / frequency; };
     if (lastFrame_ == 0) {
-        lastFrame_ = now;
-        return kFastestFrame;
+        lastFrame_ = SDL_GetPerformanceCounter();
+        wakePending_->store(false);
+        return kFrame;
     }
-    double elapsed = static_cast<double>(now - lastFrame_) / frequency;
-    if (elapsed < kFastestFrame) {
-        SDL_Delay(static_cast<Uint32>((kFastestFrame - elapsed) * 1000));
-        now = SDL_GetPerformanceCounter();
-        elapsed = static_cast<double>(now - lastFrame_) / frequency;
+    for (double elapsed = since(lastFrame_); elapsed < kFrame; elapsed = since(lastFrame_)) {
+        if (elapsed < kQuickestFrame) {
+            SDL_Delay(static_cast<Uint32>(std::ceil((kQuickestFrame - elapsed) * 1000)));
+            continue;
+        }
+        // Whole milliseconds; the last fraction of one is waited for in the next turn.
+        const int wait = static_cast<int>((kFrame - elapsed) * 1000);
+        if (SDL_WaitEventTimeout(nullptr, std::max(wait, 1)) == 1) break;
     }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - lastFrame_) / frequency;
     lastFrame_ = now;
+    // Cleared before the frame reads its input, so that a wake for input that comes later is
+    // never lost.
+    wakePending_->store(false);
     return std::min(elapsed, kLongestFrame);
+}
+
+std::function<void()> SdlFrontEnd::Waker() {
+    static const Uint32 kWake = SDL_RegisterEvents(1);
+    return [pending = wakePending_] {
+        if (kWake == static_cast<Uint32>(-1) || pending->exchange(true)) return;
+        SDL_Event e{};
+        e.type = kWake;
+        SDL_PushEvent(&e);
+    };
 }
 
 std::filesystem::path SdlFrontEnd::PrefsFolder() {

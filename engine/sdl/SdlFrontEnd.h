@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,10 +46,19 @@ public:
     // From now on, each of the world's frames that shows something new is drawn and shown at its
     // present step; a still screen stays as it was drawn.
     void DrawEvery(World& world);
-    // The wall-clock time since the last call (the first gives one sixtieth of a second), at most
-    // a tenth of a second so that a stall does not jump the game ahead. Without the display's
-    // pacing, waits so that frames come at most sixty a second.
+    // Waits for the next frame and gives the wall-clock time since the last call (the first gives
+    // one sixtieth of a second), at most a tenth of a second so that a stall does not jump the game
+    // ahead. A frame falls due a sixtieth of a second after the last, or sooner when input comes
+    // (an event of the window's, or a Waker's call), so that what the player does is heard without
+    // waiting for the picture; never sooner than kQuickestFrame after the last.
     double NextFrameTime();
+    // Wakes NextFrameTime's wait from any thread: for input that arrives beside SDL's events (a
+    // head tracker's datagrams, a phone's messages). Valid for as long as SDL's events are.
+    std::function<void()> Waker();
+
+    static constexpr double kFrame = 1.0 / 60;
+    static constexpr double kQuickestFrame = 1.0 / 500;
+    static constexpr double kLongestFrame = 0.1;
 
     // This user's folder for the game's saved files, made when missing; empty when SDL has none.
     static std::filesystem::path PrefsFolder();
@@ -58,6 +68,9 @@ private:
     SdlRenderer renderer_;
     SdlDevicePanel panel_;
     std::uint64_t lastFrame_ = 0;
+    std::uint64_t lastDraw_ = 0;
+    // A wake is on its way: the waker pushes one event until the frame it wakes begins.
+    std::shared_ptr<std::atomic<bool>> wakePending_ = std::make_shared<std::atomic<bool>>(false);
     bool exposed_ = true;  // the window lost its picture, or never had one
     std::function<PanelPicture()> picture_;
 };

@@ -70,7 +70,6 @@ void SdlPlatform::BeginFrame() {
     keys_.clear();
     down_.clear();
     swing_ = false;
-    flickX_ = flickY_ = 0;
     VirtualHeadWearable* head = look_ ? look_() : nullptr;
     // A head newly given takes the mouse; one gone lets it go.
     if ((head != nullptr) != lookWas_) HoldMouse(head != nullptr);
@@ -78,7 +77,20 @@ void SdlPlatform::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!eventTaker_ || !eventTaker_(e)) Handle(e, head);
-    if (flickX_ * flickX_ + flickY_ * flickY_ >= kFlickPixels * kFlickPixels) swing_ = true;
+}
+
+void SdlPlatform::Flick(std::uint32_t at, float x, float y) {
+    while (!flick_.empty() && at - flick_.front().at > kFlickMilliseconds) flick_.pop_front();
+    flick_.push_back({at, x, y});
+    float dx = 0, dy = 0;
+    for (const Motion& m : flick_) {
+        dx += m.x;
+        dy += m.y;
+    }
+    if (dx * dx + dy * dy < kFlickPixels * kFlickPixels) return;
+    // One flick, one cut: the motion that made it is spent.
+    swing_ = true;
+    flick_.clear();
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
@@ -109,8 +121,7 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (e.motion.state & SDL_BUTTON_MMASK) {
-                flickX_ += static_cast<float>(e.motion.xrel);
-                flickY_ += static_cast<float>(e.motion.yrel);
+                Flick(e.motion.timestamp, static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
             } else if (head && mouseHeld_) {
                 head->Turn(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
             }

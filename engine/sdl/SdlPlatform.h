@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,8 +95,10 @@ public:
     // chosen; else the keyboard and mouse.
     ControlScheme Controls() const override;
 
-    // Mouse pixels moved in one frame with the middle button held that make a flick.
+    // Mouse pixels moved with the middle button held, within kFlickMilliseconds, that make a flick.
+    // The window's frames come as often as input does, so a flick is measured over time, not frames.
     static constexpr float kFlickPixels = 60;
+    static constexpr std::uint32_t kFlickMilliseconds = 17;
 
 private:
     void Handle(const SDL_Event& e, VirtualHeadWearable* head);
@@ -103,6 +106,7 @@ private:
     bool HandleBound(const SDL_Event& e);
     bool Is(BindingKind kind, BoundAction action, int code) const { return Binding(kind, action) == code; }
     void HoldMouse(bool held);
+    void Flick(std::uint32_t at, float x, float y);
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
     // Makes the controller with this SDL instance id the one in use.
@@ -117,7 +121,11 @@ private:
     std::function<bool()> headTracked_;
     bool mouseHeld_ = false;
     bool lookWas_ = false;  // whether there was a head to turn last frame
-    float flickX_ = 0, flickY_ = 0;  // this frame's motion with the middle button held
+    struct Motion {
+        std::uint32_t at;  // SDL's timestamp, in milliseconds
+        float x, y;
+    };
+    std::deque<Motion> flick_;  // the recent motion with the middle button held
     bool controllers_ = false;  // SDL's controller subsystem is up
     struct Pad {
         SDL_GameController* controller;

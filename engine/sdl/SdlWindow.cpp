@@ -29,7 +29,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
         throw SdlError("the window does not open: " + reason);
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    // Not tied to the display's refresh: presenting would then block for up to a refresh while
+    // input waits. The front end paces its drawing itself.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::string reason = SDL_GetError();

@@ -64,7 +64,13 @@ bool HeadTrackerWearable::ReadLatePose() {
     return latePose_.has_value();
 }
 
+void HeadTrackerWearable::WakeOnArrival(std::function<void()> wake) {
+    watch_.reset();
+    if (receiver_.IsOpen()) watch_ = std::make_unique<ArrivalWatch>(receiver_.Descriptor(), std::move(wake));
+}
+
 std::optional<Quaternion> HeadTrackerWearable::ReadNewestPose() {
+    if (watch_) watch_->Rearm();
     std::optional<Quaternion> newest;
     std::array<std::byte, HeadTrackerDatagram::kSize + 1> buffer;  // room to see a long one
     // The late read shares the frame's budget.

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/tracker/ArrivalWatch.h"
 #include "engine/tracker/UdpReceiver.h"
 #include "engine/wearable/WearableDevice.h"
 
@@ -47,6 +50,9 @@ public:
     std::size_t DroppedDatagrams() const { return dropped_; }
     // Blocks until a datagram is waiting or the time is up; for tools and tests.
     bool WaitForDatagram(int milliseconds) const { return receiver_.WaitReadable(milliseconds); }
+    // Calls `wake` from a thread of its own when a datagram arrives, once until the next read, so that
+    // a frame loop that waits can run a frame for it at once.
+    void WakeOnArrival(std::function<void()> wake);
     // The front end's back key while the panel waits: closes it cancelled.
     void CancelPanel();
 
@@ -69,6 +75,7 @@ private:
     Quaternion frameRotation_;          // the rotation BeginFrame left, which the turn rate starts from
     std::optional<Quaternion> latePose_;  // read since BeginFrame, for the next one
     int readThisFrame_ = 0;
+    std::unique_ptr<ArrivalWatch> watch_;  // last: stops before the receiver closes
     bool panelShown_ = false;
 };
 

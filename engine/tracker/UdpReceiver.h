@@ -32,6 +32,8 @@ public:
     std::optional<std::size_t> Receive(std::span<std::byte> buffer);
     // Blocks until a datagram is waiting or the time is up.
     bool WaitReadable(int milliseconds) const;
+    // The socket, for a watch on another thread (which must never read it); -1 while closed.
+    int Descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;

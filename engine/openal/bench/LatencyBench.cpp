@@ -8,9 +8,8 @@
 // that mix was due. So latency = pickup + queue - phase, where pickup (the frames the mixer itself
 // takes, filters included) is measured here, and phase runs over one update: the worst case is phase 0.
 //
-// End to end (e2e_*), a head tracker's pose or a key also waits for the frame that reads it: the head
-// pose is read just before the frame's sound is placed, a key at the frame's start, so either waits
-// up to one frame at 60 frames a second before the mixer's part begins.
+// This is the mixer's part alone; the window's benchmark of input to ear (EndToEndLatencyBench)
+// times it end to end, the frame loop's wait for input included.
 //
 // Underruns: a mixer paced in real time on its own thread, 32 voices playing, renders one update
 // at each update's time; when a render ends after the queue would have run dry, the speaker had
@@ -43,7 +42,6 @@ using engine::tests::LogCapture;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr double kFrameMs = 1000.0 * kFrame;
 
 
 // A player facing front and an enemy at the right spawn point, on a loopback device.
@@ -99,8 +97,6 @@ void Report(benchmark::State& state, const OpenAlOptions& o, int rate, const std
     state.counters["queue_ms"] = queue * ms;
     state.counters["worst_ms"] = (static_cast<double>(worst) + queue) * ms;
     state.counters["mean_ms"] = (mean + queue - o.periodFrames / 2.0) * ms;
-    state.counters["e2e_worst_ms"] = (static_cast<double>(worst) + queue) * ms + kFrameMs;
-    state.counters["e2e_mean_ms"] = (mean + queue - o.periodFrames / 2.0) * ms + kFrameMs / 2;
 }
 
 OpenAlOptions OptionsOf(const benchmark::State& state) {
@@ -203,14 +199,17 @@ void Underruns(benchmark::State& state) {
         std::vector<float> out(static_cast<std::size_t>(o.periodFrames) * 2);
         const auto start = Clock::now();
         const long count = static_cast<long>(kSeconds / period.count());
-        // The game's frames go on beside the mixer, as in play.
+        // The game's frames go on beside the mixer, as in play: sixty a second, or as many as the
+        // window runs while input streams in (a mouse turning the head).
+        const double frame = 1.0 / static_cast<double>(state.range(2));
         std::atomic<bool> done{false};
         std::thread game([&] {
             auto next = Clock::now();
             while (!done.load()) {
-                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
                 std::this_thread::sleep_until(next);
-                scene.world.Step(kFrame);
+                scene.player->GetTransform().SetEulerAngles({0, static_cast<float>(std::fmod(360 * scene.world.UnscaledTime(), 360.0)), 0});
+                scene.world.Step(frame);
             }
         });
         for (long k = 0; k < count; ++k) {
@@ -233,7 +232,8 @@ void Underruns(benchmark::State& state) {
 // The tuned update size, a smaller one, and OpenAL Soft's own default for comparison.
 BENCHMARK(SwingToSound)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Args({1024, 3})->Iterations(16);
 BENCHMARK(HeadToEar)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Args({1024, 3})->Iterations(16);
-BENCHMARK(Underruns)->ArgNames({"period", "periods"})->Args({128, 3})->Args({256, 3})->Iterations(1)->UseRealTime()
+BENCHMARK(Underruns)->ArgNames({"period", "periods", "fps"})->Args({128, 3, 60})->Args({128, 3, 500})->Args({256, 3, 60})
+    ->Args({256, 3, 500})->Iterations(1)->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 }  // namespace

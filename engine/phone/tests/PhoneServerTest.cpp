@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,19 @@ TEST_F(PhoneServerTest, ReadingsCrossToTheGameAndBadOnesAreCountedAndTheFirstOfE
     EXPECT_FALSE(phone.Receive());
     PhoneClient again(server_.Port());
     EXPECT_TRUE(again.Open(Socket("sword")));
+}
+
+// The window's loop waits for input: each reading wakes it, a dropped message does not.
+TEST_F(PhoneServerTest, EachReadingWakesTheFrameLoop) {
+    std::atomic<int> wakes{0};
+    server_.WakeOnArrival([&wakes] { ++wakes; });
+    PhoneClient phone(server_.Port());
+    ASSERT_TRUE(phone.Open(Socket("sword")));
+    ASSERT_TRUE(phone.Send("not json"));
+    ASSERT_TRUE(phone.Send(R"({"touches":1})"));
+    WaitFor([&] { return wakes > 0; });
+    EXPECT_EQ(wakes, 1) << "the malformed message, read first, woke nothing";
+    EXPECT_EQ(server_.Poll().touches, 1);
 }
 
 TEST_F(PhoneServerTest, AFloodBeyondTheSensorsRateIsDropped) {

@@ -225,6 +225,35 @@ TEST_F(SdlPlatformTest, SpaceOrTheRightButtonIsOneCut) {
     EXPECT_EQ(platform->TouchCount(), 0) << "no touch held";
 }
 
+// Frames come as fast as input does, so a flick is the motion of its milliseconds, however many
+// frames it spans.
+TEST_F(SdlPlatformTest, AFlickIsMeasuredOverTimeNotFrames) {
+    // Added as they are, with their own times (a push would stamp them now).
+    auto drag = [](Uint32 at, int x) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.timestamp = at;
+        e.motion.state = SDL_BUTTON_MMASK;
+        e.motion.xrel = x;
+        SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0);
+    };
+    auto cutNow = [this] {
+        world->Step(0.002);
+        return platform->Acceleration().x > 1;
+    };
+    const Uint32 t = SDL_GetTicks() + 1000;
+    drag(t, 35);
+    EXPECT_FALSE(cutNow());
+    drag(t + 4, 35);
+    EXPECT_TRUE(cutNow()) << "70 pixels in 4 ms over two frames";
+    drag(t + 8, 35);
+    EXPECT_FALSE(cutNow()) << "the motion that made a cut makes no second one";
+    drag(t + 100, 35);
+    EXPECT_FALSE(cutNow());
+    drag(t + 100 + SdlPlatform::kFlickMilliseconds + 1, 35);
+    EXPECT_FALSE(cutNow()) << "70 pixels, but slower than a flick";
+}
+
 TEST_F(SdlPlatformTest, TheCutBlockAndRecentreGoToTheKeysAndButtonsTheyAreBoundTo) {
     int recentred = 0;
     platform->SetRecentre([&recentred] { ++recentred; });

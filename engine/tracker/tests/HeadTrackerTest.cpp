@@ -1,4 +1,7 @@
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -297,6 +300,33 @@ TEST_F(HeadTrackerTest, AFloodIsReadOverSeveralFramesEndingAtTheNewestPose) {
         world.Step(kDt);
     }
     EXPECT_TRUE(SameRotation(Seen(), newest));
+}
+
+// A frame loop that waits is woken once for what arrived, however much arrives before it reads,
+// and again for what arrives after.
+TEST_F(HeadTrackerTest, AnArrivalWakesTheFrameLoopOnceUntilTheNextRead) {
+    std::mutex m;
+    std::condition_variable woken;
+    int wakes = 0;
+    device().WakeOnArrival([&] {
+        std::lock_guard lock(m);
+        ++wakes;
+        woken.notify_all();
+    });
+    auto wakesReach = [&](int count, std::chrono::milliseconds within = std::chrono::seconds(10)) {
+        std::unique_lock lock(m);
+        return woken.wait_for(lock, within, [&] { return wakes >= count; });
+    };
+    tracker.Send(Pose(10));
+    ASSERT_TRUE(wakesReach(1));
+    tracker.Send(Pose(20));
+    tracker.Send(Pose(30));
+    // Were it woken again, it would be at once.
+    EXPECT_FALSE(wakesReach(2, std::chrono::milliseconds(200))) << "woken again before the frame read";
+    world.Step(kDt);
+    EXPECT_TRUE(SameRotation(Seen(), Quaternion::Euler(0, 30, 0)));
+    tracker.Send(Pose(40));
+    EXPECT_TRUE(wakesReach(2));
 }
 
 TEST_F(HeadTrackerTest, ThePanelWaitsForTheFirstPoseOrClosesAtOnceWhenConnected) {
