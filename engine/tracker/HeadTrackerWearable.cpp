@@ -70,7 +70,6 @@ void HeadTrackerWearable::WakeOnArrival(std::function<void()> wake) {
 }
 
 std::optional<Quaternion> HeadTrackerWearable::ReadNewestPose() {
-    if (watch_) watch_->Rearm();
     std::optional<Quaternion> newest;
     std::array<std::byte, HeadTrackerDatagram::kSize + 1> buffer;  // room to see a long one
     // The late read shares the frame's budget.
@@ -82,6 +81,8 @@ std::optional<Quaternion> HeadTrackerWearable::ReadNewestPose() {
         else
             Drop(*size);
     }
+    // After the read, so that what it took wakes nothing; what came since, the watch sees.
+    if (watch_) watch_->Rearm();
     return newest;
 }
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <bit>
 #include <cmath>
@@ -305,17 +306,21 @@ TEST_F(HeadTrackerTest, AFloodIsReadOverSeveralFramesEndingAtTheNewestPose) {
 // A frame loop that waits is woken once for what arrived, however much arrives before it reads,
 // and again for what arrives after.
 TEST_F(HeadTrackerTest, AnArrivalWakesTheFrameLoopOnceUntilTheNextRead) {
-    std::mutex m;
-    std::condition_variable woken;
-    int wakes = 0;
-    device().WakeOnArrival([&] {
-        std::lock_guard lock(m);
-        ++wakes;
-        woken.notify_all();
+    // Shared with the watch's thread, which may outlive this body until the device goes.
+    struct Wakes {
+        std::mutex m;
+        std::condition_variable woken;
+        int count = 0;
+    };
+    auto wakes = std::make_shared<Wakes>();
+    device().WakeOnArrival([wakes] {
+        std::lock_guard lock(wakes->m);
+        ++wakes->count;
+        wakes->woken.notify_all();
     });
-    auto wakesReach = [&](int count, std::chrono::milliseconds within = std::chrono::seconds(10)) {
-        std::unique_lock lock(m);
-        return woken.wait_for(lock, within, [&] { return wakes >= count; });
+    auto wakesReach = [wakes](int count, std::chrono::milliseconds within = std::chrono::seconds(10)) {
+        std::unique_lock lock(wakes->m);
+        return wakes->woken.wait_for(lock, within, [&] { return wakes->count >= count; });
     };
     tracker.Send(Pose(10));
     ASSERT_TRUE(wakesReach(1));
