@@ -15,6 +15,7 @@
 #include "engine/speech/SpeechDevice.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "menus/MenuBase.h"
 #include "menus/ScreenTexts.h"
@@ -39,12 +40,6 @@ void CollectButtons(const engine::GameObject& object, std::vector<engine::Button
             if (out) out->push_back(button);
         }
     for (auto* child : object.Children()) CollectButtons(*child, out, count);
-}
-
-int ButtonCount(const engine::GameObject& screen) {
-    int count = 0;
-    CollectButtons(screen, nullptr, count);
-    return count;
 }
 
 // "RetryButton" reads "Retry", "CloseButton" "Close": the name of a button that
@@ -84,6 +79,7 @@ const ScreenTexts& ScreenReader::Texts() const {
 void ScreenReader::OnScreenOpened(MenuBase* screen) {
     engine::GameObject* object = &screen->Object();
     std::erase_if(open_, [object](const Open& o) { return o.object.Raw() == object; });
+    ++openChanges_;
     Open o;
     o.object = object;
     o.name = screen->ClassName();
@@ -101,8 +97,17 @@ bool ScreenReader::Shown(const Open& o) {
 }
 
 void ScreenReader::WatchOverlays() {
-    for (const auto& [name, entry] : Texts().Overlays()) {
-        engine::GameObject* object = GetWorld().Find(name);
+    const ScreenTexts& texts = Texts();
+    const std::uint64_t changes = GetWorld().HierarchyChanges();
+    if (overlaysSeenAt_ == std::tuple{changes, openChanges_, texts.LoadNumber()}) return;
+    if (overlaysFoundAt_ != std::tuple{changes, texts.LoadNumber()}) {
+        overlaysFoundAt_ = {changes, texts.LoadNumber()};
+        overlayObjects_.clear();
+        for (const auto& overlay : texts.Overlays()) overlayObjects_.emplace_back(GetWorld().Find(overlay.first));
+    }
+    auto found = overlayObjects_.begin();
+    for (const auto& [name, entry] : texts.Overlays()) {
+        engine::GameObject* object = (found++)->Get();
         if (!object) continue;
         bool listed =
             std::any_of(open_.begin(), open_.end(), [object](const Open& o) { return o.object.Raw() == object; });
@@ -115,7 +120,45 @@ void ScreenReader::WatchOverlays() {
         // Shown by an earlier step of this frame or before it: said now.
         o.frame = 0;
         open_.push_back(std::move(o));
+        ++openChanges_;
     }
+    overlaysSeenAt_ = {changes, openChanges_, texts.LoadNumber()};
+}
+
+std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> ScreenReader::Now() const {
+    return {GetWorld().HierarchyChanges(), openChanges_, Texts().LoadNumber()};
+}
+
+void ScreenReader::ReadWatched(Source& source, std::string& out, std::string_view text,
+                               const engine::GameObject& screen, const ScreenTexts::ScreenFinder& finder) {
+    read_.clear();
+    ScreenTexts::FillInto(out, text, screen, finder, true, &read_);
+    source.at = Now();
+    source.texts.resize(read_.size());
+    for (std::size_t i = 0; i < read_.size(); ++i) {
+        source.texts[i].first = read_[i];
+        source.texts[i].second = read_[i]->text;
+    }
+}
+
+bool ScreenReader::Unchanged(const Source& source) const {
+    if (source.at != Now()) return false;
+    for (const auto& [handle, said] : source.texts) {
+        const engine::Text* text = handle.Get();
+        if (!text || text->text != said) return false;
+    }
+    return true;
+}
+
+int ScreenReader::ButtonCount(const engine::GameObject& top) {
+    const std::uint64_t changes = GetWorld().HierarchyChanges();
+    if (buttonsOf_.Get() != &top || buttonsAt_ != changes) {
+        buttonsOf_ = &top;
+        buttonsAt_ = changes;
+        buttons_ = 0;
+        CollectButtons(top, nullptr, buttons_);
+    }
+    return buttons_;
 }
 
 void ScreenReader::Say(const std::string& text, bool interrupt) {
@@ -216,9 +259,16 @@ const engine::GameObject* ScreenReader::TopFocusable() const {
 }
 
 const ScreenTexts::Screen* ScreenReader::Entry(const Open& o) const {
-    if (!o.overlay) return Texts().Find(o.name);
-    auto it = Texts().Overlays().find(o.name);
-    return it == Texts().Overlays().end() ? nullptr : &it->second;
+    const ScreenTexts& texts = Texts();
+    if (o.entryOf == texts.LoadNumber()) return o.entry;
+    o.entryOf = texts.LoadNumber();
+    if (!o.overlay) {
+        o.entry = texts.Find(o.name);
+    } else {
+        auto it = texts.Overlays().find(o.name);
+        o.entry = it == texts.Overlays().end() ? nullptr : &it->second;
+    }
+    return o.entry;
 }
 
 void ScreenReader::SetFocus(engine::Button* button) {
@@ -245,7 +295,7 @@ void ScreenReader::Update() {
     const ScreenTexts& texts = Texts();
     const std::uint64_t frame = GetWorld().FrameCount();
     auto finder = [this](std::string_view className) { return OpenScreen(className); };
-    std::erase_if(open_, [](const Open& o) { return !Shown(o); });
+    if (std::erase_if(open_, [](const Open& o) { return !Shown(o); }) > 0) ++openChanges_;
     WatchOverlays();
 
     if (bool panel = engine::ConnectionPanel::Shown(); panel != panelShown_) {
@@ -262,7 +312,8 @@ void ScreenReader::Update() {
         if (!entry) continue;
         for (std::size_t i = 0; i < entry->watch.size() && i < o.watched.size(); ++i) {
             const ScreenTexts::Watch& w = entry->watch[i];
-            ScreenTexts::FillInto(scratch_, w.of, object, finder, true);
+            if (Unchanged(o.sources[i])) continue;
+            ReadWatched(o.sources[i], scratch_, w.of, object, finder);
             if (scratch_ == o.watched[i]) continue;
             bool say = !scratch_.empty() && (w.when.empty() || scratch_.find(w.when) != std::string::npos);
             if (say && (w.below >= 0 || w.falls)) {
@@ -299,8 +350,9 @@ void ScreenReader::Update() {
         first = false;
         if (entry) {
             o.watched.resize(entry->watch.size());
+            o.sources.resize(entry->watch.size());
             for (std::size_t i = 0; i < entry->watch.size(); ++i)
-                ScreenTexts::FillInto(o.watched[i], entry->watch[i].of, object, finder, true);
+                ReadWatched(o.sources[i], o.watched[i], entry->watch[i].of, object, finder);
         }
     }
 

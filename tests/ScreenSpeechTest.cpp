@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 #include "app/HeadlessRunner.h"
@@ -318,6 +319,35 @@ TEST_F(TextsFile, EveryObjectATextNamesIsInItsScreensTemplate) {
         auto found = problems(screens);
         ASSERT_EQ(found.size(), 1u) << screens;
         EXPECT_EQ(found[0].rfind("speech/Screens.json: " + problem, 0), 0u) << screens << "\n gave: " << found[0];
+    }
+}
+
+// A template's names are its objects' own, as the loader reads them: not a "name" under another
+// key, and where a key is given twice, the last; one that does not parse holds none.
+TEST_F(TextsFile, OnlyTheTemplatesObjectsNamesCount) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {R"({"name": "StartUI", "children": [{"name": "Box", "children": [{"name": "Title"}]}]})", "{Title}", ""},
+        {R"({"name": "StartUI", "fields": {"name": "Title"}, "children": [{"x": {"children": [{"name": "Title"}]}}]})",
+         "{Title}", R"(screen StartUI names "Title")"},
+        {R"({"name": "StartUI", "children": [{"name": "Old"}], "children": [{"name": "Title"}]})", "{Title}", ""},
+        {R"({"name": "StartUI", "children": [{"name": "Old"}], "children": [{"name": "Title"}]})", "{Old}",
+         R"(screen StartUI names "Old")"},
+        {R"({"name": "StartUI", "children": [{"name": "Title", "name": 7}, "Title", ["Title"]]})", "{Title}",
+         R"(screen StartUI names "Title")"},
+        {R"({"name": "StartUI", "children": [{"name": "Title"}])", "{Title}",
+         "screen StartUI has no template at resources/UI/StartUI.json"},
+    };
+    for (const auto& [json, text, problem] : cases) {
+        std::ofstream(folder / "resources" / "UI" / "StartUI.json", std::ios::trunc) << json;
+        std::ofstream(folder / ScreenTexts::kFile, std::ios::trunc) << R"({"lines": {}, "screens": {"StartUI": ")" + text + R"("}})";
+        auto found = ScreenTexts::Load(folder).Check({}, {}, folder);
+        if (problem.empty()) {
+            EXPECT_TRUE(found.empty()) << json << "\n gave: " << (found.empty() ? "" : found[0]);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << json;
+        EXPECT_EQ(found[0].rfind("speech/Screens.json: " + problem, 0), 0u) << json << "\n gave: " << found[0];
     }
 }
 
