@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/speech/SpeechDevice.h"
@@ -26,9 +26,9 @@ namespace {
 
 using engine::KeyCode;
 
-bool AnyKeyDown(std::initializer_list<KeyCode> keys) {
+bool AnyKeyDown(const engine::Platform& platform, std::initializer_list<KeyCode> keys) {
     for (KeyCode k : keys)
-        if (engine::Input::GetKeyDown(k)) return true;
+        if (platform.KeyDown(k)) return true;
     return false;
 }
 
@@ -203,12 +203,15 @@ bool ScreenReader::LessonLinePlaying() {
     for (const auto& handle : sources_) {
         const engine::AudioSource* source = handle.Get();
         const engine::AudioClip* clip = source ? source->Clip() : nullptr;
-        if (!clip || !source->IsPlaying()) continue;
-        for (const std::string& prefix : quiet)
-            if (clip->name.starts_with(prefix)) {
-                lineSeenAt_ = GetWorld().UnscaledTime();
-                return true;
-            }
+        // The name first, by its first letter before the rest: asking the device whether a voice
+        // plays costs more, and most clips are no lesson's.
+        if (!clip || std::none_of(quiet.begin(), quiet.end(), [clip](const std::string& prefix) {
+                return (prefix.empty() || clip->name[0] == prefix[0]) && clip->name.starts_with(prefix);
+            }))
+            continue;
+        if (!source->IsPlaying()) continue;
+        lineSeenAt_ = GetWorld().UnscaledTime();
+        return true;
     }
     return false;
 }
@@ -294,6 +297,8 @@ void ScreenReader::Update() {
     SayPressed();  // one made before this frame's steps: a touch, the mouse, a script
     const ScreenTexts& texts = Texts();
     const std::uint64_t frame = GetWorld().FrameCount();
+    // This frame's keys, asked of the world's own platform rather than through the current world.
+    const engine::Platform& platform = *GetWorld().GetServices().platform;
     auto finder = [this](std::string_view className) { return OpenScreen(className); };
     if (std::erase_if(open_, [](const Open& o) { return !Shown(o); }) > 0) ++openChanges_;
     WatchOverlays();
@@ -330,7 +335,7 @@ void ScreenReader::Update() {
                 Say(text, true);
         }
         for (const auto& [key, said] : entry->keys)
-            if (engine::Input::GetKeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(said, object, finder), true);
+            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(said, object, finder), true);
     }
 
     // A screen speaks once it has had its first frame, so that the values it
@@ -395,11 +400,11 @@ void ScreenReader::Update() {
         }
     }
 
-    if (AnyKeyDown({KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
+    if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
         MoveFocus(1);
-    else if (AnyKeyDown({KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
+    else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
-    else if (AnyKeyDown({KeyCode::Return, KeyCode::Space}))
+    else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
         Press();
     SayPressed();
 
