@@ -493,14 +493,17 @@ std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& scre
     auto namesOf = [&](const std::string& screen) -> const std::set<std::string>& {
         return namesIn(assetsFolder / "resources" / "UI" / (screen + ".json"));
     };
-    auto checkEntry = [&](const std::string& where, const std::set<std::string>& own, const Screen& entry) {
+    auto objectsOf = [](const Screen& entry) {
         std::vector<std::string> texts = {entry.say};
         for (const Watch& w : entry.watch) texts.insert(texts.end(), {w.of, w.say});
         for (const auto& [key, said] : entry.keys) texts.push_back(said);
         std::vector<std::string> objects = entry.start;
         for (const std::string& t : texts)
             for (std::string& o : NamedObjects(t)) objects.push_back(std::move(o));
-        for (const std::string& o : objects) {
+        return objects;
+    };
+    auto checkEntry = [&](const std::string& where, const std::set<std::string>& own, const Screen& entry) {
+        for (const std::string& o : objectsOf(entry)) {
             auto slash = o.find('/');
             const std::set<std::string>& held = slash == std::string::npos ? own : namesOf(o.substr(0, slash));
             std::string name = slash == std::string::npos ? o : o.substr(slash + 1);
@@ -516,15 +519,22 @@ std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& scre
         }
         checkEntry("screen " + name, own, entry);
     }
-    // An overlay lives inside some template: its names are looked up in all of them together.
+    // An overlay lives inside some template: its names are looked up in all of them together. Only
+    // those its texts look for there are asked about, so the search ends once each is found.
     if (!overlays_.empty()) {
-        std::set<std::string> all;
+        std::set<std::string> wanted, all;  // all: those of them found
+        for (const auto& [name, entry] : overlays_) {
+            wanted.insert(name);
+            for (std::string& o : objectsOf(entry))
+                if (o.find('/') == std::string::npos) wanted.insert(std::move(o));
+        }
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(assetsFolder / "resources", ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+             !ec && it != std::filesystem::recursive_directory_iterator() && all.size() < wanted.size(); it.increment(ec))
             if (it->path().extension() == ".json") {
                 const std::set<std::string>& held = namesIn(it->path());
-                all.insert(held.begin(), held.end());
+                for (const std::string& w : wanted)
+                    if (held.count(w)) all.insert(w);
             }
         for (const auto& [name, entry] : overlays_) {
             if (!all.count(name)) out.push_back(std::string(kFile) + ": overlay " + name + " is in no template");

@@ -314,6 +314,8 @@ TEST_F(TextsFile, EveryObjectATextNamesIsInItsScreensTemplate) {
         {R"({"StartUI": {"say": "x", "keys": {"t": "{Time}"}}})", R"(screen StartUI names "Time")"},
         {R"({"MenuUI": "x"})", "screen MenuUI has no template at resources/UI/MenuUI.json"},
         {R"({}, "overlays": {"Notice": "x"})", "overlay Notice is in no template"},
+        // An overlay's names are looked for in every template, its own among them.
+        {R"({}, "overlays": {"Warning": "{Message} {Title} {?Play:x} {Gone}"})", R"(overlay Warning names "Gone")"},
     };
     for (const auto& [screens, problem] : cases) {
         auto found = problems(screens);
