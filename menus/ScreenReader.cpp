@@ -248,7 +248,15 @@ std::string ScreenReader::DescribeButton(const engine::Button& button, int index
     return out;
 }
 
-const engine::GameObject* ScreenReader::TopFocusable() const {
+const engine::GameObject* ScreenReader::TopFocusable() {
+    if (topAt_ != Now()) {
+        topAt_ = Now();
+        top_ = FindTopFocusable();
+    }
+    return top_.Get();
+}
+
+const engine::GameObject* ScreenReader::FindTopFocusable() const {
     // Overlays are drawn over every screen.
     for (bool overlays : {true, false})
         for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
@@ -271,6 +279,9 @@ const ScreenTexts::Screen* ScreenReader::Entry(const Open& o) const {
         auto it = texts.Overlays().find(o.name);
         o.entry = it == texts.Overlays().end() ? nullptr : &it->second;
     }
+    o.keys.clear();
+    if (o.entry)
+        for (const auto& [key, said] : o.entry->keys) o.keys.emplace_back(key, &said);
     return o.entry;
 }
 
@@ -334,8 +345,8 @@ void ScreenReader::Update() {
             else
                 Say(text, true);
         }
-        for (const auto& [key, said] : entry->keys)
-            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(said, object, finder), true);
+        for (const auto& [key, said] : o.keys)
+            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true);
     }
 
     // A screen speaks once it has had its first frame, so that the values it
@@ -344,6 +355,7 @@ void ScreenReader::Update() {
     for (Open& o : open_) {
         if (o.announced || o.frame >= frame) continue;
         o.announced = true;
+        ++openChanges_;
         const engine::GameObject& object = *o.object;
         const ScreenTexts::Screen* entry = Entry(o);
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);

@@ -66,9 +66,10 @@ private:
         std::vector<std::string> watched;  // each watch's last value
         std::vector<Source> sources;       // where each was read from
         engine::Handle<engine::Button> lastFocus;  // where the focus was when another screen took it
-        // Its texts, found again only when the texts file is read again.
+        // Its texts, found again only when the texts file is read again, and their keys in order.
         mutable const ScreenTexts::Screen* entry = nullptr;
         mutable std::uint64_t entryOf = ~std::uint64_t{0};  // the load it was found in
+        mutable std::vector<std::pair<engine::KeyCode, const std::string*>> keys;
     };
     struct Held {
         std::string text;
@@ -96,7 +97,10 @@ private:
     bool LessonLinePlaying();
     // No lesson line plays, nor has one for the texts' AfterLine.
     bool Quiet();
-    const engine::GameObject* TopFocusable() const;
+    // The top screen the focus keys work, found again only when the hierarchy, the open screens or
+    // the texts file change.
+    const engine::GameObject* TopFocusable();
+    const engine::GameObject* FindTopFocusable() const;
     static bool Shown(const Open& o);
     void WatchOverlays();
     // The hierarchy, the open screens and the texts file as they stand now.
@@ -120,6 +124,8 @@ private:
     std::vector<engine::Handle<engine::GameObject>> overlayObjects_;
     std::tuple<std::uint64_t, std::uint64_t> overlaysFoundAt_{~std::uint64_t{0}, 0};
     std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> overlaysSeenAt_{~std::uint64_t{0}, 0, 0};
+    engine::Handle<const engine::GameObject> top_;
+    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> topAt_{~std::uint64_t{0}, 0, 0};
     engine::Handle<const engine::GameObject> buttonsOf_;  // the screen whose buttons were counted
     std::uint64_t buttonsAt_ = 0;
     int buttons_ = 0;

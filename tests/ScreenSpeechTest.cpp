@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -476,6 +477,47 @@ TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOn
     buttons[0]->Object().SetActive(false);
     EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Pressed First"}));
     EXPECT_TRUE(buttons[1]->focused);
+}
+
+// With every button hidden the screen keeps the focus with nothing on it; one shown takes it.
+TEST_F(ReaderTest, AButtonShownOnAScreenWithNoneTakesTheFocus) {
+    StepWith({});
+    for (engine::Button* b : buttons) b->Object().SetActive(false);
+    EXPECT_TRUE(StepWith({}).empty());
+    EXPECT_TRUE(StepWith({}).empty());
+    buttons[2]->Object().SetActive(true);
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Third, button"}));
+    buttons[2]->SetEnabled(false);
+    buttons[0]->Object().SetActive(true);
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"First, button"}));
+}
+
+// A watched value changes with whatever it is read from, not only with its texts' words.
+TEST_F(ReaderTest, AWatchedValueIsReadAgainWhenWhatShowsItChanges) {
+    engine::GameObject* low = world.CreateObject("Low", &count->Object());
+    auto* lowText = low->AddComponent<engine::Text>();
+    lowText->text = "9";
+    low->SetActive(false);
+    StepWith({});
+    engine::Text* eight = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"", [&] { count->SetEnabled(false); }},
+        {"9", [&] { low->SetActive(true); }},
+        {"", [&] { lowText->SetEnabled(false); }},
+        {"9", [&] { lowText->SetEnabled(true); }},
+        {"", [&] { count->Object().SetName("Counter"); }},
+        {"9", [&] { count->Object().SetName("Count"); }},
+        {"", [&] { low->SetParent(screenObject); }},
+        {"9", [&] { low->SetParent(&count->Object()); }},
+        {"", [&] { world.Destroy(low); }},
+        {"8", [&] { (eight = world.CreateObject("Eight", &count->Object())->AddComponent<engine::Text>())->text = "8"; }},
+        {"7", [&] { eight->text = "7"; }},
+    };
+    for (const auto& [said, change] : steps) {
+        change();
+        std::vector<std::string> heard = StepWith({});
+        EXPECT_EQ(heard, *said ? std::vector<std::string>{said} : std::vector<std::string>{}) << "to " << said;
+    }
 }
 
 TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
