@@ -9,12 +9,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/speech/SpeechDevice.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
 #include "menus/MenuBase.h"
 #include "menus/ScreenTexts.h"
@@ -25,9 +26,9 @@ namespace {
 
 using engine::KeyCode;
 
-bool AnyKeyDown(std::initializer_list<KeyCode> keys) {
+bool AnyKeyDown(const engine::Platform& platform, std::initializer_list<KeyCode> keys) {
     for (KeyCode k : keys)
-        if (engine::Input::GetKeyDown(k)) return true;
+        if (platform.KeyDown(k)) return true;
     return false;
 }
 
@@ -39,12 +40,6 @@ void CollectButtons(const engine::GameObject& object, std::vector<engine::Button
             if (out) out->push_back(button);
         }
     for (auto* child : object.Children()) CollectButtons(*child, out, count);
-}
-
-int ButtonCount(const engine::GameObject& screen) {
-    int count = 0;
-    CollectButtons(screen, nullptr, count);
-    return count;
 }
 
 // "RetryButton" reads "Retry", "CloseButton" "Close": the name of a button that
@@ -84,6 +79,7 @@ const ScreenTexts& ScreenReader::Texts() const {
 void ScreenReader::OnScreenOpened(MenuBase* screen) {
     engine::GameObject* object = &screen->Object();
     std::erase_if(open_, [object](const Open& o) { return o.object.Raw() == object; });
+    ++openChanges_;
     Open o;
     o.object = object;
     o.name = screen->ClassName();
@@ -101,8 +97,17 @@ bool ScreenReader::Shown(const Open& o) {
 }
 
 void ScreenReader::WatchOverlays() {
-    for (const auto& [name, entry] : Texts().Overlays()) {
-        engine::GameObject* object = GetWorld().Find(name);
+    const ScreenTexts& texts = Texts();
+    const std::uint64_t changes = GetWorld().HierarchyChanges();
+    if (overlaysSeenAt_ == std::tuple{changes, openChanges_, texts.LoadNumber()}) return;
+    if (overlaysFoundAt_ != std::tuple{changes, texts.LoadNumber()}) {
+        overlaysFoundAt_ = {changes, texts.LoadNumber()};
+        overlayObjects_.clear();
+        for (const auto& overlay : texts.Overlays()) overlayObjects_.emplace_back(GetWorld().Find(overlay.first));
+    }
+    auto found = overlayObjects_.begin();
+    for (const auto& [name, entry] : texts.Overlays()) {
+        engine::GameObject* object = (found++)->Get();
         if (!object) continue;
         bool listed =
             std::any_of(open_.begin(), open_.end(), [object](const Open& o) { return o.object.Raw() == object; });
@@ -115,7 +120,45 @@ void ScreenReader::WatchOverlays() {
         // Shown by an earlier step of this frame or before it: said now.
         o.frame = 0;
         open_.push_back(std::move(o));
+        ++openChanges_;
     }
+    overlaysSeenAt_ = {changes, openChanges_, texts.LoadNumber()};
+}
+
+std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> ScreenReader::Now() const {
+    return {GetWorld().HierarchyChanges(), openChanges_, Texts().LoadNumber()};
+}
+
+void ScreenReader::ReadWatched(Source& source, std::string& out, std::string_view text,
+                               const engine::GameObject& screen, const ScreenTexts::ScreenFinder& finder) {
+    read_.clear();
+    ScreenTexts::FillInto(out, text, screen, finder, true, &read_);
+    source.at = Now();
+    source.texts.resize(read_.size());
+    for (std::size_t i = 0; i < read_.size(); ++i) {
+        source.texts[i].first = read_[i];
+        source.texts[i].second = read_[i]->text;
+    }
+}
+
+bool ScreenReader::Unchanged(const Source& source) const {
+    if (source.at != Now()) return false;
+    for (const auto& [handle, said] : source.texts) {
+        const engine::Text* text = handle.Get();
+        if (!text || text->text != said) return false;
+    }
+    return true;
+}
+
+int ScreenReader::ButtonCount(const engine::GameObject& top) {
+    const std::uint64_t changes = GetWorld().HierarchyChanges();
+    if (buttonsOf_.Get() != &top || buttonsAt_ != changes) {
+        buttonsOf_ = &top;
+        buttonsAt_ = changes;
+        buttons_ = 0;
+        CollectButtons(top, nullptr, buttons_);
+    }
+    return buttons_;
 }
 
 void ScreenReader::Say(const std::string& text, bool interrupt) {
@@ -160,12 +203,15 @@ bool ScreenReader::LessonLinePlaying() {
     for (const auto& handle : sources_) {
         const engine::AudioSource* source = handle.Get();
         const engine::AudioClip* clip = source ? source->Clip() : nullptr;
-        if (!clip || !source->IsPlaying()) continue;
-        for (const std::string& prefix : quiet)
-            if (clip->name.starts_with(prefix)) {
-                lineSeenAt_ = GetWorld().UnscaledTime();
-                return true;
-            }
+        // The name first, by its first letter before the rest: asking the device whether a voice
+        // plays costs more, and most clips are no lesson's.
+        if (!clip || std::none_of(quiet.begin(), quiet.end(), [clip](const std::string& prefix) {
+                return (prefix.empty() || clip->name[0] == prefix[0]) && clip->name.starts_with(prefix);
+            }))
+            continue;
+        if (!source->IsPlaying()) continue;
+        lineSeenAt_ = GetWorld().UnscaledTime();
+        return true;
     }
     return false;
 }
@@ -202,7 +248,15 @@ std::string ScreenReader::DescribeButton(const engine::Button& button, int index
     return out;
 }
 
-const engine::GameObject* ScreenReader::TopFocusable() const {
+const engine::GameObject* ScreenReader::TopFocusable() {
+    if (topAt_ != Now()) {
+        topAt_ = Now();
+        top_ = FindTopFocusable();
+    }
+    return top_.Get();
+}
+
+const engine::GameObject* ScreenReader::FindTopFocusable() const {
     // Overlays are drawn over every screen.
     for (bool overlays : {true, false})
         for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
@@ -216,9 +270,19 @@ const engine::GameObject* ScreenReader::TopFocusable() const {
 }
 
 const ScreenTexts::Screen* ScreenReader::Entry(const Open& o) const {
-    if (!o.overlay) return Texts().Find(o.name);
-    auto it = Texts().Overlays().find(o.name);
-    return it == Texts().Overlays().end() ? nullptr : &it->second;
+    const ScreenTexts& texts = Texts();
+    if (o.entryOf == texts.LoadNumber()) return o.entry;
+    o.entryOf = texts.LoadNumber();
+    if (!o.overlay) {
+        o.entry = texts.Find(o.name);
+    } else {
+        auto it = texts.Overlays().find(o.name);
+        o.entry = it == texts.Overlays().end() ? nullptr : &it->second;
+    }
+    o.keys.clear();
+    if (o.entry)
+        for (const auto& [key, said] : o.entry->keys) o.keys.emplace_back(key, &said);
+    return o.entry;
 }
 
 void ScreenReader::SetFocus(engine::Button* button) {
@@ -244,8 +308,10 @@ void ScreenReader::Update() {
     SayPressed();  // one made before this frame's steps: a touch, the mouse, a script
     const ScreenTexts& texts = Texts();
     const std::uint64_t frame = GetWorld().FrameCount();
+    // This frame's keys, asked of the world's own platform rather than through the current world.
+    const engine::Platform& platform = *GetWorld().GetServices().platform;
     auto finder = [this](std::string_view className) { return OpenScreen(className); };
-    std::erase_if(open_, [](const Open& o) { return !Shown(o); });
+    if (std::erase_if(open_, [](const Open& o) { return !Shown(o); }) > 0) ++openChanges_;
     WatchOverlays();
 
     if (bool panel = engine::ConnectionPanel::Shown(); panel != panelShown_) {
@@ -262,7 +328,8 @@ void ScreenReader::Update() {
         if (!entry) continue;
         for (std::size_t i = 0; i < entry->watch.size() && i < o.watched.size(); ++i) {
             const ScreenTexts::Watch& w = entry->watch[i];
-            ScreenTexts::FillInto(scratch_, w.of, object, finder, true);
+            if (Unchanged(o.sources[i])) continue;
+            ReadWatched(o.sources[i], scratch_, w.of, object, finder);
             if (scratch_ == o.watched[i]) continue;
             bool say = !scratch_.empty() && (w.when.empty() || scratch_.find(w.when) != std::string::npos);
             if (say && (w.below >= 0 || w.falls)) {
@@ -278,8 +345,8 @@ void ScreenReader::Update() {
             else
                 Say(text, true);
         }
-        for (const auto& [key, said] : entry->keys)
-            if (engine::Input::GetKeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(said, object, finder), true);
+        for (const auto& [key, said] : o.keys)
+            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true);
     }
 
     // A screen speaks once it has had its first frame, so that the values it
@@ -288,6 +355,7 @@ void ScreenReader::Update() {
     for (Open& o : open_) {
         if (o.announced || o.frame >= frame) continue;
         o.announced = true;
+        ++openChanges_;
         const engine::GameObject& object = *o.object;
         const ScreenTexts::Screen* entry = Entry(o);
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
@@ -299,8 +367,9 @@ void ScreenReader::Update() {
         first = false;
         if (entry) {
             o.watched.resize(entry->watch.size());
+            o.sources.resize(entry->watch.size());
             for (std::size_t i = 0; i < entry->watch.size(); ++i)
-                ScreenTexts::FillInto(o.watched[i], entry->watch[i].of, object, finder, true);
+                ReadWatched(o.sources[i], o.watched[i], entry->watch[i].of, object, finder);
         }
     }
 
@@ -343,11 +412,11 @@ void ScreenReader::Update() {
         }
     }
 
-    if (AnyKeyDown({KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
+    if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
         MoveFocus(1);
-    else if (AnyKeyDown({KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
+    else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
-    else if (AnyKeyDown({KeyCode::Return, KeyCode::Space}))
+    else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
         Press();
     SayPressed();
 

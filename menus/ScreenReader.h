@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace engine {
 class AudioSource;
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace velkaro {
@@ -48,6 +50,13 @@ public:
     static void Describe(engine::Fields<ScreenReader>& f);
 
 private:
+    // What a watched value was last read from. While the world's hierarchy, the open screens and
+    // the texts file stand as they were then, and each of these texts still says the same, it
+    // reads the same again.
+    struct Source {
+        std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> at{~std::uint64_t{0}, 0, 0};
+        std::vector<std::pair<engine::Handle<const engine::Text>, std::string>> texts;
+    };
     struct Open {
         engine::Handle<engine::GameObject> object;
         std::string name;  // the screen's class, or the overlay's object name
@@ -55,7 +64,12 @@ private:
         std::uint64_t frame = 0;
         bool announced = false;
         std::vector<std::string> watched;  // each watch's last value
+        std::vector<Source> sources;       // where each was read from
         engine::Handle<engine::Button> lastFocus;  // where the focus was when another screen took it
+        // Its texts, found again only when the texts file is read again, and their keys in order.
+        mutable const ScreenTexts::Screen* entry = nullptr;
+        mutable std::uint64_t entryOf = ~std::uint64_t{0};  // the load it was found in
+        mutable std::vector<std::pair<engine::KeyCode, const std::string*>> keys;
     };
     struct Held {
         std::string text;
@@ -83,14 +97,39 @@ private:
     bool LessonLinePlaying();
     // No lesson line plays, nor has one for the texts' AfterLine.
     bool Quiet();
-    const engine::GameObject* TopFocusable() const;
+    // The top screen the focus keys work, found again only when the hierarchy, the open screens or
+    // the texts file change.
+    const engine::GameObject* TopFocusable();
+    const engine::GameObject* FindTopFocusable() const;
     static bool Shown(const Open& o);
     void WatchOverlays();
+    // The hierarchy, the open screens and the texts file as they stand now.
+    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> Now() const;
+    // Reads a watched value into `out`, keeping where it came from in `source`.
+    void ReadWatched(Source& source, std::string& out, std::string_view text, const engine::GameObject& screen,
+                     const ScreenTexts::ScreenFinder& finder);
+    // The value would read as it did when `source` was kept.
+    bool Unchanged(const Source& source) const;
+    // The buttons the focus keys reach on `top`, counted again only when the hierarchy changes.
+    int ButtonCount(const engine::GameObject& top);
     void MoveFocus(int step);
     void SetFocus(engine::Button* button);
     const engine::GameObject* OpenScreen(std::string_view className) const;
 
     std::vector<Open> open_;  // in the order they opened
+    std::uint64_t openChanges_ = 0;  // counts every change to open_
+    // The overlays' objects by World::Find, in the texts' order, found again only when the
+    // hierarchy changes; and when the overlays were last looked at, since a look finds nothing
+    // new while neither the hierarchy nor the open screens change.
+    std::vector<engine::Handle<engine::GameObject>> overlayObjects_;
+    std::tuple<std::uint64_t, std::uint64_t> overlaysFoundAt_{~std::uint64_t{0}, 0};
+    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> overlaysSeenAt_{~std::uint64_t{0}, 0, 0};
+    engine::Handle<const engine::GameObject> top_;
+    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> topAt_{~std::uint64_t{0}, 0, 0};
+    engine::Handle<const engine::GameObject> buttonsOf_;  // the screen whose buttons were counted
+    std::uint64_t buttonsAt_ = 0;
+    int buttons_ = 0;
+    std::vector<const engine::Text*> read_;  // the texts a watched value was read from, for a moment
     engine::Handle<engine::GameObject> focusScreen_;
     bool panelShown_ = false;
     engine::Handle<engine::Button> focused_;

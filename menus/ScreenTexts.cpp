@@ -1,9 +1,12 @@
 #include "menus/ScreenTexts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -38,12 +41,14 @@ void AppendSentence(std::string& out, std::string_view part) {
     }
 }
 
-void CollectTexts(const engine::GameObject& object, std::string& out) {
+void CollectTexts(const engine::GameObject& object, std::string& out, std::vector<const engine::Text*>* read) {
     if (!object.ActiveInHierarchy()) return;
     for (auto& component : object.Components())
-        if (auto* text = dynamic_cast<const engine::Text*>(component.get()); text && text->IsActiveAndEnabled())
+        if (auto* text = dynamic_cast<const engine::Text*>(component.get()); text && text->IsActiveAndEnabled()) {
             AppendSentence(out, text->text);
-    for (auto* child : object.Children()) CollectTexts(*child, out);
+            if (read) read->push_back(text);
+        }
+    for (auto* child : object.Children()) CollectTexts(*child, out, read);
 }
 
 // Keys that already do something wherever a screen is open.
@@ -83,7 +88,7 @@ std::string ScreenTexts::NumberWords(int n) {
 
 std::string ScreenTexts::VisibleText(const engine::GameObject& object) {
     std::string out;
-    CollectTexts(object, out);
+    CollectTexts(object, out, nullptr);
     return out;
 }
 
@@ -119,7 +124,7 @@ const engine::GameObject* ScreenTexts::FindNamed(const engine::GameObject& root,
 }
 
 void ScreenTexts::FillInto(std::string& out, std::string_view text, const engine::GameObject& screen,
-                           const ScreenFinder& otherScreen, bool digits) {
+                           const ScreenFinder& otherScreen, bool digits, std::vector<const engine::Text*>* read) {
     out.clear();
     auto find = [&](std::string_view path) -> const engine::GameObject* {
         auto slash = path.find('/');
@@ -166,12 +171,14 @@ void ScreenTexts::FillInto(std::string& out, std::string_view text, const engine
             }
             continue;
         }
-        if (const engine::GameObject* object = find(inner)) CollectTexts(*object, out);
+        if (const engine::GameObject* object = find(inner)) CollectTexts(*object, out, read);
     }
 }
 
 ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
+    static std::atomic<std::uint64_t> loads{0};
     ScreenTexts texts;
+    texts.loadNumber_ = ++loads;
     std::ifstream in(assetsFolder / kFile);
     if (!in) return texts;
     texts.fileName_ = (assetsFolder / kFile).generic_string();
@@ -364,23 +371,87 @@ std::string ScreenTexts::Line(std::string_view name) const {
 
 namespace {
 
-// Every object name in a template file, children included.
-void CollectNames(const nlohmann::json& object, std::set<std::string>& names) {
-    if (!object.is_object()) return;
-    if (auto it = object.find("name"); it != object.end() && it->is_string()) names.insert(it->get<std::string>());
-    if (auto it = object.find("children"); it != object.end() && it->is_array())
-        for (const auto& child : *it) CollectNames(child, names);
-}
+// Gathers every object name in a template as it is parsed, children included, with no document
+// built: the name of the top object and of each object in a gathered object's "children", the
+// last of each key counting where one is given twice, as a parsed document would keep it.
+class NameGatherer {
+public:
+    using json = nlohmann::json;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool string(json::string_t& value) {
+        if (Frame* f = Gathering(); f && f->key == Key::Name) f->name = std::move(value);
+        return true;
+    }
+    bool key(json::string_t& key) {
+        if (Frame* f = Gathering()) {
+            f->key = key == "name" ? Key::Name : key == "children" ? Key::Children : Key::Other;
+            if (f->key == Key::Name) f->name.reset();
+            if (f->key == Key::Children) f->names.clear();
+        }
+        return true;
+    }
+    bool start_object(std::size_t) {
+        bool gathered = stack_.empty() || (!stack_.back().object && stack_.back().gathered);
+        stack_.emplace_back(true, gathered);
+        return true;
+    }
+    bool end_object() {
+        Frame done = std::move(stack_.back());
+        stack_.pop_back();
+        if (!done.gathered) return true;
+        if (done.name) done.names.push_back(std::move(*done.name));
+        // A gathered object is the top one, or stands in its parent's "children".
+        std::vector<std::string>& into = stack_.empty() ? names_ : stack_[stack_.size() - 2].names;
+        into.insert(into.end(), std::make_move_iterator(done.names.begin()), std::make_move_iterator(done.names.end()));
+        return true;
+    }
+    bool start_array(std::size_t) {
+        Frame* f = Gathering();
+        stack_.emplace_back(false, f && f->key == Key::Children);
+        return true;
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    std::vector<std::string>& Names() { return names_; }
+
+private:
+    enum class Key { Other, Name, Children };
+    struct Frame {
+        Frame(bool isObject, bool isGathered) : object(isObject), gathered(isGathered) {}
+        bool object = false;
+        bool gathered = false;  // an object whose names count, or the "children" list of one
+        Key key = Key::Other;   // an object's key whose value is being read
+        std::optional<std::string> name;
+        std::vector<std::string> names;  // from its "children", those below them included
+    };
+    Frame* Gathering() { return !stack_.empty() && stack_.back().object && stack_.back().gathered ? &stack_.back() : nullptr; }
+
+    std::vector<Frame> stack_;
+    std::vector<std::string> names_;
+};
 
 std::set<std::string> TemplateNames(const std::filesystem::path& file) {
     std::set<std::string> names;
     std::ifstream in(file);
     if (!in) return names;
-    try {
-        CollectNames(nlohmann::json::parse(in), names);
-    } catch (const nlohmann::json::exception&) {
-        // The content check names a template that does not parse.
-    }
+    // Read whole: parsing from memory is several times quicker than from the stream.
+    std::string text;
+    char buffer[1 << 14];
+    for (std::streamsize n; (n = in.rdbuf()->sgetn(buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    // One that does not parse holds no names here: the content check names it.
+    NameGatherer gatherer;
+    if (nlohmann::json::sax_parse(text.begin(), text.end(), &gatherer))
+        names.insert(std::make_move_iterator(gatherer.Names().begin()), std::make_move_iterator(gatherer.Names().end()));
     return names;
 }
 
@@ -413,21 +484,26 @@ std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& scre
         if (Line(l).empty()) out.push_back(std::string(kFile) + ": the line " + l + " is missing");
     if (assetsFolder.empty()) return out;
 
-    std::map<std::string, std::set<std::string>> names;  // by screen class
-    auto namesOf = [&](const std::string& screen) -> const std::set<std::string>& {
-        auto it = names.find(screen);
-        if (it == names.end())
-            it = names.emplace(screen, TemplateNames(assetsFolder / "resources" / "UI" / (screen + ".json"))).first;
+    std::map<std::filesystem::path, std::set<std::string>> names;  // by template file, each read once
+    auto namesIn = [&](const std::filesystem::path& file) -> const std::set<std::string>& {
+        auto it = names.find(file);
+        if (it == names.end()) it = names.emplace(file, TemplateNames(file)).first;
         return it->second;
     };
-    auto checkEntry = [&](const std::string& where, const std::set<std::string>& own, const Screen& entry) {
+    auto namesOf = [&](const std::string& screen) -> const std::set<std::string>& {
+        return namesIn(assetsFolder / "resources" / "UI" / (screen + ".json"));
+    };
+    auto objectsOf = [](const Screen& entry) {
         std::vector<std::string> texts = {entry.say};
         for (const Watch& w : entry.watch) texts.insert(texts.end(), {w.of, w.say});
         for (const auto& [key, said] : entry.keys) texts.push_back(said);
         std::vector<std::string> objects = entry.start;
         for (const std::string& t : texts)
             for (std::string& o : NamedObjects(t)) objects.push_back(std::move(o));
-        for (const std::string& o : objects) {
+        return objects;
+    };
+    auto checkEntry = [&](const std::string& where, const std::set<std::string>& own, const Screen& entry) {
+        for (const std::string& o : objectsOf(entry)) {
             auto slash = o.find('/');
             const std::set<std::string>& held = slash == std::string::npos ? own : namesOf(o.substr(0, slash));
             std::string name = slash == std::string::npos ? o : o.substr(slash + 1);
@@ -443,13 +519,23 @@ std::vector<std::string> ScreenTexts::Check(const std::vector<std::string>& scre
         }
         checkEntry("screen " + name, own, entry);
     }
-    // An overlay lives inside some template: its names are looked up in all of them together.
+    // An overlay lives inside some template: its names are looked up in all of them together. Only
+    // those its texts look for there are asked about, so the search ends once each is found.
     if (!overlays_.empty()) {
-        std::set<std::string> all;
+        std::set<std::string> wanted, all;  // all: those of them found
+        for (const auto& [name, entry] : overlays_) {
+            wanted.insert(name);
+            for (std::string& o : objectsOf(entry))
+                if (o.find('/') == std::string::npos) wanted.insert(std::move(o));
+        }
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(assetsFolder / "resources", ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().extension() == ".json") all.merge(TemplateNames(it->path()));
+             !ec && it != std::filesystem::recursive_directory_iterator() && all.size() < wanted.size(); it.increment(ec))
+            if (it->path().extension() == ".json") {
+                const std::set<std::string>& held = namesIn(it->path());
+                for (const std::string& w : wanted)
+                    if (held.count(w)) all.insert(w);
+            }
         for (const auto& [name, entry] : overlays_) {
             if (!all.count(name)) out.push_back(std::string(kFile) + ": overlay " + name + " is in no template");
             else checkEntry("overlay " + name, all, entry);

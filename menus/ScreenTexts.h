@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,7 +13,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 namespace velkaro {
 
@@ -54,6 +56,9 @@ public:
     static const ScreenTexts& Reload(const std::filesystem::path& assetsFolder);
 
     const Screen* Find(std::string_view screenClass) const;
+    // Different for every load: what keeps pointers into the texts finds them again when it changes,
+    // since a reload replaces them in place.
+    std::uint64_t LoadNumber() const { return loadNumber_; }
     // Objects that are not screens but speak as one while they are shown (and their canvas is on),
     // by their names: an overlay drawn over everything.
     const std::map<std::string, Screen, std::less<>>& Overlays() const { return overlays_; }
@@ -75,9 +80,12 @@ public:
     using ScreenFinder = std::function<const engine::GameObject*(std::string_view className)>;
     static std::string Fill(std::string_view text, const engine::GameObject& screen, const ScreenFinder& otherScreen,
                             bool digits = false);
-    // Fill, into `out` (cleared first).
+    // Fill, into `out` (cleared first). With `read`, the shown texts it read are added there, in
+    // order: while the objects' hierarchy stands still and none of those texts changes, filling
+    // the same text again gives the same words.
     static void FillInto(std::string& out, std::string_view text, const engine::GameObject& screen,
-                         const ScreenFinder& otherScreen, bool digits = false);
+                         const ScreenFinder& otherScreen, bool digits = false,
+                         std::vector<const engine::Text*>* read = nullptr);
     // The visible texts under `object`, each line a sentence.
     static std::string VisibleText(const engine::GameObject& object);
     // "no", "one" ... "twenty", then digits.
@@ -87,6 +95,7 @@ public:
     static constexpr const char* kFile = "speech/Screens.json";
 
 private:
+    std::uint64_t loadNumber_ = 0;
     std::string fileName_;
     std::map<std::string, Screen, std::less<>> screens_;
     std::map<std::string, Screen, std::less<>> overlays_;

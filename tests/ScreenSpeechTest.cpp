@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 #include "app/HeadlessRunner.h"
@@ -313,11 +315,42 @@ TEST_F(TextsFile, EveryObjectATextNamesIsInItsScreensTemplate) {
         {R"({"StartUI": {"say": "x", "keys": {"t": "{Time}"}}})", R"(screen StartUI names "Time")"},
         {R"({"MenuUI": "x"})", "screen MenuUI has no template at resources/UI/MenuUI.json"},
         {R"({}, "overlays": {"Notice": "x"})", "overlay Notice is in no template"},
+        // An overlay's names are looked for in every template, its own among them.
+        {R"({}, "overlays": {"Warning": "{Message} {Title} {?Play:x} {Gone}"})", R"(overlay Warning names "Gone")"},
     };
     for (const auto& [screens, problem] : cases) {
         auto found = problems(screens);
         ASSERT_EQ(found.size(), 1u) << screens;
         EXPECT_EQ(found[0].rfind("speech/Screens.json: " + problem, 0), 0u) << screens << "\n gave: " << found[0];
+    }
+}
+
+// A template's names are its objects' own, as the loader reads them: not a "name" under another
+// key, and where a key is given twice, the last; one that does not parse holds none.
+TEST_F(TextsFile, OnlyTheTemplatesObjectsNamesCount) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {R"({"name": "StartUI", "children": [{"name": "Box", "children": [{"name": "Title"}]}]})", "{Title}", ""},
+        {R"({"name": "StartUI", "fields": {"name": "Title"}, "children": [{"x": {"children": [{"name": "Title"}]}}]})",
+         "{Title}", R"(screen StartUI names "Title")"},
+        {R"({"name": "StartUI", "children": [{"name": "Old"}], "children": [{"name": "Title"}]})", "{Title}", ""},
+        {R"({"name": "StartUI", "children": [{"name": "Old"}], "children": [{"name": "Title"}]})", "{Old}",
+         R"(screen StartUI names "Old")"},
+        {R"({"name": "StartUI", "children": [{"name": "Title", "name": 7}, "Title", ["Title"]]})", "{Title}",
+         R"(screen StartUI names "Title")"},
+        {R"({"name": "StartUI", "children": [{"name": "Title"}])", "{Title}",
+         "screen StartUI has no template at resources/UI/StartUI.json"},
+    };
+    for (const auto& [json, text, problem] : cases) {
+        std::ofstream(folder / "resources" / "UI" / "StartUI.json", std::ios::trunc) << json;
+        std::ofstream(folder / ScreenTexts::kFile, std::ios::trunc) << R"({"lines": {}, "screens": {"StartUI": ")" + text + R"("}})";
+        auto found = ScreenTexts::Load(folder).Check({}, {}, folder);
+        if (problem.empty()) {
+            EXPECT_TRUE(found.empty()) << json << "\n gave: " << (found.empty() ? "" : found[0]);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << json;
+        EXPECT_EQ(found[0].rfind("speech/Screens.json: " + problem, 0), 0u) << json << "\n gave: " << found[0];
     }
 }
 
@@ -444,6 +477,47 @@ TEST_F(ReaderTest, FocusMovesThroughTheButtonsInOrderAndEnterPressesTheFocusedOn
     buttons[0]->Object().SetActive(false);
     EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Pressed First"}));
     EXPECT_TRUE(buttons[1]->focused);
+}
+
+// With every button hidden the screen keeps the focus with nothing on it; one shown takes it.
+TEST_F(ReaderTest, AButtonShownOnAScreenWithNoneTakesTheFocus) {
+    StepWith({});
+    for (engine::Button* b : buttons) b->Object().SetActive(false);
+    EXPECT_TRUE(StepWith({}).empty());
+    EXPECT_TRUE(StepWith({}).empty());
+    buttons[2]->Object().SetActive(true);
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"Third, button"}));
+    buttons[2]->SetEnabled(false);
+    buttons[0]->Object().SetActive(true);
+    EXPECT_EQ(StepWith({}), (std::vector<std::string>{"First, button"}));
+}
+
+// A watched value changes with whatever it is read from, not only with its texts' words.
+TEST_F(ReaderTest, AWatchedValueIsReadAgainWhenWhatShowsItChanges) {
+    engine::GameObject* low = world.CreateObject("Low", &count->Object());
+    auto* lowText = low->AddComponent<engine::Text>();
+    lowText->text = "9";
+    low->SetActive(false);
+    StepWith({});
+    engine::Text* eight = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"", [&] { count->SetEnabled(false); }},
+        {"9", [&] { low->SetActive(true); }},
+        {"", [&] { lowText->SetEnabled(false); }},
+        {"9", [&] { lowText->SetEnabled(true); }},
+        {"", [&] { count->Object().SetName("Counter"); }},
+        {"9", [&] { count->Object().SetName("Count"); }},
+        {"", [&] { low->SetParent(screenObject); }},
+        {"9", [&] { low->SetParent(&count->Object()); }},
+        {"", [&] { world.Destroy(low); }},
+        {"8", [&] { (eight = world.CreateObject("Eight", &count->Object())->AddComponent<engine::Text>())->text = "8"; }},
+        {"7", [&] { eight->text = "7"; }},
+    };
+    for (const auto& [said, change] : steps) {
+        change();
+        std::vector<std::string> heard = StepWith({});
+        EXPECT_EQ(heard, *said ? std::vector<std::string>{said} : std::vector<std::string>{}) << "to " << said;
+    }
 }
 
 TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {

@@ -20,6 +20,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) GetWorld().NoteHierarchyChange();
     if (started_) GetWorld().Reconsider(this);
     if (!object_ || !object_->ActiveInHierarchy() || !awoken_ || pendingDestroy_) return;
     if (enabled && !enabledCalled_) {

@@ -12,6 +12,11 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() { life_->alive = false; }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    world_.NoteHierarchyChange();
+}
+
 void GameObject::SetTag(std::string tag) {
     tag_ = std::move(tag);
     world_.NoteTagChange();
@@ -30,6 +35,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    world_.NoteHierarchyChange();
     RefreshHierarchy();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
@@ -100,6 +106,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
     Quaternion rotation = transform_.Rotation();
     DetachFromParent();
     parent_ = parent;
+    world_.NoteHierarchyChange();
     if (parent) {
         parent->children_.push_back(this);
         // A child lives in its parent's scene.
@@ -127,6 +134,7 @@ void GameObject::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    world_.NoteHierarchyChange();
 }
 
 void GameObject::SetAsLastSibling() {

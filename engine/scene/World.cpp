@@ -62,6 +62,7 @@ GameObject* World::CreateUnawoken(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = objects_.back().get();
     ++tagChanges_;
+    ++hierarchyChanges_;
     o->sceneId_ = sceneId_;
     if (parent) {
         o->parent_ = parent;
@@ -78,6 +79,7 @@ void World::Wake(GameObject* object) {
 
 void World::RegisterComponent(Component* c) {
     c->order_ = componentsMade_++;
+    ++hierarchyChanges_;
     components_.push_back(c);
     unstarted_.Append(c->order_, c);
 }
@@ -105,6 +107,7 @@ void World::Unlist(Component* c) {
 void World::Destroy(GameObject* object) {
     if (!object || object->pendingDestroy_) return;
     object->pendingDestroy_ = true;
+    ++hierarchyChanges_;
     anyMarked_ = true;
     for (auto* child : object->children_) Destroy(child);
 }
@@ -112,6 +115,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
+    ++hierarchyChanges_;
     anyMarked_ = true;
     Reconsider(component);
 }
@@ -278,6 +282,7 @@ void World::DestroyMarked() {
         auto& doomed = l.doomed;
         for (auto* top : tops) DestroyNow(top, doomed);
         if (trimmed.empty() && doomed.empty()) continue;
+        ++hierarchyChanges_;
 
         // Nothing is freed until every list has let go of the dead.
         std::erase_if(components_, [](const Component* c) { return !c->life_->alive; });

@@ -74,6 +74,11 @@ public:
     // stands still.
     std::uint64_t TagChanges() const { return tagChanges_; }
     void NoteTagChange() { ++tagChanges_; }
+    // Counts every change to what the hierarchy holds and which of it is live: an object made,
+    // renamed, moved among its siblings or to another parent, switched on or off, marked for
+    // destruction or destroyed, and a component added, enabled, disabled, marked or destroyed. What
+    // is found by walking the objects need not be looked for again while it stands still.
+    std::uint64_t HierarchyChanges() const { return hierarchyChanges_; }
 
     // --- frames --------------------------------------------------------------------------------
     // Runs one frame that lasts `dt` seconds of unscaled time.
@@ -123,6 +128,7 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
+    void NoteHierarchyChange() { ++hierarchyChanges_; }
     // A started component's enabled, active or marked state changed: it joins or leaves the
     // components stepped each frame.
     void Reconsider(Component* c);
@@ -164,6 +170,7 @@ private:
     std::uint64_t framesSinceScale_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t tagChanges_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
     bool started_ = false;
     bool inFrame_ = false;
     bool anyMarked_ = false;

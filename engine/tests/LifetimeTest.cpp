@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -223,6 +224,48 @@ TEST(LifetimeTest, ActivationInTheHierarchyFollowsEveryMoveAndSwitch) {
     mid->SetParent(nullptr);
     EXPECT_TRUE(leaf->ActiveInHierarchy());
     EXPECT_FALSE(born->ActiveInHierarchy());
+}
+
+// What a walk over the objects found may be kept while this count stands still: every change that
+// could alter such a walk must move it, and a frame that changes nothing must not.
+TEST(LifetimeTest, EveryChangeToTheHierarchyMovesItsCount) {
+    World world;
+    GameObject* root = world.CreateObject("Root");
+    GameObject* a = world.CreateObject("A", root);
+    GameObject* b = world.CreateObject("B", root);
+    Probe* probe = a->AddComponent<Probe>();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"an object made", [&] { world.CreateObject("C", b); }},
+        {"a component added", [&] { b->AddComponent<Probe>(); }},
+        {"renamed", [&] { b->SetName("Bee"); }},
+        {"switched off", [&] { a->SetActive(false); }},
+        {"its parent switched off", [&] { root->SetActive(false); }},
+        {"switched off below an inactive parent", [&] { b->SetActive(false); }},
+        {"switched on below an inactive parent", [&] { b->SetActive(true); }},
+        {"its parent switched on", [&] { root->SetActive(true); }},
+        {"switched on", [&] { a->SetActive(true); }},
+        {"moved among its siblings", [&] { b->SetAsFirstSibling(); }},
+        {"moved to another parent", [&] { b->SetParent(a); }},
+        {"made a root", [&] { b->SetParent(nullptr); }},
+        {"a component disabled", [&] { probe->SetEnabled(false); }},
+        {"a component enabled", [&] { probe->SetEnabled(true); }},
+        {"a component marked", [&] { world.Destroy(probe); }},
+        {"a component destroyed", [&] { world.DestroyMarked(); }},
+        {"an object marked", [&] { world.Destroy(b); }},
+        {"an object destroyed", [&] { world.DestroyMarked(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = world.HierarchyChanges();
+        change();
+        EXPECT_GT(world.HierarchyChanges(), before) << what;
+    }
+    const std::uint64_t still = world.HierarchyChanges();
+    a->SetActive(true);
+    a->GetTransform().SetPosition({1, 2, 3});
+    root->SetTag("Player");
+    world.Step(0.1);
+    world.Step(0.1);
+    EXPECT_EQ(world.HierarchyChanges(), still);
 }
 
 TEST(LifetimeTest, ASceneLoadKeepsSurvivorsReplacesTheRestAndCallsBackOnce) {
