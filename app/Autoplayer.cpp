@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "app/TraceWriter.h"
 #include "engine/scene/World.h"
@@ -73,6 +76,20 @@ constexpr Choice kChoices[] = {
     {"ModeSelectUI", "OnNewGame_Pressed"}, {"StartUI", "OnPlay_Pressed"},
 };
 constexpr const char* kDetours[] = {"SettingsUI", "EnemiesUI"};
+constexpr const char* kOutcomes[] = {"LevelEndUI", "WinnerUI", "PlayerDiedUI"};
+// Screens on which play stops.
+constexpr std::string_view kStopsPlay[] = {"CalibrationUI", "PlayerDiedUI", "LevelEndUI", "WinnerUI"};
+
+// The screens whose buttons and words it acts on; of the others it needs only to know they are open.
+const std::vector<std::string_view>& ReadScreens() {
+    static const std::vector<std::string_view> read = [] {
+        std::vector<std::string_view> r = {"CalibrationUI", "GameTipUI"};
+        for (const Choice& c : kChoices)
+            if (std::find(r.begin(), r.end(), c.screen) == r.end()) r.push_back(c.screen);
+        return r;
+    }();
+    return read;
+}
 
 }  // namespace
 
@@ -216,7 +233,10 @@ void Autoplayer::Step() {
 }
 
 void Autoplayer::LookAtScreens(double now) {
-    screens_ = probe_.OpenScreens();
+    probe_.OpenScreens(screens_, ReadScreens());
+    playStopped_ = std::any_of(screens_.begin(), screens_.end(), [](const GameProbe::ScreenView& v) {
+        return std::find(std::begin(kStopsPlay), std::end(kStopsPlay), v.screen) != std::end(kStopsPlay);
+    });
     auto open = [this](std::string_view name) -> const GameProbe::ScreenView* {
         for (const auto& v : screens_)
             if (v.screen == name) return &v;
@@ -224,9 +244,10 @@ void Autoplayer::LookAtScreens(double now) {
     };
 
     // The tally, on each outcome screen's first sight.
-    for (const char* outcome : {"LevelEndUI", "WinnerUI", "PlayerDiedUI"}) {
+    for (std::size_t i = 0; i < std::size(kOutcomes); ++i) {
+        const char* outcome = kOutcomes[i];
         bool shown = open(outcome) != nullptr;
-        bool& was = seen_[outcome];
+        bool& was = seen_[i];
         if (shown && !was) {
             Forget();
             if (std::string_view(outcome) == "PlayerDiedUI") {
@@ -343,14 +364,7 @@ void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
     tipActionAt_ = now + kTipRetry;
 }
 
-bool Autoplayer::Fighting() const {
-    if (blind_) return heard_ == Heard::Play;
-    for (const auto& v : screens_)
-        if (v.screen == "CalibrationUI" || v.screen == "PlayerDiedUI" || v.screen == "LevelEndUI" ||
-            v.screen == "WinnerUI")
-            return false;
-    return true;
-}
+bool Autoplayer::Fighting() const { return blind_ ? heard_ == Heard::Play : !playStopped_; }
 
 void Autoplayer::Fight(double now) {
     std::erase_if(foes_, [now](const auto& f) { return now > f.second.heardAt + kForgetAfter; });
