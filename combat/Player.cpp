@@ -88,7 +88,7 @@ void Player::BlockCheck() {
 }
 
 void Player::DuckCheck() {
-    float pitch = Object().GetTransform().EulerAngles().x;
+    float pitch = Object().GetTransform().Rotation().EulerPitch();
     pitch -= 360.0f * std::ceil(pitch / 360.0f);
     if (pitch < 0.0f) pitch += 360.0f;
     X = pitch;
