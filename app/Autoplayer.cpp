@@ -153,7 +153,7 @@ void Autoplayer::Hear(const Sound& s) {
     Foe& foe = it->second;
     if (isNew) {
         foe.kind = kind;
-        foe.pos = *s.pos;
+        foe.Place(*s.pos);
         foe.heardAt = s.onset;
         if (human_) {
             foe.judgement = human_->DistanceJudgement();
@@ -182,7 +182,7 @@ void Autoplayer::Hear(const Sound& s) {
     } else if (role == "Vulnerable") {
         foe.open = true;
     }
-    foe.pos = *s.pos;
+    foe.Place(*s.pos);
     foe.heardAt = s.onset;
 }
 
@@ -378,7 +378,7 @@ void Autoplayer::Fight(double now) {
             nearest = d;
         }
     }
-    if (target && !(attempt_ && attempt_->answer == Answer::Duck)) targetYaw_ = Yaw(target->pos);
+    if (target && !(attempt_ && attempt_->answer == Answer::Duck)) targetYaw_ = target->yaw;
 
     if (attempt_ && now > attempt_->until) EndAnswer(false);
 
@@ -445,7 +445,7 @@ void Autoplayer::EndAnswer(bool answered) {
 }
 
 bool Autoplayer::Facing(const Foe& foe) const {
-    return std::abs(Wrap(Yaw(foe.pos) - yaw_)) < kFacing && std::abs(pitch_) < 5;
+    return std::abs(Wrap(foe.yaw - yaw_)) < kFacing && std::abs(pitch_) < 5;
 }
 
 bool Autoplayer::Closed(const Foe& foe) const {
@@ -549,7 +549,7 @@ bool Autoplayer::SettledOn(const Foe& foe) const {
 }
 
 double Autoplayer::HeardYaw(const Foe& foe) {
-    double yaw = Yaw(foe.pos);
+    double yaw = foe.yaw;
     return foe.mirrored ? Wrap(180.0 - yaw) : yaw;
 }
 

@@ -79,6 +79,11 @@ private:
     struct Foe {
         std::string kind;
         engine::Vector3 pos;
+        double yaw = 0;  // of pos, worked out as it is heard rather than each frame
+        void Place(engine::Vector3 p) {
+            pos = p;
+            yaw = Yaw(p);
+        }
         double heardAt = 0;
         engine::Vector3 velocity;
         bool moving = true;
