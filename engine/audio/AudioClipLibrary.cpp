@@ -10,8 +10,6 @@
 #include <system_error>
 
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <time.h>
 
 #include "engine/InputFile.h"
 #include "engine/Log.h"
@@ -77,33 +75,6 @@ sf_count_t CountFrames(SNDFILE* sf, int channels, sf_count_t limit) {
     return total;
 }
 
-// A file as it stands: where it is, its size and its times. Content changed, a file put in its
-// place or its access changed all give another stamp, since the kernel sets a file's change time
-// to the moment of any of those, and no program can set it back.
-struct Stamp {
-    std::string path;
-    dev_t device;
-    ino_t inode;
-    off_t bytes;
-    std::int64_t modified, changed;  // nanoseconds
-    auto operator<=>(const Stamp&) const = default;
-};
-
-std::int64_t Nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
-
-// The stamp of a file that has stood unchanged a while; none for one changed lately. A file's times
-// are kept only to the file system's grain (two seconds on some), so a file written twice within
-// one grain could show the same stamp for two contents: only a stamp older than the grain tells
-// the content apart.
-std::optional<Stamp> SettledStamp(const std::filesystem::path& file) {
-    constexpr std::int64_t kGrain = 2'000'000'000;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || Nanoseconds(st.st_ctim) > Nanoseconds(now) - kGrain) return std::nullopt;
-    return Stamp{file.string(), st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
-}
-
 // What a clip's file was found to hold, by the file as it stood: opening an Ogg file sets up its
 // decoder, and finding its length decodes it whole (tens of milliseconds for a 32 s bed), so a
 // process that starts the game again (the tests, the benchmarks) would otherwise do both for every
@@ -116,12 +87,12 @@ struct Found {
 
 class FoundClips {
 public:
-    std::optional<Found> Find(const Stamp& stamp) {
+    std::optional<Found> Find(const InputFile::Stamp& stamp) {
         std::lock_guard lock(mutex_);
         auto it = found_.find(stamp);
         return it == found_.end() ? std::nullopt : std::optional<Found>(it->second);
     }
-    void Keep(Stamp stamp, Found found) {
+    void Keep(InputFile::Stamp stamp, Found found) {
         std::lock_guard lock(mutex_);
         found_.insert_or_assign(std::move(stamp), std::move(found));
     }
@@ -132,7 +103,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<Stamp, Found> found_;
+    std::map<InputFile::Stamp, Found> found_;
 };
 
 std::string Seconds(double s) {
@@ -202,7 +173,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
             Log::Error(problems.back());
             continue;
         }
-        std::optional<Stamp> stamp = SettledStamp(file);
+        std::optional<InputFile::Stamp> stamp = InputFile::SettledStamp(file);
         std::optional<Found> found = stamp ? FoundClips::Shared().Find(*stamp) : std::nullopt;
         if (!found) {
             SF_INFO info{};
