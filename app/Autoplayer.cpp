@@ -66,8 +66,8 @@ double Toward(double from, double to, double step) {
 // Screens and the button a player takes on each, most pressing first. The winner screen ends the
 // run; the detours (settings, the enemies list) are left with the back key.
 struct Choice {
-    const char* screen;
-    const char* handler;
+    std::string_view screen;
+    std::string_view handler;
 };
 constexpr Choice kChoices[] = {
     {"PlayerDiedUI", "OnPressedRetry"},   {"LevelEndUI", "OnPressNextLevel"},
@@ -75,8 +75,8 @@ constexpr Choice kChoices[] = {
     {"CalibrationUI", "OnCalibrate_Pressed"}, {"ModeSelectUI", "Adventure_Pressed"},
     {"ModeSelectUI", "OnNewGame_Pressed"}, {"StartUI", "OnPlay_Pressed"},
 };
-constexpr const char* kDetours[] = {"SettingsUI", "EnemiesUI"};
-constexpr const char* kOutcomes[] = {"LevelEndUI", "WinnerUI", "PlayerDiedUI"};
+constexpr std::string_view kDetours[] = {"SettingsUI", "EnemiesUI"};
+constexpr std::string_view kOutcomes[] = {"LevelEndUI", "WinnerUI", "PlayerDiedUI"};
 // Screens on which play stops.
 constexpr std::string_view kStopsPlay[] = {"CalibrationUI", "PlayerDiedUI", "LevelEndUI", "WinnerUI"};
 
@@ -212,11 +212,12 @@ void Autoplayer::Step() {
         }
     }
     // A person switches the wearable on before playing; in the front end its panel connects it.
+    // (Connecting a connected wearable does nothing, and asking whether it is makes a description.)
     if (blind_) {
-        if (!wearable_.ConnectedDevice() && heard_ == Heard::Calibration) wearable_.Connect();
+        if (heard_ == Heard::Calibration) wearable_.Connect();
         ListenToScreens(now);
     } else {
-        if (!wearable_.ConnectedDevice() && !wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
+        if (!wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
         if (now + 1e-9 >= nextLook_) {
             nextLook_ = now + kLookInterval;
             LookAtScreens(now);
@@ -245,18 +246,18 @@ void Autoplayer::LookAtScreens(double now) {
 
     // The tally, on each outcome screen's first sight.
     for (std::size_t i = 0; i < std::size(kOutcomes); ++i) {
-        const char* outcome = kOutcomes[i];
+        std::string_view outcome = kOutcomes[i];
         bool shown = open(outcome) != nullptr;
         bool& was = seen_[i];
         if (shown && !was) {
             Forget();
-            if (std::string_view(outcome) == "PlayerDiedUI") {
+            if (outcome == "PlayerDiedUI") {
                 ++deaths_;
             } else {
                 ++levels_;
                 score_ += probe_.LevelScore();
             }
-            if (std::string_view(outcome) == "WinnerUI") {
+            if (outcome == "WinnerUI") {
                 won_ = true;
                 wonAt_ = now;
             }
@@ -305,7 +306,7 @@ void Autoplayer::LookAtScreens(double now) {
     }
 
     // A detour lies over the screen it was opened from: it is left first.
-    for (const char* detour : kDetours) {
+    for (std::string_view detour : kDetours) {
         if (!open(detour)) continue;
         std::string key = std::string(detour) + ".back";
         if (key != seenScreen_) {
@@ -322,13 +323,13 @@ void Autoplayer::LookAtScreens(double now) {
         if (!view || std::find(view->buttons.begin(), view->buttons.end(), c.handler) == view->buttons.end())
             continue;
         // A new game only the first time; after a level won, the adventure goes on from there.
-        if (std::string_view(c.handler) == "Adventure_Pressed" && levels_ == 0) continue;
-        std::string key = std::string(c.screen) + "." + c.handler;
+        if (c.handler == "Adventure_Pressed" && levels_ == 0) continue;
+        std::string key = std::string(c.screen) + "." + std::string(c.handler);
         if (key != seenScreen_) {
             seenScreen_ = key;
             seenAt_ = now;
         } else if (now >= seenAt_ + kReadTime) {
-            Press(c.screen, c.handler);
+            Press(std::string(c.screen), std::string(c.handler));
             seenScreen_.clear();
         }
         return;
