@@ -46,13 +46,10 @@ public:
         std::string text;
     };
     // Every screen whose object is active, in the order they were made, into `views` (reused from the
-    // last look, so that looking often costs little). Only the screens of a class that `read` names
-    // have their buttons and texts filled in: the built-in player glances at the others, and reading
-    // the play screen's whole tree several times a second would cost it more than all its thinking.
-    virtual void OpenScreens(std::vector<ScreenView>& views, std::span<const std::string_view> read) {
-        (void)read;
-        views.clear();
-    }
+    // last look, as looking is done several times a second). Only the screens of a class that `read`
+    // names have their buttons and texts filled in: the built-in player only glances at the others,
+    // and reading the play screen's whole tree at every look cost more than the rest of its play.
+    virtual void OpenScreens(std::vector<ScreenView>& views, std::span<const std::string_view> /*read*/) { views.clear(); }
     // The score of the level being played, as the HUD shows it; for the built-in player's summary.
     virtual std::int32_t LevelScore() { return 0; }
 };
