@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kScreenFrame = 1.0 / 60.0;
 
 void BM_StartScreenIdle(benchmark::State& state) {
     // The game's lines would bury the figures; they are counted all the same.
@@ -25,14 +25,14 @@ void BM_StartScreenIdle(benchmark::State& state) {
         return;
     }
     // The splash holds, fades and hands over within seconds.
-    for (int i = 0; i < 60 * 20 && !velkaro::StartUI::IsOpen(); ++i) world.Step(kFrame);
+    for (int i = 0; i < 60 * 20 && !velkaro::StartUI::IsOpen(); ++i) world.Step(kScreenFrame);
     if (!velkaro::StartUI::IsOpen()) {
         state.SkipWithError("the start screen never opened");
         return;
     }
-    for (int i = 0; i < 60; ++i) world.Step(kFrame);  // let the hand-over settle
+    for (int i = 0; i < 60; ++i) world.Step(kScreenFrame);  // let the hand-over settle
     bench::HeapCount heap(state);
-    for (auto _ : state) world.Step(kFrame);
+    for (auto _ : state) world.Step(kScreenFrame);
 }
 BENCHMARK(BM_StartScreenIdle);
 

@@ -9,7 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-"$root/scripts/build.sh" build-test -DVELKARO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+# Built once and thrown away, as the sanitised build below is: its files compiled in batches.
+"$root/scripts/build.sh" build-test -DVELKARO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DVELKARO_UNITY=ON
 (cd "$root/build-test" && ctest --output-on-failure -j "$jobs")
 # The Debian package: made, unpacked into a scratch root, played from there, removed.
 "$root/scripts/package-check.sh" build-test

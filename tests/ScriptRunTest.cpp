@@ -79,13 +79,13 @@ Lines Then(Lines l, std::initializer_list<std::string> more) {
     return l;
 }
 
-struct Case {
+struct ScriptCase {
     const char* script;
     Lines course;
 };
 
-const std::vector<Case>& Cases() {
-    static const std::vector<Case> cases = {
+const std::vector<ScriptCase>& Cases() {
+    static const std::vector<ScriptCase> cases = {
         {"tests/scripts/launch.vks", kLaunch},
         {"tests/scripts/connect.vks", ToModeSelect({"panel cancelled", "panel show", "panel success"})},
         {"tests/scripts/support_mail.vks",

@@ -20,7 +20,7 @@ std::vector<std::string>* journal = nullptr;
 
 void Note(std::string what) { journal->push_back(std::move(what)); }
 
-class Recorder : public Component {
+class PhaseRecorder : public Component {
 public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -53,7 +53,7 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     world.InputRead().Add([] { Note("InputRead"); });
     world.Present().Add([] { Note("Present"); });
     GameObject* o = world.CreateObject("Recorder");
-    auto* r = o->AddComponent<Recorder>();
+    auto* r = o->AddComponent<PhaseRecorder>();
     EXPECT_EQ(notes, (std::vector<std::string>{"Awake", "OnEnable"}));
     notes.clear();
 
@@ -72,7 +72,7 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     // A destruction and a scene load asked for during a frame both wait for the frame's end, and the
     // load's callbacks run before the next frame's first-frame calls and per-frame steps.
     GameObject* doomed = world.CreateObject("Doomed");
-    doomed->AddComponent<Recorder>();
+    doomed->AddComponent<PhaseRecorder>();
     notes.clear();
     world.InputRead().Add([&] {
         if (world.FrameCount() == 1) {
@@ -93,7 +93,7 @@ TEST_F(FrameOrderTest, AnObjectMadeDuringAFrameTakesItsFirstStepInTheNextFrame) 
         void Update() override {
             if (!spawned) {
                 spawned = true;
-                Object().GetWorld().CreateObject("Late")->AddComponent<Recorder>();
+                Object().GetWorld().CreateObject("Late")->AddComponent<PhaseRecorder>();
             }
         }
         bool spawned = false;
@@ -121,7 +121,7 @@ TEST_F(FrameOrderTest, AKindStepsByTheStepsItHasOrInheritsInCreationOrder) {
     world.CreateObject("a")->AddComponent<Inheriting>();
     world.CreateObject("b")->AddComponent<Fixed>();
     world.CreateObject("c")->AddComponent<Quiet>();
-    world.CreateObject("d")->AddComponent<Recorder>();
+    world.CreateObject("d")->AddComponent<PhaseRecorder>();
     world.CreateObject("e")->AddComponent<Updating>();
     world.Step(0.02);
     notes.clear();
@@ -172,7 +172,7 @@ TEST_F(FrameOrderTest, AStepThatSwitchesOthersIsSeenByTheRestOfTheSamePass) {
 }
 
 TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTimeAtItsScale) {
-    world.CreateObject("Recorder")->AddComponent<Recorder>();
+    world.CreateObject("Recorder")->AddComponent<PhaseRecorder>();
     // One second of unscaled frames, in 0.02 s steps of game time.
     for (auto [scale, steps] : {std::pair{1.0, 50}, {0.5, 25}, {0.0, 0}, {2.0, 100}}) {
         world.SetTimeScale(scale);
@@ -183,7 +183,7 @@ TEST_F(FrameOrderTest, PhysicsStepsFollowAccruedGameTimeAtItsScale) {
 }
 
 TEST_F(FrameOrderTest, OneFrameRunsNoMorePhysicsStepsThanTheCapAndDropsTheRest) {
-    world.CreateObject("Recorder")->AddComponent<Recorder>();
+    world.CreateObject("Recorder")->AddComponent<PhaseRecorder>();
     world.Step(0.0);
     const int cap = WorldOptions{}.maxFixedStepsPerFrame;
     auto fixedIn = [&](double dt) {
@@ -240,10 +240,10 @@ TEST_F(FrameOrderTest, TimeIsTheSumOfFramesOfAnyLengthAndNeverGoesBack) {
 }
 
 TEST_F(FrameOrderTest, BackgroundAndReturnReachEveryAwakeComponent) {
-    world.CreateObject("A")->AddComponent<Recorder>();
+    world.CreateObject("A")->AddComponent<PhaseRecorder>();
     GameObject* off = world.CreateObject("Off");
     off->SetActive(false);
-    off->AddComponent<Recorder>();  // never woke
+    off->AddComponent<PhaseRecorder>();  // never woke
     notes.clear();
     world.NotifyApplicationPause(true);
     world.NotifyApplicationPause(false);
