@@ -116,14 +116,14 @@ namespace {
 // The pitch of a normalised rotation: of its two decompositions, the one with the smaller roll.
 // Straight up or down (`vertical`) yaw and roll turn about one axis; past vertical (`beyond`) the
 // forward and up axes read reversed. EulerAngles and EulerPitch both decide here, so that they agree.
-struct Pitch {
+struct PitchDecision {
     double radians;
     bool vertical;
     bool beyond;
 };
 
 template <bool kVerticalWanted>
-Pitch PitchOf(double qx, double qy, double qz, double qw) {
+PitchDecision PitchOf(double qx, double qy, double qz, double qw) {
     double fy = 2 * (qy * qz - qw * qx);
     double uy = 1 - 2 * (qx * qx + qz * qz);
     double pitch = std::asin(std::clamp(-fy, -1.0, 1.0));
@@ -147,7 +147,7 @@ Vector3 Quaternion::EulerAngles() const {
     double rx = 1 - 2 * (qy * qy + qz * qz);
     double rz = 2 * (qx * qz - qw * qy);
 
-    Pitch pitch = PitchOf<true>(qx, qy, qz, qw);
+    PitchDecision pitch = PitchOf<true>(qx, qy, qz, qw);
     double yaw, roll;
     if (pitch.vertical) {
         // Put it all in yaw.

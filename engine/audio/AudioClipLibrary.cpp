@@ -79,31 +79,31 @@ sf_count_t CountFrames(SNDFILE* sf, int channels, sf_count_t limit) {
 // decoder, and finding its length decodes it whole (tens of milliseconds for a 32 s bed), so a
 // process that starts the game again (the tests, the benchmarks) would otherwise do both for every
 // clip each time.
-struct Found {
+struct ClipFacts {
     std::string problem;  // as ClipProblem says it
     sf_count_t frames = 0;
     int rate = 0;
 };
 
-class FoundClips {
+class KeptClipFacts {
 public:
-    std::optional<Found> Find(const InputFile::Stamp& stamp) {
+    std::optional<ClipFacts> Find(const InputFile::Stamp& stamp) {
         std::lock_guard lock(mutex_);
         auto it = found_.find(stamp);
-        return it == found_.end() ? std::nullopt : std::optional<Found>(it->second);
+        return it == found_.end() ? std::nullopt : std::optional<ClipFacts>(it->second);
     }
-    void Keep(InputFile::Stamp stamp, Found found) {
+    void Keep(InputFile::Stamp stamp, ClipFacts found) {
         std::lock_guard lock(mutex_);
         found_.insert_or_assign(std::move(stamp), std::move(found));
     }
-    static FoundClips& Shared() {
-        static FoundClips shared;
+    static KeptClipFacts& Shared() {
+        static KeptClipFacts shared;
         return shared;
     }
 
 private:
     std::mutex mutex_;
-    std::map<InputFile::Stamp, Found> found_;
+    std::map<InputFile::Stamp, ClipFacts> found_;
 };
 
 std::string Seconds(double s) {
@@ -174,7 +174,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
             continue;
         }
         std::optional<InputFile::Stamp> stamp = InputFile::SettledStamp(file);
-        std::optional<Found> found = stamp ? FoundClips::Shared().Find(*stamp) : std::nullopt;
+        std::optional<ClipFacts> found = stamp ? KeptClipFacts::Shared().Find(*stamp) : std::nullopt;
         if (!found) {
             SF_INFO info{};
             SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
@@ -189,7 +189,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
             if (ec) found->problem = "could not be read: " + ec.message();
             else found->problem = ClipProblem(sf, info, fileBytes, found->frames);
             sf_close(sf);
-            if (stamp && !ec) FoundClips::Shared().Keep(std::move(*stamp), *found);
+            if (stamp && !ec) KeptClipFacts::Shared().Keep(std::move(*stamp), *found);
         }
         if (!found->problem.empty()) {
             problems.push_back("audio file " + shown + " " + found->problem);
