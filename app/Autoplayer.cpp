@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "app/TraceWriter.h"
 #include "engine/scene/World.h"
@@ -63,8 +66,8 @@ double Toward(double from, double to, double step) {
 // Screens and the button a player takes on each, most pressing first. The winner screen ends the
 // run; the detours (settings, the enemies list) are left with the back key.
 struct Choice {
-    const char* screen;
-    const char* handler;
+    std::string_view screen;
+    std::string_view handler;
 };
 constexpr Choice kChoices[] = {
     {"PlayerDiedUI", "OnPressedRetry"},   {"LevelEndUI", "OnPressNextLevel"},
@@ -72,7 +75,21 @@ constexpr Choice kChoices[] = {
     {"CalibrationUI", "OnCalibrate_Pressed"}, {"ModeSelectUI", "Adventure_Pressed"},
     {"ModeSelectUI", "OnNewGame_Pressed"}, {"StartUI", "OnPlay_Pressed"},
 };
-constexpr const char* kDetours[] = {"SettingsUI", "EnemiesUI"};
+constexpr std::string_view kDetours[] = {"SettingsUI", "EnemiesUI"};
+constexpr std::string_view kOutcomes[] = {"LevelEndUI", "WinnerUI", "PlayerDiedUI"};
+// Screens on which play stops.
+constexpr std::string_view kStopsPlay[] = {"CalibrationUI", "PlayerDiedUI", "LevelEndUI", "WinnerUI"};
+
+// The screens whose buttons and words it acts on; of the others it needs only to know they are open.
+const std::vector<std::string_view>& ReadScreens() {
+    static const std::vector<std::string_view> read = [] {
+        std::vector<std::string_view> r = {"CalibrationUI", "GameTipUI"};
+        for (const Choice& c : kChoices)
+            if (std::find(r.begin(), r.end(), c.screen) == r.end()) r.push_back(c.screen);
+        return r;
+    }();
+    return read;
+}
 
 }  // namespace
 
@@ -136,7 +153,7 @@ void Autoplayer::Hear(const Sound& s) {
     Foe& foe = it->second;
     if (isNew) {
         foe.kind = kind;
-        foe.pos = *s.pos;
+        foe.Place(*s.pos);
         foe.heardAt = s.onset;
         if (human_) {
             foe.judgement = human_->DistanceJudgement();
@@ -165,7 +182,7 @@ void Autoplayer::Hear(const Sound& s) {
     } else if (role == "Vulnerable") {
         foe.open = true;
     }
-    foe.pos = *s.pos;
+    foe.Place(*s.pos);
     foe.heardAt = s.onset;
 }
 
@@ -195,11 +212,12 @@ void Autoplayer::Step() {
         }
     }
     // A person switches the wearable on before playing; in the front end its panel connects it.
+    // (Connecting a connected wearable does nothing, and asking whether it is makes a description.)
     if (blind_) {
-        if (!wearable_.ConnectedDevice() && heard_ == Heard::Calibration) wearable_.Connect();
+        if (heard_ == Heard::Calibration) wearable_.Connect();
         ListenToScreens(now);
     } else {
-        if (!wearable_.ConnectedDevice() && !wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
+        if (!wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
         if (now + 1e-9 >= nextLook_) {
             nextLook_ = now + kLookInterval;
             LookAtScreens(now);
@@ -216,7 +234,10 @@ void Autoplayer::Step() {
 }
 
 void Autoplayer::LookAtScreens(double now) {
-    screens_ = probe_.OpenScreens();
+    probe_.OpenScreens(screens_, ReadScreens());
+    playStopped_ = std::any_of(screens_.begin(), screens_.end(), [](const GameProbe::ScreenView& v) {
+        return std::find(std::begin(kStopsPlay), std::end(kStopsPlay), v.screen) != std::end(kStopsPlay);
+    });
     auto open = [this](std::string_view name) -> const GameProbe::ScreenView* {
         for (const auto& v : screens_)
             if (v.screen == name) return &v;
@@ -224,18 +245,19 @@ void Autoplayer::LookAtScreens(double now) {
     };
 
     // The tally, on each outcome screen's first sight.
-    for (const char* outcome : {"LevelEndUI", "WinnerUI", "PlayerDiedUI"}) {
+    for (std::size_t i = 0; i < std::size(kOutcomes); ++i) {
+        std::string_view outcome = kOutcomes[i];
         bool shown = open(outcome) != nullptr;
-        bool& was = seen_[outcome];
+        bool& was = seen_[i];
         if (shown && !was) {
             Forget();
-            if (std::string_view(outcome) == "PlayerDiedUI") {
+            if (outcome == "PlayerDiedUI") {
                 ++deaths_;
             } else {
                 ++levels_;
                 score_ += probe_.LevelScore();
             }
-            if (std::string_view(outcome) == "WinnerUI") {
+            if (outcome == "WinnerUI") {
                 won_ = true;
                 wonAt_ = now;
             }
@@ -284,7 +306,7 @@ void Autoplayer::LookAtScreens(double now) {
     }
 
     // A detour lies over the screen it was opened from: it is left first.
-    for (const char* detour : kDetours) {
+    for (std::string_view detour : kDetours) {
         if (!open(detour)) continue;
         std::string key = std::string(detour) + ".back";
         if (key != seenScreen_) {
@@ -301,13 +323,13 @@ void Autoplayer::LookAtScreens(double now) {
         if (!view || std::find(view->buttons.begin(), view->buttons.end(), c.handler) == view->buttons.end())
             continue;
         // A new game only the first time; after a level won, the adventure goes on from there.
-        if (std::string_view(c.handler) == "Adventure_Pressed" && levels_ == 0) continue;
-        std::string key = std::string(c.screen) + "." + c.handler;
+        if (c.handler == "Adventure_Pressed" && levels_ == 0) continue;
+        std::string key = std::string(c.screen) + "." + std::string(c.handler);
         if (key != seenScreen_) {
             seenScreen_ = key;
             seenAt_ = now;
         } else if (now >= seenAt_ + kReadTime) {
-            Press(c.screen, c.handler);
+            Press(std::string(c.screen), std::string(c.handler));
             seenScreen_.clear();
         }
         return;
@@ -343,14 +365,7 @@ void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
     tipActionAt_ = now + kTipRetry;
 }
 
-bool Autoplayer::Fighting() const {
-    if (blind_) return heard_ == Heard::Play;
-    for (const auto& v : screens_)
-        if (v.screen == "CalibrationUI" || v.screen == "PlayerDiedUI" || v.screen == "LevelEndUI" ||
-            v.screen == "WinnerUI")
-            return false;
-    return true;
-}
+bool Autoplayer::Fighting() const { return blind_ ? heard_ == Heard::Play : !playStopped_; }
 
 void Autoplayer::Fight(double now) {
     std::erase_if(foes_, [now](const auto& f) { return now > f.second.heardAt + kForgetAfter; });
@@ -364,7 +379,7 @@ void Autoplayer::Fight(double now) {
             nearest = d;
         }
     }
-    if (target && !(attempt_ && attempt_->answer == Answer::Duck)) targetYaw_ = Yaw(target->pos);
+    if (target && !(attempt_ && attempt_->answer == Answer::Duck)) targetYaw_ = target->yaw;
 
     if (attempt_ && now > attempt_->until) EndAnswer(false);
 
@@ -431,7 +446,7 @@ void Autoplayer::EndAnswer(bool answered) {
 }
 
 bool Autoplayer::Facing(const Foe& foe) const {
-    return std::abs(Wrap(Yaw(foe.pos) - yaw_)) < kFacing && std::abs(pitch_) < 5;
+    return std::abs(Wrap(foe.yaw - yaw_)) < kFacing && std::abs(pitch_) < 5;
 }
 
 bool Autoplayer::Closed(const Foe& foe) const {
@@ -535,7 +550,7 @@ bool Autoplayer::SettledOn(const Foe& foe) const {
 }
 
 double Autoplayer::HeardYaw(const Foe& foe) {
-    double yaw = Yaw(foe.pos);
+    double yaw = foe.yaw;
     return foe.mirrored ? Wrap(180.0 - yaw) : yaw;
 }
 

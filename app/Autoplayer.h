@@ -79,6 +79,11 @@ private:
     struct Foe {
         std::string kind;
         engine::Vector3 pos;
+        double yaw = 0;  // of pos, worked out as it is heard rather than each frame
+        void Place(engine::Vector3 p) {
+            pos = p;
+            yaw = Yaw(p);
+        }
         double heardAt = 0;
         engine::Vector3 velocity;
         bool moving = true;
@@ -173,6 +178,7 @@ private:
 
     // What is on screen, looked at a few times a second.
     std::vector<GameProbe::ScreenView> screens_;
+    bool playStopped_ = false;  // one of them stops play
     double nextLook_ = 0;
     std::string seenScreen_;  // the screen and button waited on
     double seenAt_ = 0;
@@ -196,7 +202,7 @@ private:
     double panelHeardAt_ = -1;
 
     // The tally.
-    std::map<std::string, bool> seen_;  // outcome screens open at the last look
+    bool seen_[3] = {};  // the outcome screens (level end, winner, death) open at the last look
     int levels_ = 0;
     int kills_ = 0;
     std::int64_t score_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,11 @@ public:
         std::vector<std::string> buttons;
         std::string text;
     };
-    // Every screen whose object is active, in the order they were made. For the built-in player.
-    virtual std::vector<ScreenView> OpenScreens() { return {}; }
+    // Every screen whose object is active, in the order they were made, into `views` (reused from the
+    // last look, as looking is done several times a second). Only the screens of a class that `read`
+    // names have their buttons and texts filled in: the built-in player only glances at the others,
+    // and reading the play screen's whole tree at every look cost more than the rest of its play.
+    virtual void OpenScreens(std::vector<ScreenView>& views, std::span<const std::string_view> /*read*/) { views.clear(); }
     // The score of the level being played, as the HUD shows it; for the built-in player's summary.
     virtual std::int32_t LevelScore() { return 0; }
 };

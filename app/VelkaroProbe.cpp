@@ -1,5 +1,6 @@
 #include "app/VelkaroProbe.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/GameBoot.h"
@@ -67,24 +68,25 @@ engine::Button* VelkaroProbe::FindButton(std::string_view screen, std::string_vi
 
 std::string VelkaroProbe::ModeName() { return std::string(ModeManager::ModeName(ModeManager::ModeType())); }
 
-std::vector<GameProbe::ScreenView> VelkaroProbe::OpenScreens() {
-    std::vector<ScreenView> views;
+void VelkaroProbe::OpenScreens(std::vector<ScreenView>& views, std::span<const std::string_view> read) {
     // The manager's stack holds every open screen, bottom first; a search of the whole scene costs
     // far more, and looking is done several times a second.
-    std::vector<MenuBase*> menus;
+    std::size_t count = 0;
+    auto add = [&](MenuBase* menu) {
+        if (count == views.size()) views.emplace_back();
+        ScreenView& view = views[count++];
+        view.screen = menu->ClassName();
+        view.buttons.clear();
+        view.text.clear();
+        if (std::find(read.begin(), read.end(), view.screen) != read.end()) Look(menu->Object(), view);
+    };
     if (MenuManager* manager = MenuManager::Instance.Get()) {
         for (const auto& item : manager->menuStack.Items())
-            if (MenuBase* menu = item.Get(); menu && menu->Object().ActiveInHierarchy()) menus.push_back(menu);
+            if (MenuBase* menu = item.Get(); menu && menu->Object().ActiveInHierarchy()) add(menu);
     } else {
-        menus = engine::World::Current().FindObjectsOfType<MenuBase>(false);
+        for (MenuBase* menu : engine::World::Current().FindObjectsOfType<MenuBase>(false)) add(menu);
     }
-    for (MenuBase* menu : menus) {
-        ScreenView view;
-        view.screen = menu->ClassName();
-        Look(menu->Object(), view);
-        views.push_back(std::move(view));
-    }
-    return views;
+    views.resize(count);
 }
 
 std::int32_t VelkaroProbe::LevelScore() {

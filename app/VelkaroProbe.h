@@ -12,7 +12,7 @@ public:
     engine::Button* FindButton(std::string_view screen, std::string_view handler) override;
     std::string ModeName() override;
     bool EnemyLive() override;
-    std::vector<ScreenView> OpenScreens() override;
+    void OpenScreens(std::vector<ScreenView>& views, std::span<const std::string_view> read) override;
     std::int32_t LevelScore() override;
 };
 

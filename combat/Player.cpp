@@ -1,6 +1,7 @@
 #include "combat/Player.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "combat/CombatRanges.h"
 #include "combat/Enemy.h"
@@ -88,10 +89,15 @@ void Player::BlockCheck() {
 }
 
 void Player::DuckCheck() {
-    float pitch = Object().GetTransform().EulerAngles().x;
-    pitch -= 360.0f * std::ceil(pitch / 360.0f);
-    if (pitch < 0.0f) pitch += 360.0f;
-    X = pitch;
+    const engine::Quaternion rotation = Object().GetTransform().Rotation();
+    if (!pitchOf_ || std::memcmp(&*pitchOf_, &rotation, sizeof rotation) != 0) {
+        float pitch = rotation.EulerPitch();
+        pitch -= 360.0f * std::ceil(pitch / 360.0f);
+        if (pitch < 0.0f) pitch += 360.0f;
+        pitchOf_ = rotation;
+        pitchRead_ = pitch;
+    }
+    X = pitchRead_;
     isLookingDown = IsLookingDownPitch(X);
     if (isLookingDown)
         currentLookDownTime += engine::Time::DeltaTime();

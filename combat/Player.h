@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "combat/Creature.h"
 #include "engine/scene/Event.h"
+#include "engine/Math.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -100,6 +102,10 @@ private:
     engine::Handle<Gauge> blockGauge_;
     engine::Handle<Gauge> duckGauge_;
     bool duplicate_ = false;
+    // The head's rotation the pitch was last worked out from, bit for bit, and that pitch (wrapped):
+    // most frames the head has not moved.
+    std::optional<engine::Quaternion> pitchOf_;
+    float pitchRead_ = 0.0f;
 };
 
 }  // namespace velkaro

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,18 @@ std::string NotAFile(mode_t mode) { return "it is " + Kind(mode) + ", not a file
 std::string TooLarge(std::uintmax_t maxBytes) { return "it is larger than " + Size(maxBytes); }
 
 }  // namespace
+
+std::optional<InputFile::Stamp> InputFile::SettledStamp(const std::filesystem::path& file) {
+    constexpr std::int64_t kGrain = 2'000'000'000;
+    auto nanoseconds = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    // The time first: a change made after it, even while the file is being read, has a later time.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || nanoseconds(st.st_ctim) > nanoseconds(now) - kGrain) return std::nullopt;
+    return Stamp{file.string(), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                 static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
 
 std::string InputFile::KindOf(const std::filesystem::path& file) {
     struct stat st {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,21 @@ public:
     static std::string Problem(const std::filesystem::path& file, std::uintmax_t maxBytes);
     // "a folder", "a FIFO", ... for an error line; empty for a regular file.
     static std::string KindOf(const std::filesystem::path& file);
+
+    // A file as it stands: where it is, which file it is, its size and its times. Its content
+    // changed, another file put in its place or its access changed all give another stamp, since the
+    // kernel sets a file's change time to the moment of any of these and no program can set it back.
+    struct Stamp {
+        std::string path;
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t bytes = 0, modified = 0, changed = 0;  // times in nanoseconds
+        auto operator<=>(const Stamp&) const = default;
+    };
+    // The stamp of a file that has stood unchanged a while, by which what was found in it may be
+    // kept for a later read; none for one changed lately, or not there. A file's times are kept only
+    // to the file system's grain (two seconds on some), so that two contents written within one grain
+    // can show the same stamp: only a stamp older than the grain tells them apart.
+    static std::optional<Stamp> SettledStamp(const std::filesystem::path& file);
 };
 
 }  // namespace engine

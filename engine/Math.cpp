@@ -111,36 +111,61 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
                       static_cast<float>(qw)}.Normalized();
 }
 
+namespace {
+
+// The pitch of a normalised rotation: of its two decompositions, the one with the smaller roll.
+// Straight up or down (`vertical`) yaw and roll turn about one axis; past vertical (`beyond`) the
+// forward and up axes read reversed. EulerAngles and EulerPitch both decide here, so that they agree.
+struct PitchDecision {
+    double radians;
+    bool vertical;
+    bool beyond;
+};
+
+template <bool kVerticalWanted>
+PitchDecision PitchOf(double qx, double qy, double qz, double qw) {
+    double fy = 2 * (qy * qz - qw * qx);
+    double uy = 1 - 2 * (qx * qx + qz * qz);
+    double pitch = std::asin(std::clamp(-fy, -1.0, 1.0));
+    // Upright, the pitch is the same whether or not the head points straight up or down.
+    if (!kVerticalWanted && uy >= 0) return {pitch, false, false};
+    if (std::cos(pitch) < 1e-6) return {pitch, true, false};
+    if (uy >= 0) return {pitch, false, false};
+    return {std::numbers::pi - pitch, false, true};
+}
+
+}  // namespace
+
 Vector3 Quaternion::EulerAngles() const {
     Quaternion q = Normalized();
     double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
     // The forward axis, and the y components of the up and right axes.
     double fx = 2 * (qx * qz + qw * qy);
-    double fy = 2 * (qy * qz - qw * qx);
     double fz = 1 - 2 * (qx * qx + qy * qy);
     double uy = 1 - 2 * (qx * qx + qz * qz);
     double ry = 2 * (qx * qy + qw * qz);
     double rx = 1 - 2 * (qy * qy + qz * qz);
     double rz = 2 * (qx * qz - qw * qy);
 
-    double sinX = std::clamp(-fy, -1.0, 1.0);
-    double pitch = std::asin(sinX);
-    double cosX = std::cos(pitch);
+    PitchDecision pitch = PitchOf<true>(qx, qy, qz, qw);
     double yaw, roll;
-    if (cosX < 1e-6) {
-        // Straight up or down: yaw and roll turn about the same axis; put it all in yaw.
+    if (pitch.vertical) {
+        // Put it all in yaw.
         roll = 0;
         yaw = std::atan2(-rz, rx);
-    } else if (uy >= 0) {
+    } else if (!pitch.beyond) {
         yaw = std::atan2(fx, fz);
         roll = std::atan2(ry, uy);
     } else {
-        // Past vertical: the decomposition with pitch beyond 90 keeps the roll small.
-        pitch = std::numbers::pi - pitch;
         yaw = std::atan2(-fx, -fz);
         roll = std::atan2(-ry, -uy);
     }
-    return {CleanDegrees(pitch * kRadToDeg), CleanDegrees(yaw * kRadToDeg), CleanDegrees(roll * kRadToDeg)};
+    return {CleanDegrees(pitch.radians * kRadToDeg), CleanDegrees(yaw * kRadToDeg), CleanDegrees(roll * kRadToDeg)};
+}
+
+float Quaternion::EulerPitch() const {
+    Quaternion q = Normalized();
+    return CleanDegrees(PitchOf<false>(q.x, q.y, q.z, q.w).radians * kRadToDeg);
 }
 
 }  // namespace engine

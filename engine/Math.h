@@ -73,6 +73,8 @@ struct Quaternion {
     // the smaller roll is returned, so a head bent forward past straight down reads as a pitch above 90
     // rather than as a turn round with a roll of 180.
     Vector3 EulerAngles() const;
+    // EulerAngles().x to the bit, without the yaw and the roll: for a pitch read every frame.
+    float EulerPitch() const;
     Quaternion Normalized() const;
 };
 

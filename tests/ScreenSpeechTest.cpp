@@ -189,9 +189,9 @@ public:
         ++looks;
         return VelkaroProbe::FindButton(screen, handler);
     }
-    std::vector<ScreenView> OpenScreens() override {
+    void OpenScreens(std::vector<ScreenView>& views, std::span<const std::string_view> read) override {
         ++looks;
-        return VelkaroProbe::OpenScreens();
+        VelkaroProbe::OpenScreens(views, read);
     }
     std::int32_t LevelScore() override {
         ++looks;

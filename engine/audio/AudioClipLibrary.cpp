@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
-#include <tuple>
 #include <system_error>
 
 #include <sndfile.h>
@@ -75,37 +75,36 @@ sf_count_t CountFrames(SNDFILE* sf, int channels, sf_count_t limit) {
     return total;
 }
 
-// What a compressed file was found to hold, by the file as it stood: decoding a 32 s bed takes tens
-// of milliseconds, and a process that starts the game again (the tests, the benchmarks) would
-// otherwise decode every bed each time. A file changed since has another size or time and is
-// decoded again.
-struct DecodedKey {
-    std::string path;
-    std::uintmax_t bytes;
-    std::filesystem::file_time_type written;
-    sf_count_t claimed;
-    int rate;
-    int channels;
-    bool operator<(const DecodedKey& o) const {
-        return std::tie(path, bytes, written, claimed, rate, channels) <
-               std::tie(o.path, o.bytes, o.written, o.claimed, o.rate, o.channels);
-    }
+// What a clip's file was found to hold, by the file as it stood: opening an Ogg file sets up its
+// decoder, and finding its length decodes it whole (tens of milliseconds for a 32 s bed), so a
+// process that starts the game again (the tests, the benchmarks) would otherwise do both for every
+// clip each time.
+struct ClipFacts {
+    std::string problem;  // as ClipProblem says it
+    sf_count_t frames = 0;
+    int rate = 0;
 };
 
-sf_count_t CountFramesOnce(SNDFILE* sf, const SF_INFO& info, const DecodedKey* key, sf_count_t limit) {
-    static std::mutex mutex;
-    static std::map<DecodedKey, sf_count_t> decoded;
-    if (key) {
-        std::lock_guard lock(mutex);
-        if (auto it = decoded.find(*key); it != decoded.end()) return it->second;
+class KeptClipFacts {
+public:
+    std::optional<ClipFacts> Find(const InputFile::Stamp& stamp) {
+        std::lock_guard lock(mutex_);
+        auto it = found_.find(stamp);
+        return it == found_.end() ? std::nullopt : std::optional<ClipFacts>(it->second);
     }
-    sf_count_t frames = CountFrames(sf, info.channels, limit);
-    if (key) {
-        std::lock_guard lock(mutex);
-        decoded.emplace(*key, frames);
+    void Keep(InputFile::Stamp stamp, ClipFacts found) {
+        std::lock_guard lock(mutex_);
+        found_.insert_or_assign(std::move(stamp), std::move(found));
     }
-    return frames;
-}
+    static KeptClipFacts& Shared() {
+        static KeptClipFacts shared;
+        return shared;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<InputFile::Stamp, ClipFacts> found_;
+};
 
 std::string Seconds(double s) {
     std::ostringstream out;
@@ -114,9 +113,7 @@ std::string Seconds(double s) {
 }
 
 // Why the clip's file can't be played, or empty; `frames` becomes the frames it really holds.
-// `key` names the file as it stands, when its time could be read.
-std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileBytes, const DecodedKey* key,
-                        sf_count_t& frames) {
+std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileBytes, sf_count_t& frames) {
     using L = AudioClipLibrary;
     if (info.samplerate < L::kMinSampleRate || info.samplerate > L::kMaxSampleRate)
         return "has a sample rate of " + std::to_string(info.samplerate) + " Hz; a clip's must be from " +
@@ -136,7 +133,7 @@ std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileByt
         frames = info.frames;
         return "";
     }
-    frames = CountFramesOnce(sf, info, key, limit + 1);
+    frames = CountFrames(sf, info.channels, limit + 1);
     if (frames > limit) return "lasts more than " + Seconds(L::kMaxClipSeconds) + ", the longest a clip may last";
     // A compressed file's header (an Ogg file's last page) may claim any length; the sound decides.
     if (std::abs(static_cast<double>(frames - info.frames)) > rate / 10)
@@ -176,27 +173,26 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
             Log::Error(problems.back());
             continue;
         }
-        SF_INFO info{};
-        SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
-        if (!sf) {
-            problems.push_back("audio file " + shown + " could not be read: " + sf_strerror(nullptr));
-            Log::Error(problems.back());
-            continue;
+        std::optional<InputFile::Stamp> stamp = InputFile::SettledStamp(file);
+        std::optional<ClipFacts> found = stamp ? KeptClipFacts::Shared().Find(*stamp) : std::nullopt;
+        if (!found) {
+            SF_INFO info{};
+            SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
+            if (!sf) {
+                problems.push_back("audio file " + shown + " could not be read: " + sf_strerror(nullptr));
+                Log::Error(problems.back());
+                continue;
+            }
+            found.emplace();
+            found->rate = info.samplerate;
+            std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
+            if (ec) found->problem = "could not be read: " + ec.message();
+            else found->problem = ClipProblem(sf, info, fileBytes, found->frames);
+            sf_close(sf);
+            if (stamp && !ec) KeptClipFacts::Shared().Keep(std::move(*stamp), *found);
         }
-        sf_count_t frames = 0;
-        std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
-        std::string problem;
-        if (ec) {
-            problem = "could not be read: " + ec.message();
-        } else {
-            std::error_code timeError;
-            DecodedKey key{file.string(), fileBytes, std::filesystem::last_write_time(file, timeError), info.frames,
-                           info.samplerate, info.channels};
-            problem = ClipProblem(sf, info, fileBytes, timeError ? nullptr : &key, frames);
-        }
-        sf_close(sf);
-        if (!problem.empty()) {
-            problems.push_back("audio file " + shown + " " + problem);
+        if (!found->problem.empty()) {
+            problems.push_back("audio file " + shown + " " + found->problem);
             Log::Error(problems.back());
             continue;
         }
@@ -208,7 +204,7 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
         }
         AudioClip clip;
         clip.name = name;
-        clip.length = static_cast<float>(static_cast<double>(frames) / info.samplerate);
+        clip.length = static_cast<float>(static_cast<double>(found->frames) / found->rate);
         clip.path = file.generic_string();
         clips_[name] = std::move(clip);
     }

@@ -1,10 +1,12 @@
 #include "engine/data/ResourceLibrary.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/InputFile.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
@@ -20,6 +22,28 @@ using json = nlohmann::json;
 using datafile::Joined;
 using datafile::Quote;
 using datafile::ReadJson;
+
+namespace {
+
+// A template's file as parsed, by the file as it stood: a game started again in the same process
+// (the tests, the benchmarks) reads the same unchanged files, and parsing is most of the reading.
+std::optional<json> ReadTemplateFile(const fs::path& file, const std::string& display, std::string& problem) {
+    static std::mutex mutex;
+    static std::map<InputFile::Stamp, json> parsed;
+    std::optional<InputFile::Stamp> stamp = InputFile::SettledStamp(file);
+    if (stamp) {
+        std::lock_guard lock(mutex);
+        if (auto it = parsed.find(*stamp); it != parsed.end()) return it->second;
+    }
+    std::optional<json> root = ReadJson(file, display, problem);
+    if (root && stamp) {
+        std::lock_guard lock(mutex);
+        parsed.insert_or_assign(std::move(*stamp), *root);
+    }
+    return root;
+}
+
+}  // namespace
 
 ResourceLibrary::ResourceLibrary(fs::path assetsFolder) : assets_(std::move(assetsFolder)) {}
 
@@ -49,7 +73,7 @@ const Template* ResourceLibrary::Load(std::string_view resourcePath) {
 
     std::vector<std::string> problems;
     std::string problem;
-    std::optional<json> root = ReadJson(assets_ / relative, display, problem);
+    std::optional<json> root = ReadTemplateFile(assets_ / relative, display, problem);
     if (!root) {
         problems.push_back(problem);
     } else if (!root->is_object()) {

@@ -432,6 +432,19 @@ TEST_F(AudioClipLibraryTest, ACompressedClipIsAsLongAsTheSoundItHolds) {
     EXPECT_NEAR(static_cast<double>(samples->Frames()), 22050.0, 2205.0);
 }
 
+// What was found in a file is kept only by a stamp that cannot stand for two contents: one just
+// written could be written again within its time's grain, and has none.
+TEST_F(AudioClipLibraryTest, OnlyAFileThatHasStoodAWhileHasASettledStamp) {
+    WriteWave(folder / "Fresh.wav", 8000, 8000);
+    EXPECT_FALSE(InputFile::SettledStamp(folder / "Fresh.wav"));
+    EXPECT_FALSE(InputFile::SettledStamp(folder / "Absent.wav"));
+    // The checkout's own files (the tests run in it) stood long before the build.
+    auto readme = InputFile::SettledStamp("README.md"), lists = InputFile::SettledStamp("CMakeLists.txt");
+    ASSERT_TRUE(readme && lists);
+    EXPECT_EQ(readme, InputFile::SettledStamp("README.md"));
+    EXPECT_NE(readme, lists);
+}
+
 TEST_F(AudioClipLibraryTest, AMissingFolderIsAnError) {
     AudioClipLibrary library;
     LogCapture log;
