@@ -3,9 +3,7 @@
 // the server's wake of the frame loop, the frame that reads it as the sword's motion, to the first
 // mixed sample of the swing's sound, heard through the speaker's queue. Each swing comes at its
 // own phase of the frame, after a rest.
-#include <algorithm>
 #include <filesystem>
-#include <numeric>
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +11,6 @@
 #include "engine/phone/PhoneWearable.h"
 #include "engine/phone/tests/PhoneClient.h"
 #include "engine/sdl/bench/EndToEndRig.h"
-#include "engine/sdl/SdlWindow.h"
 
 using namespace engine;
 using namespace engine::bench;
@@ -21,21 +18,11 @@ using namespace engine::bench;
 namespace {
 
 constexpr double kGoalMs = 25;
-constexpr int kSwings = 60;
-constexpr double kRunSeconds = kSwings * 0.16 + 0.5;
-
-std::chrono::microseconds Rest(int i) { return std::chrono::milliseconds(100) + std::chrono::microseconds(i * 7919 % 20000); }
 
 void PhoneSwingToSound(benchmark::State& state) {
     for (auto _ : state) {
-        OpenAlOptions o;
-        o.periodFrames = static_cast<int>(state.range(0));
-        std::unique_ptr<EndToEndRig> made;
-        try {
-            made = std::make_unique<EndToEndRig>(o);
-        } catch (const SdlError& e) {
-            return state.SkipWithError(e.what());
-        }
+        std::unique_ptr<EndToEndRig> made = MakeRig(state);
+        if (!made) return;
         EndToEndRig& rig = *made;
         auto server = std::make_unique<PhoneServer>();
         PhoneServer::Settings s;
@@ -57,7 +44,7 @@ void PhoneSwingToSound(benchmark::State& state) {
         if (!client.Open("/socket?k=" + token + "&role=sword")) return state.SkipWithError("the socket was refused");
         std::vector<WallClock::time_point> sent;
         rig.Run(kRunSeconds, [&] {
-            for (int i = 0; i < kSwings; ++i) {
+            for (int i = 0; i < kEvents; ++i) {
                 client.Send(R"({"motion":[0,-1,0]})");
                 std::this_thread::sleep_for(Rest(i));
                 sent.push_back(WallClock::now());
@@ -65,19 +52,7 @@ void PhoneSwingToSound(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
             }
         });
-        std::vector<double> ms = Latencies(rig, sent, [&rig](long n) {
-            return std::abs(rig.Sample(n, 0)) > 1e-6f || std::abs(rig.Sample(n, 1)) > 1e-6f;
-        });
-        if (ms.size() < kSwings) return state.SkipWithError("a swing was never heard");
-        std::sort(ms.begin(), ms.end());
-        state.counters["worst_ms"] = ms.back();
-        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-        state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-        state.counters["best_ms"] = ms.front();
-        state.counters["goal_ms"] = kGoalMs;
-        state.counters["within_goal"] = ms.back() < kGoalMs ? 1 : 0;
-        state.counters["underruns"] = static_cast<double>(rig.Underruns());
-        state.counters["frames_per_s"] = rig.FramesPerSecond();
+        Report(state, rig, Latencies(rig, sent, [&rig](long n) { return Sounding(rig, n); }), kGoalMs);
     }
 }
 

@@ -4,10 +4,7 @@
 //
 // A turn is heard as the first sample of the enemy's steady tone that differs from the tone one
 // period before; a cut as the first sample of the swing's sound.
-#include <algorithm>
 #include <array>
-#include <cstring>
-#include <numeric>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/sdl/bench/EndToEndRig.h"
-#include "engine/sdl/SdlWindow.h"
 #include "engine/tracker/HeadTrackerWearable.h"
 
 using namespace engine;
@@ -26,31 +22,6 @@ using namespace engine::bench;
 namespace {
 
 constexpr double kGoalMs = 20;
-constexpr int kEvents = 60;
-
-// Between events: a rest, and a phase that walks over a frame and more.
-std::chrono::microseconds Rest(int i) { return std::chrono::milliseconds(100) + std::chrono::microseconds(i * 7919 % 20000); }
-// Long enough for every event, with time to hear the last.
-constexpr double kRunSeconds = kEvents * 0.16 + 0.5;
-
-void Report(benchmark::State& state, const EndToEndRig& rig, std::vector<double> ms) {
-    if (ms.size() < kEvents) return state.SkipWithError("an event was never heard");
-    std::sort(ms.begin(), ms.end());
-    state.counters["worst_ms"] = ms.back();
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    state.counters["best_ms"] = ms.front();
-    state.counters["goal_ms"] = kGoalMs;
-    state.counters["within_goal"] = ms.back() < kGoalMs ? 1 : 0;
-    state.counters["underruns"] = static_cast<double>(rig.Underruns());
-    state.counters["frames_per_s"] = rig.FramesPerSecond();
-}
-
-OpenAlOptions OptionsOf(const benchmark::State& state) {
-    OpenAlOptions o;
-    o.periodFrames = static_cast<int>(state.range(0));
-    return o;
-}
 
 class DatagramSender {
 public:
@@ -73,12 +44,8 @@ private:
 
 void HeadTrackerToEar(benchmark::State& state) {
     for (auto _ : state) {
-        std::unique_ptr<EndToEndRig> made;
-        try {
-            made = std::make_unique<EndToEndRig>(OptionsOf(state));
-        } catch (const SdlError& e) {
-            return state.SkipWithError(e.what());
-        }
+        std::unique_ptr<EndToEndRig> made = MakeRig(state);
+        if (!made) return;
         EndToEndRig& rig = *made;
         auto tracker = std::make_unique<HeadTrackerWearable>("127.0.0.1", 0);
         if (!tracker->Listening()) return state.SkipWithError(tracker->ListenError().c_str());
@@ -97,22 +64,22 @@ void HeadTrackerToEar(benchmark::State& state) {
                 sender.SendYaw(i % 2 ? 0 : 90);
             }
         });
-        Report(state, rig, Latencies(rig, sent, [&rig](long n) {
-                   for (int c = 0; c < 2; ++c)
-                       if (std::abs(rig.Sample(n, c) - rig.Sample(n - EndToEndRig::kTonePeriod, c)) > 1e-4f) return true;
-                   return false;
-               }));
+        Report(state, rig,
+               Latencies(rig, sent,
+                         [&rig](long n) {
+                             for (int c = 0; c < 2; ++c)
+                                 if (std::abs(rig.Sample(n, c) - rig.Sample(n - EndToEndRig::kTonePeriod, c)) > 1e-4f)
+                                     return true;
+                             return false;
+                         }),
+               kGoalMs);
     }
 }
 
 void KeyToSound(benchmark::State& state) {
     for (auto _ : state) {
-        std::unique_ptr<EndToEndRig> made;
-        try {
-            made = std::make_unique<EndToEndRig>(OptionsOf(state));
-        } catch (const SdlError& e) {
-            return state.SkipWithError(e.what());
-        }
+        std::unique_ptr<EndToEndRig> made = MakeRig(state);
+        if (!made) return;
         EndToEndRig& rig = *made;
         std::vector<WallClock::time_point> sent;
         auto key = [](Uint32 type) {
@@ -131,9 +98,7 @@ void KeyToSound(benchmark::State& state) {
                 key(SDL_KEYUP);
             }
         });
-        Report(state, rig, Latencies(rig, sent, [&rig](long n) {
-                   return std::abs(rig.Sample(n, 0)) > 1e-6f || std::abs(rig.Sample(n, 1)) > 1e-6f;
-               }));
+        Report(state, rig, Latencies(rig, sent, [&rig](long n) { return Sounding(rig, n); }), kGoalMs);
     }
 }
 

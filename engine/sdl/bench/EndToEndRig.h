@@ -10,6 +10,7 @@
 // time heard is its update's due time, plus the queue, plus its place in the update.
 
 #include <algorithm>
+#include <numeric>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "engine/sdl/SdlWindow.h"
 #include "engine/tests/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -198,6 +201,47 @@ private:
     long frames_ = 0;
     double seconds_ = 1;
 };
+
+// The events a run sends; between them a rest, and a phase that walks over a frame and more.
+constexpr int kEvents = 60;
+inline std::chrono::microseconds Rest(int i) {
+    return std::chrono::milliseconds(100) + std::chrono::microseconds(i * 7919 % 20000);
+}
+// Long enough for every event and its key's release, with time to hear the last.
+constexpr double kRunSeconds = kEvents * 0.16 + 0.5;
+
+// A rig mixing updates of the benchmark's first argument in frames; none, the benchmark skipped,
+// when SDL cannot open even its dummy display.
+inline std::unique_ptr<EndToEndRig> MakeRig(benchmark::State& state) {
+    OpenAlOptions o;
+    o.periodFrames = static_cast<int>(state.range(0));
+    try {
+        return std::make_unique<EndToEndRig>(o);
+    } catch (const SdlError& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
+// Whether the mixed frame `n` holds sound: a swing heard, after silence.
+inline bool Sounding(const EndToEndRig& rig, long n) {
+    return std::abs(rig.Sample(n, 0)) > 1e-6f || std::abs(rig.Sample(n, 1)) > 1e-6f;
+}
+
+// The latencies' worst, 90th percentile, mean and best against the goal, with the speaker's
+// underruns; the benchmark is skipped when an event was never heard.
+inline void Report(benchmark::State& state, const EndToEndRig& rig, std::vector<double> ms, double goalMs) {
+    if (ms.size() < kEvents) return state.SkipWithError("an event was never heard");
+    std::sort(ms.begin(), ms.end());
+    state.counters["worst_ms"] = ms.back();
+    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    state.counters["best_ms"] = ms.front();
+    state.counters["goal_ms"] = goalMs;
+    state.counters["within_goal"] = ms.back() < goalMs ? 1 : 0;
+    state.counters["underruns"] = static_cast<double>(rig.Underruns());
+    state.counters["frames_per_s"] = rig.FramesPerSecond();
+}
 
 // Input to ear for each event sent: the wall-clock time from `sent[i]` to the first frame heard
 // that `differs`, in milliseconds.
