@@ -13,11 +13,13 @@ void RulesUI::Describe(engine::Fields<RulesUI>& f) {
 
 void RulesUI::OnContinue_Pressed() {
     Close();
+    if (reviewOnly) return;
     CalibrationUI::Open();
 }
 
 void RulesUI::OnBackPressed() {
     Close();
+    if (reviewOnly) return;
     ModeSelectUI::Open();
 }
 

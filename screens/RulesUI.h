@@ -9,6 +9,9 @@ namespace velkaro {
 // scene; the main mode stays current.
 class RulesUI : public Menu<RulesUI> {
 public:
+    // Opened again from the pause screen: continue and back both only return to it.
+    bool reviewOnly = false;
+
     void OnContinue_Pressed();
 
     void OnBackPressed() override;
