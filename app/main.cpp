@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessRunner.h"
+#include "runner/GameHost.h"
+#include "runner/HeadlessOptions.h"
+#include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
 
 #ifdef VELKARO_WITH_SDL
@@ -37,7 +37,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include "app/GameBoot.h"
-#include "app/PhoneTexts.h"
+#include "runner/PhoneTexts.h"
 #include "engine/InputFile.h"
 #include "engine/phone/PhoneServer.h"
 #include "engine/phone/PhoneWearable.h"

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <unistd.h>
 
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 #include "app/RequiredContent.h"
 #include "app/VelkaroProbe.h"
 #include "engine/scene/World.h"
