@@ -211,9 +211,40 @@ bool ScreenReader::LessonLinePlaying() {
             continue;
         if (!source->IsPlaying()) continue;
         lineSeenAt_ = GetWorld().UnscaledTime();
+        if (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != clip) {
+            lastLine_ = const_cast<engine::AudioSource*>(source);
+            lastLineClip_ = clip;
+            lineBegunAt_ = lineSeenAt_;
+        }
+        lineWasPlaying_ = true;
         return true;
     }
+    lineWasPlaying_ = false;
     return false;
+}
+
+void ScreenReader::Announced(const std::string& text) {
+    if (text.empty()) return;
+    lastAnnouncement_ = text;
+    announcedAt_ = GetWorld().UnscaledTime();
+}
+
+std::optional<engine::KeyCode> ScreenReader::RepeatKey() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        if (it->overlay || !Shown(*it)) continue;
+        if (const ScreenTexts::Screen* entry = Entry(*it); entry && entry->repeat) return entry->repeat;
+    }
+    return Texts().Repeat();
+}
+
+void ScreenReader::Repeat() {
+    engine::AudioSource* line = lastLine_.Get();
+    if (line && line->Clip() == lastLineClip_ && lineBegunAt_ >= announcedAt_) {
+        // The line from its start, as the lesson said it; its wait is the lesson's own.
+        line->Play();
+        return;
+    }
+    if (!lastAnnouncement_.empty()) Say(lastAnnouncement_, true);
 }
 
 bool ScreenReader::Quiet() {
@@ -316,7 +347,10 @@ void ScreenReader::Update() {
 
     if (bool panel = engine::ConnectionPanel::Shown(); panel != panelShown_) {
         panelShown_ = panel;
-        if (panel) Say(texts.Line("ConnectionPanel"), true);
+        if (panel) {
+            Say(texts.Line("ConnectionPanel"), true);
+            Announced(texts.Line("ConnectionPanel"));
+        }
     }
 
     // Changes first: a screen opening in the same frame (the death screen as the last heart goes)
@@ -340,6 +374,7 @@ void ScreenReader::Update() {
             o.watched[i].swap(scratch_);
             if (!say) continue;
             std::string text = ScreenTexts::Fill(w.say, object, finder);
+            Announced(text);
             if (w.hold)
                 SayWhenQuiet(text, true, &w);
             else
@@ -360,6 +395,7 @@ void ScreenReader::Update() {
         const ScreenTexts::Screen* entry = Entry(o);
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
+        Announced(words);
         if (entry && entry->hold)
             SayYielding({std::move(words), first && entry->interrupt, nullptr}, LessonLinePlaying());
         else
@@ -419,8 +455,14 @@ void ScreenReader::Update() {
     else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
         Press();
     SayPressed();
+    // A line is known by its start, so it is looked for every frame.
+    LessonLinePlaying();
+    if (std::optional<KeyCode> repeat = RepeatKey(); repeat && platform.KeyDown(*repeat)) Repeat();
 
-    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) Say(std::exchange(prelude_, {}), true);
+    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) {
+        Announced(prelude_);
+        Say(std::exchange(prelude_, {}), true);
+    }
 
     YieldToLesson();
     if (!held_.empty() && Quiet()) {

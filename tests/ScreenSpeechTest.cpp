@@ -182,6 +182,34 @@ TEST(PauseScreen, EscapeHoldsTheRoundStillUntilResumeCountsIn) {
     EXPECT_LT(left[2], left[1]) << "two seconds after the count-in";
 }
 
+// Enter skips the splash and the lesson line being said (the lesson goes straight on to what came
+// after it); the repeat key says the line again from its start, or the prompt's words after it.
+TEST(SkipAndRepeat, EnterSkipsTheSplashAndALineAndTheRepeatKeySaysTheLastAgain) {
+    Script script = Script::Load("tests/scripts/skip.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    double startOpened = -1, promptOpened = -1, lineStopped = -1;
+    std::vector<double> linePlays;
+    int prompts = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        const std::string ev = j.at("ev");
+        const double t = j.at("t");
+        if (ev == "menu" && j.at("op") == "open" && j.at("menu") == "StartUI" && startOpened < 0) startOpened = t;
+        if (ev == "menu" && j.at("op") == "open" && j.at("menu") == "ContinueUI" && promptOpened < 0) promptOpened = t;
+        if (ev == "audio" && j.at("clip") == "Lesson1Line0") (j.at("op") == "play" ? linePlays.push_back(t) : void(lineStopped = t));
+        if (ev == "speech" && j.at("text") == "Press Enter to continue.") ++prompts;
+    }
+    EXPECT_NEAR(startOpened, 0.5, 0.02) << "the splash holds 4 s unskipped";
+    ASSERT_EQ(linePlays.size(), 2u) << "said, then said again";
+    EXPECT_NEAR(linePlays[1] - linePlays[0], 1, 0.02);
+    EXPECT_NEAR(lineStopped, linePlays[1] + 1, 0.02) << "skipped a second into the line said again";
+    EXPECT_EQ(promptOpened, lineStopped) << "the lesson goes on at once";
+    EXPECT_EQ(prompts, 2);
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");
