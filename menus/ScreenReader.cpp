@@ -251,12 +251,14 @@ bool ScreenReader::Quiet() {
     return !LessonLinePlaying() && GetWorld().UnscaledTime() - lineSeenAt_ >= Texts().AfterLine();
 }
 
-void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source) {
+void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source,
+                                engine::GameObject* screen) {
     if (text.empty()) return;
-    if (held_.empty() && Quiet()) return SayYielding({text, interrupt, source}, false);
+    Held held{text, interrupt, source, screen, screen != nullptr};
+    if (held_.empty() && Quiet()) return SayYielding(std::move(held), false);
     // A countdown held through a lesson line is said once, at its latest value.
     if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-    held_.push_back({text, interrupt, source});
+    held_.push_back(std::move(held));
 }
 
 const engine::GameObject* ScreenReader::OpenScreen(std::string_view className) const {
@@ -376,12 +378,12 @@ void ScreenReader::Update() {
             std::string text = ScreenTexts::Fill(w.say, object, finder);
             Announced(text);
             if (w.hold)
-                SayWhenQuiet(text, true, &w);
+                SayWhenQuiet(text, true, &w, o.object.Get());
             else
                 Say(text, true);
         }
         for (const auto& [key, said] : o.keys)
-            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true);
+            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true, nullptr, o.object.Get());
     }
 
     // A screen speaks once it has had its first frame, so that the values it
@@ -397,7 +399,7 @@ void ScreenReader::Update() {
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
         Announced(words);
         if (entry && entry->hold)
-            SayYielding({std::move(words), first && entry->interrupt, nullptr}, LessonLinePlaying());
+            SayYielding({std::move(words), first && entry->interrupt, nullptr, o.object, true}, LessonLinePlaying());
         else
             Say(words, first && (!entry || entry->interrupt));
         first = false;
@@ -465,6 +467,11 @@ void ScreenReader::Update() {
     }
 
     YieldToLesson();
+    // What a screen held for a line is not said once the screen has gone (play left for the menus).
+    std::erase_if(held_, [](const Held& h) {
+        const engine::GameObject* screen = h.screen.Get();
+        return h.ofScreen && (!screen || screen->PendingDestroy() || !screen->ActiveInHierarchy());
+    });
     if (!held_.empty() && Quiet()) {
         std::vector<Held> due;
         due.swap(held_);

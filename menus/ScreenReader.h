@@ -77,6 +77,9 @@ private:
         std::string text;
         bool interrupt = false;
         const void* source = nullptr;  // a watched value: only its latest is kept
+        // The screen that said it, when one did: gone, what it held goes unsaid.
+        engine::Handle<engine::GameObject> screen;
+        bool ofScreen = false;
     };
 
     void OnScreenOpened(MenuBase* screen);
@@ -93,7 +96,8 @@ private:
     // again once the line has ended.
     void SayYielding(Held said, bool lessonPlaying);
     // Says it now (yielding), or once no lesson line plays.
-    void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr);
+    void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr,
+                      engine::GameObject* screen = nullptr);
     // What a screen or a moment announced: the repeat key says it again.
     void Announced(const std::string& text);
     void Repeat();

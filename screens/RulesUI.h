@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/data/FieldsFwd.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "menus/Menu.h"
 
 namespace velkaro {
@@ -13,6 +15,12 @@ public:
     bool reviewOnly = false;
 
     void OnContinue_Pressed();
+    // Once a calibration has completed in the run, Continue keeps its front and C calibrates again.
+    bool ShortcutOffered() const;
+    engine::Handle<engine::GameObject> shortcutObj;
+
+    void Start() override;
+    void Update() override;
 
     void OnBackPressed() override;
 

@@ -287,6 +287,8 @@ TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHas) {
         EXPECT_EQ(TextOf(CalibrationUI::Instance->calibrationText), c.drawSword);
         CalibrationUI::Close();
         Mode().calibrated = false;
+        // Each scheme's screens as a first calibration meets them, with no shortcut offered.
+        GameManager::Instance->hasCalibrated = false;
         GameTipUI::Open();
         GameTipUI::Instance->SetGameTip("Tap and hold\nscreen to block!");
         EXPECT_EQ(TextOf(GameTipUI::Instance->onScreenTip), c.blockTip);

@@ -210,6 +210,30 @@ TEST(SkipAndRepeat, EnterSkipsTheSplashAndALineAndTheRepeatKeySaysTheLastAgain) 
     EXPECT_EQ(prompts, 2);
 }
 
+// A round left from the pause screen with the keys asks first, and takes none of the play screen's
+// words along; the next game's rules and calibration then keep the run's calibration on Enter.
+TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
+    Script script = Script::Load("tests/scripts/shortcut.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<Record> records = Records(trace);
+    bool inPlay = false, left = false;
+    double calibrationOpened = -1, kept = -1;
+    for (const Record& r : records) {
+        if (r.ev == "menu" && r.menu == "BattleUI") {
+            left = left || (inPlay && r.op == "close");
+            inPlay = r.op == "open";
+        }
+        if (r.ev == "speech" && !inPlay && left)
+            EXPECT_FALSE(r.text.starts_with("Adventure.")) << "the play screen's words after it closed, at " << r.t;
+        if (r.ev == "menu" && r.menu == "CalibrationUI" && r.op == "open") calibrationOpened = r.t;
+        if (r.ev == "speech" && r.text.find("Calibration complete") != std::string::npos) kept = r.t - calibrationOpened;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_LT(kept, 0.1) << "the second calibration is the first one kept";
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");
