@@ -191,8 +191,24 @@ void ScreenReader::YieldToLesson() {
 }
 
 bool ScreenReader::LessonLinePlaying() {
+    if (!PlayingLine()) return false;
+    lineSeenAt_ = GetWorld().UnscaledTime();
+    return true;
+}
+
+void ScreenReader::TrackLine() {
+    const engine::AudioSource* source = PlayingLine();
+    if (source && (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != source->Clip())) {
+        lastLine_ = const_cast<engine::AudioSource*>(source);
+        lastLineClip_ = source->Clip();
+        lineBegunAt_ = GetWorld().UnscaledTime();
+    }
+    lineWasPlaying_ = source != nullptr;
+}
+
+const engine::AudioSource* ScreenReader::PlayingLine() {
     const auto& quiet = Texts().QuietFor();
-    if (quiet.empty()) return false;
+    if (quiet.empty()) return nullptr;
     const engine::World& world = GetWorld();
     // Every object made counts as a tag change; one destroyed changes the count.
     if (world.TagChanges() != sourcesAt_.first || world.ObjectCount() != sourcesAt_.second) {
@@ -210,17 +226,9 @@ bool ScreenReader::LessonLinePlaying() {
             }))
             continue;
         if (!source->IsPlaying()) continue;
-        lineSeenAt_ = GetWorld().UnscaledTime();
-        if (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != clip) {
-            lastLine_ = const_cast<engine::AudioSource*>(source);
-            lastLineClip_ = clip;
-            lineBegunAt_ = lineSeenAt_;
-        }
-        lineWasPlaying_ = true;
-        return true;
+        return source;
     }
-    lineWasPlaying_ = false;
-    return false;
+    return nullptr;
 }
 
 void ScreenReader::Announced(const std::string& text) {
@@ -458,7 +466,7 @@ void ScreenReader::Update() {
         Press();
     SayPressed();
     // A line is known by its start, so it is looked for every frame.
-    LessonLinePlaying();
+    TrackLine();
     if (std::optional<KeyCode> repeat = RepeatKey(); repeat && platform.KeyDown(*repeat)) Repeat();
 
     if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) {

@@ -106,6 +106,10 @@ private:
     // A yielding text being said when a lesson line begins is cut off and held.
     void YieldToLesson();
     bool LessonLinePlaying();
+    // The lesson line playing now, if any.
+    const engine::AudioSource* PlayingLine();
+    // Notes when a line begins, for the repeat key.
+    void TrackLine();
     // No lesson line plays, nor has one for the texts' AfterLine.
     bool Quiet();
     // The top screen the focus keys work, found again only when the hierarchy, the open screens or
