@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
+#include "menus/Adjustable.h"
 #include "menus/MenuBase.h"
 #include "menus/ScreenTexts.h"
 
@@ -458,7 +459,10 @@ void ScreenReader::Update() {
         }
     }
 
-    if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
+    Adjustable* adjustable = FocusedAdjustable();
+    if (adjustable && AnyKeyDown(platform, {KeyCode::Left, KeyCode::Right}))
+        adjustable->Adjust(platform.KeyDown(KeyCode::Right) ? 1 : -1);
+    else if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
         MoveFocus(1);
     else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
@@ -489,6 +493,14 @@ void ScreenReader::Update() {
             SayYielding(std::move(h), false);
         }
     }
+}
+
+Adjustable* ScreenReader::FocusedAdjustable() const {
+    const engine::Button* button = focused_.Get();
+    if (!button) return nullptr;
+    for (auto& component : button->Object().Components())
+        if (auto* adjustable = dynamic_cast<Adjustable*>(component.get())) return adjustable;
+    return nullptr;
 }
 
 void ScreenReader::Prelude(std::string text) {

@@ -290,6 +290,11 @@ int SdlPlatform::Binding(BindingKind kind, BoundAction action) const {
 std::string SdlPlatform::BindingName(BindingKind kind, int code) const {
     if (code < 0) return {};
     if (kind == BindingKind::Key) {
+        // A character key's code is its character, a scancode key's its scancode under the mask:
+        // past those, SDL would name it with bytes that are no text.
+        const int base = code & ~SDLK_SCANCODE_MASK;
+        if ((code & SDLK_SCANCODE_MASK) ? base >= SDL_NUM_SCANCODES : (base > 0x10FFFF || (base >= 0xD800 && base <= 0xDFFF)))
+            return {};
         const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
         return name && *name ? name : "key " + std::to_string(code);
     }
