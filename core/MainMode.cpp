@@ -82,7 +82,7 @@ void MainMode::Start() {
 void MainMode::StartSensors() {
     Log::Info("Start sensors");
     engine::WearableControl* control = _wearableControl.Get();
-    if (!control || !control->ConnectedDevice()) return;
+    if (!control || !control->IsConnected()) return;
     if (engine::WearableRequirement* requirement = _wearableRequirement.Get()) {
         requirement->SetSensorUpdateInterval(kSensorUpdateIntervalMs);
         requirement->EnableSensor(SensorId::Rotation);
@@ -97,7 +97,7 @@ void MainMode::OnDisable() {
     engine::WearableControl* control = _wearableControl.Get();
     if (!control) return;
     engine::WearableRequirement* requirement = _wearableRequirement.Get();
-    if (control->ConnectedDevice() && requirement) {
+    if (control->IsConnected() && requirement) {
         requirement->DisableSensor(SensorId::Rotation);
         requirement->DisableSensor(SensorId::Gyroscope);
     } else {

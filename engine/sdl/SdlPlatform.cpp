@@ -290,8 +290,9 @@ int SdlPlatform::Binding(BindingKind kind, BoundAction action) const {
 std::string SdlPlatform::BindingName(BindingKind kind, int code) const {
     if (code < 0) return {};
     if (kind == BindingKind::Key) {
-        // A character key's code is its character, a scancode key's its scancode under the mask:
-        // past those, SDL would name it with bytes that are no text.
+        // A key that is no scancode's is named by its character, which SDL writes out as UTF-8
+        // whatever the number: past U+10FFFF or a surrogate, that text is not UTF-8 at all. Such a
+        // code, or a scancode past SDL's, is no key: it has no name, and a saved one is reset.
         const int base = code & ~SDLK_SCANCODE_MASK;
         if ((code & SDLK_SCANCODE_MASK) ? base >= SDL_NUM_SCANCODES : (base > 0x10FFFF || (base >= 0xD800 && base <= 0xDFFF)))
             return {};
