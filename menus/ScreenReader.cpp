@@ -442,9 +442,14 @@ void ScreenReader::Update() {
                                     [object](engine::Button* b) { return &b->Object() == object && b->Usable(); });
             };
             auto start = order.end();
+            std::string cameBackTo;
             for (const Open& o : open_) {
                 if (o.object.Raw() != top) continue;
-                if (const engine::Button* last = o.lastFocus.Get()) start = usableAt(&last->Object());
+                if (const engine::Button* last = o.lastFocus.Get()) {
+                    start = usableAt(&last->Object());
+                    // Back on a screen left for another: where the player now is comes first.
+                    if (const ScreenTexts::Screen* entry = Entry(o)) cameBackTo = entry->title;
+                }
                 if (const ScreenTexts::Screen* entry = Entry(o))
                     for (auto name = entry->start.begin(); start == order.end() && name != entry->start.end(); ++name)
                         start = usableAt(ScreenTexts::FindNamed(*top, *name));
@@ -453,9 +458,11 @@ void ScreenReader::Update() {
                 start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
             if (start == order.end()) start = order.begin();
             SetFocus(*start);
-            if (!quietly)
-                Say(DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())),
-                    false);
+            if (!quietly) {
+                std::string words =
+                    DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size()));
+                Say(cameBackTo.empty() ? words : cameBackTo + ". " + words, !cameBackTo.empty());
+            }
         }
     }
 
