@@ -52,6 +52,7 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Property("uiTextColor", &Enemy::SetUITextColor);
     f.Property("scoreValue", &Enemy::SetScoreValue, engine::Range::From(0, 100000));
     f.Property("description", &Enemy::SetDescription);
+    f.Field("blowName", &Enemy::blowName);
 }
 
 // Appearance: the spawn sound, and the enemy sets off as it starts.
@@ -126,7 +127,10 @@ engine::Routine Enemy::AttackCR() {
     } else if (player) {
         // A lesson's enemy does no harm.
         EnemySpawner* spawner = EnemySpawner::Instance.Get();
-        if (!spawner || spawner->currentSpawnMode != EnemySpawner::SpawnMode::Manual) DealDamage(*player, damage);
+        if (!spawner || spawner->currentSpawnMode != EnemySpawner::SpawnMode::Manual) {
+            player->lastBlow = blowName;
+            DealDamage(*player, damage);
+        }
     }
     if (cue)
         if (auto* c = Controller()) c->PlayAudioClipWithDelay(vulnerableSFX, 0.4f);

@@ -16,6 +16,7 @@ void NinjaStar::Describe(engine::Fields<NinjaStar>& f) {
     f.Field("starWarningSFX", &NinjaStar::starWarningSFX);
     f.Field("starFlyingSFX", &NinjaStar::starFlyingSFX);
     f.Field("damage", &NinjaStar::damage, kDamageRange);
+    f.Field("blowName", &NinjaStar::blowName);
     f.Field("moveSpeed", &NinjaStar::moveSpeed, kSpeedRange);
     f.Field("minDistance", &NinjaStar::minDistance, kDistanceRange);
     f.Field("blockWindowTime", &NinjaStar::blockWindowTime, kDelayRange);
@@ -58,7 +59,10 @@ engine::Routine NinjaStar::DuckWindow() {
     if (answer.ducked) {
         if (player) player->PlaySound(player->duckSucessSFX);
     } else if (!answer.blocked) {
-        if (player) player->TakeDamage(damage, /*lowerWhenDown=*/true);
+        if (player) {
+            player->lastBlow = blowName;
+            player->TakeDamage(damage, /*lowerWhenDown=*/true);
+        }
         engine::Device::Vibrate();
         if (Player* still = Player::Instance.Get()) still->ReportHealth();
         if (Player* still = Player::Instance.Get()) still->PlayInjurySound();
