@@ -20,6 +20,7 @@ void StartUI::Describe(engine::Fields<StartUI>& f) {
     f.Method("OnPlay_Pressed", &StartUI::OnPlay_Pressed);
     f.Method("OnTerms_Pressed", &StartUI::OnTerms_Pressed);
     f.Method("OnPrivacy_Pressed", &StartUI::OnPrivacy_Pressed);
+    f.Method("OnQuit_Pressed", &StartUI::OnQuit_Pressed);
 }
 
 void StartUI::OnPlay_Pressed() {
@@ -47,5 +48,7 @@ void StartUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
 }
 
 void StartUI::OnBackPressed() { engine::Device::Quit(); }
+
+void StartUI::OnQuit_Pressed() { engine::Device::Quit(); }
 
 }  // namespace velkaro

@@ -24,6 +24,7 @@ public:
     // The pages are opened by the link components on these buttons.
     void OnTerms_Pressed() {}
     void OnPrivacy_Pressed() {}
+    void OnQuit_Pressed();
     // Runs once, after the mode-select scene has loaded.
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
