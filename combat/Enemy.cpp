@@ -7,6 +7,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/FrameSum.h"
 #include "combat/Player.h"
+#include "core/PlayerSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
@@ -109,7 +110,7 @@ engine::Routine Enemy::AttackCR() {
     bool cue = false;
     if (auto* c = Controller()) c->PlayAudioClipWithDelay(swingSFX, attackDelay);
     // An answered attack is not heard: a duck, like a block, stops its swing, or cancels it before it begins.
-    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer, [this] {
+    co_await AnswerWindow(blockWindowTime * PlayerSettings::ChosenDifficulty().answerWindowScale, isDuckable, isBlockable, answer, [this] {
         if (auto* c = Controller()) c->StopAudioClip(swingSFX);
     });
 

@@ -4,6 +4,7 @@
 #include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/Player.h"
+#include "core/PlayerSettings.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -53,7 +54,7 @@ void NinjaStar::MoveToTarget(engine::Transform& /*target*/) {
 
 engine::Routine NinjaStar::DuckWindow() {
     Answer answer;
-    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer);
+    co_await AnswerWindow(blockWindowTime * PlayerSettings::ChosenDifficulty().answerWindowScale, isDuckable, isBlockable, answer);
 
     Player* player = Player::Instance.Get();
     if (answer.ducked) {

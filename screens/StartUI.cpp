@@ -15,6 +15,7 @@ namespace velkaro {
 void StartUI::Describe(engine::Fields<StartUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("playButtonGO", &StartUI::playButtonGO);
+    f.Field("quitButtonGO", &StartUI::quitButtonGO);
     f.Field("loadingTextGO", &StartUI::loadingTextGO);
     f.Field("fadeInSeconds", &StartUI::fadeInSeconds, engine::Range::From(0, 10));
     f.Method("OnPlay_Pressed", &StartUI::OnPlay_Pressed);
@@ -25,6 +26,7 @@ void StartUI::Describe(engine::Fields<StartUI>& f) {
 
 void StartUI::OnPlay_Pressed() {
     if (playButtonGO) playButtonGO->SetActive(false);
+    if (quitButtonGO) quitButtonGO->SetActive(false);
     if (loadingTextGO) loadingTextGO->SetActive(true);
     SceneModeSwitch::Begin(this, GameConstants::SCENE_MODESELECT, &StartUI::OnSceneLoaded);
 }

@@ -14,6 +14,8 @@ namespace velkaro {
 class StartUI : public Menu<StartUI> {
 public:
     engine::Handle<engine::GameObject> playButtonGO;
+    // Goes with Play: a second Enter while the game loads must not find it.
+    engine::Handle<engine::GameObject> quitButtonGO;
     engine::Handle<engine::GameObject> loadingTextGO;
     float fadeInSeconds = 1;
 
