@@ -275,6 +275,22 @@ TEST(ScreenSpeech, TheDeathScreenSaysWhatKilledThePlayer) {
     EXPECT_EQ(focus, "Try Again, button, 1 of 2");
 }
 
+// Story gives six hearts, and a game speed of 75% counts a round's seconds down at three
+// quarters of the time that passes.
+TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
+    Script script = Script::Load("tests/scripts/slow.vks");
+    HeadlessOptions options;
+    options.prefs = {{"RoninUnlocked", 1}, {"Difficulty", 0}, {"GameSpeed", 75}};
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<int> left;
+    for (const std::string& text : Spoken(trace))
+        if (text.ends_with(" seconds left")) left.push_back(std::stoi(text));
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0] - left[1], 6) << "eight seconds at three quarters' speed";
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");
