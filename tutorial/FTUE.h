@@ -63,6 +63,9 @@ private:
     float LengthOf(const std::string& clip);
     engine::Seconds LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
+    // Until the line said last has ended: two lines together cannot be followed. Passes in the
+    // same frame when none plays.
+    engine::Routine LineOver();
     // The voice line asks for an action, shown on the tip panel (with `tip`, or with the text it
     // holds); the lesson goes on once the player has done it. An action made while the line is
     // spoken counts when `duringLine`.
@@ -82,6 +85,8 @@ private:
     // Set by the player's awaited action, cleared by the lesson: an action made while the lesson
     // still speaks, once it listens, lets the next wait pass at once.
     bool trigger = false;
+    // Game time at which the line said last ends.
+    double lineEndsAt = 0;
 };
 
 }  // namespace velkaro
