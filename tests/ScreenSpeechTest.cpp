@@ -73,7 +73,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
     HeadlessOptions blind;
     blind.autoplay = true;
     blind.blind = true;
