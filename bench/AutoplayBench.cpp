@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
 
 using namespace velkaro;

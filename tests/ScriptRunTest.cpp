@@ -8,7 +8,7 @@
 
 #include "app/GameBoot.h"
 
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
 
 using velkaro::HeadlessOptions;

@@ -108,7 +108,7 @@ private:
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
     void SetQuiet(bool quiet);
-    // Pauses or resumes the speaker's mixer as the game's pause and the quiet ask.
+    // Pauses or resumes the speaker's mixer as the game's pause asks.
     void Hold();
     void Duck();
     // Stops a voice now, or fades it out first where its mix asks for a fade.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
-#include "app/Script.h"
+#include "runner/HeadlessRunner.h"
+#include "runner/Script.h"
 #include "app/VelkaroProbe.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/openal/WavRecorder.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/HeadlessOptions.h"
+#include "runner/HeadlessOptions.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Event.h"

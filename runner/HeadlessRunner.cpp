@@ -1,4 +1,4 @@
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,11 +6,10 @@
 #include <limits>
 #include <memory>
 
-#include "app/Autoplayer.h"
-#include "app/GameBoot.h"
-#include "app/GameHost.h"
-#include "app/PhoneFeed.h"
-#include "app/TraceWriter.h"
+#include "players/Autoplayer.h"
+#include "runner/GameHost.h"
+#include "runner/PhoneFeed.h"
+#include "runner/TraceWriter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/audio/MirroredAudioDevice.h"
@@ -232,7 +231,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
             return 2;
         }
         std::string problem;
-        phoneTexts = PhoneTexts::Read(GameBoot::AssetsFolder(options.assetsFolder), problem);
+        phoneTexts = PhoneTexts::Read(probe.AssetsFolder(options.assetsFolder), problem);
         if (!phoneTexts) {
             errors << "--phone: " << problem << '\n';
             return 2;
