@@ -75,7 +75,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
     HeadlessOptions ronin;
     ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
