@@ -65,8 +65,8 @@ engine::Routine NinjaStar::DuckWindow() {
             player->TakeDamage(damage, /*lowerWhenDown=*/true);
         }
         engine::Device::Vibrate();
+        // The wound already cries out (or the death does): one cry per hit.
         if (Player* still = Player::Instance.Get()) still->ReportHealth();
-        if (Player* still = Player::Instance.Get()) still->PlayInjurySound();
         GetWorld().Destroy(&Object());
         co_return;
     } else if (player) {

@@ -215,7 +215,8 @@ const engine::AudioSource* ScreenReader::PlayingLine() {
     if (world.TagChanges() != sourcesAt_.first || world.ObjectCount() != sourcesAt_.second) {
         sourcesAt_ = {world.TagChanges(), world.ObjectCount()};
         sources_.clear();
-        for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true)) sources_.emplace_back(source);
+        world.ForEachObjectOfType<engine::AudioSource>([this](engine::AudioSource* source) { sources_.emplace_back(source); },
+                                                      /*includeInactive=*/true);
     }
     for (const auto& handle : sources_) {
         const engine::AudioSource* source = handle.Get();

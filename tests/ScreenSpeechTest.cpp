@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +75,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
     HeadlessOptions ronin;
     ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
@@ -225,8 +227,9 @@ TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
             left = left || (inPlay && r.op == "close");
             inPlay = r.op == "open";
         }
-        if (r.ev == "speech" && !inPlay && left)
+        if (r.ev == "speech" && !inPlay && left) {
             EXPECT_FALSE(r.text.starts_with("Adventure.")) << "the play screen's words after it closed, at " << r.t;
+        }
         if (r.ev == "menu" && r.menu == "CalibrationUI" && r.op == "open") calibrationOpened = r.t;
         if (r.ev == "speech" && r.text.find("Calibration complete") != std::string::npos) kept = r.t - calibrationOpened;
     }
@@ -507,10 +510,30 @@ TEST_F(TextsFile, OnlyTheTemplatesObjectsNamesCount) {
     }
 }
 
+// A FIFO would hold the start before its first frame, saying nothing; a folder gave the library's
+// own words without the file's name.
+TEST_F(TextsFile, TheTextsAndTheTemplatesTheyNameAreReadOnlyWhenTheyAreFiles) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    ASSERT_EQ(::mkfifo((folder / "resources" / "UI" / "StartUI.json").c_str(), 0644), 0);
+    std::ofstream(folder / ScreenTexts::kFile) << R"({"lines": {}, "screens": {"StartUI": "Hi {Title}"}})";
+    auto found = ScreenTexts::Load(folder).Check({}, {}, folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "speech/Screens.json: screen StartUI has no template at resources/UI/StartUI.json");
+
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    ASSERT_EQ(::mkfifo((folder / ScreenTexts::kFile).c_str(), 0644), 0);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a FIFO, not a file"});
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    std::filesystem::create_directories(folder / ScreenTexts::kFile);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a folder, not a file"});
+}
+
 TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::string ok = R"("lines": {"ConnectionPanel": "Choose."})";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "speech/Screens.json: not JSON"},
+        {std::string(1000, '[') + std::string(1000, ']'),
+         "speech/Screens.json: not JSON: its objects and lists nest deeper than 256 levels"},
         {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
         {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
         {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",
