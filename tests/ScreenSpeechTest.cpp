@@ -359,7 +359,7 @@ TEST(SpokenMoments, EachLevelIsSaidAsItBegins) {
     ASSERT_EQ(status, 0);
     std::vector<std::string> begun;
     for (const std::string& text : spoken)
-        if (text.starts_with("Adventure. ") && text.find(". four hearts. ") != std::string::npos)
+        if (text.starts_with("Adventure. ") && text.find(". four hearts") != std::string::npos)
             if (std::string level = text.substr(11, text.find(". four hearts") - 11); begun.empty() || begun.back() != level)
                 begun.push_back(level);
     EXPECT_EQ(begun, (std::vector<std::string>{"Lesson 1", "LEVEL 1", "Lesson 2", "LEVEL 2", "Lesson 3", "LEVEL 3",
