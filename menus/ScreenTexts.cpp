@@ -282,6 +282,12 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                         else
                             fault("screen " + name + ": \"start\" must be an object's name or a list of them");
                     }
+                    if (entry.contains("title")) {
+                        if (entry["title"].is_string())
+                            screen.title = entry["title"].get<std::string>();
+                        else
+                            fault("screen " + name + ": \"title\" must be a text");
+                    }
                     if (entry.contains("repeat")) screen.repeat = repeatKey(entry["repeat"], "screen " + name + ": ");
                     if (entry.contains("keys")) {
                         if (!entry["keys"].is_object())

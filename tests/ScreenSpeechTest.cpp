@@ -75,7 +75,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
     HeadlessOptions ronin;
     ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
@@ -234,6 +234,21 @@ TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
     }
     EXPECT_TRUE(left);
     EXPECT_LT(kept, 0.1) << "the second calibration is the first one kept";
+}
+
+// Back from a screen says where the player has come to before the button there, and the settings
+// screen counts what the focus then reaches.
+TEST(ScreenSpeech, BackSaysTheScreenComeToAndTheSettingsCountIsTheFocussOwn) {
+    Script script = Script::Load("tests/scripts/keys_only.vks");
+    int status = -1;
+    std::vector<std::string> spoken = Spoken(RunGame({}, &script, status));
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Choose a mode. Settings, button, 2 of 7"), spoken.end());
+    auto settings = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Settings. "); });
+    ASSERT_NE(settings, spoken.end());
+    ASSERT_NE(settings + 1, spoken.end());
+    const int listed = std::stoi(settings->substr(10)) + 1;  // "Settings. 24 settings and Close"
+    EXPECT_TRUE(settings[1].ends_with(" of " + std::to_string(listed))) << *settings << " / " << settings[1];
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
