@@ -271,9 +271,13 @@ def measure(velkaro, assets, work):
                 k = cue_kind(cue["clip"])
                 if not k or cue["distance"] < 1:
                     continue
-                row = out.setdefault(k, {"lead": [], "still": [], "turned": [], "high": None})
+                row = out.setdefault(k, {"lead": [], "still": [], "turned": [], "fronts": [], "high": None})
                 f = features(stereo, known(cue["clip"]))
-                row["still"].append(apart(ears.place(f), cue["azimuth"]))
+                placed = ears.place(f)
+                row["still"].append(apart(placed, cue["azimuth"]))
+                truth = math.cos(math.radians(cue["azimuth"]))
+                if abs(truth) > 0.5:  # clearly ahead or behind
+                    row["fronts"].append((math.cos(math.radians(placed)) > 0) == (truth > 0))
                 g_stereo = after.get((cue["clip"], round(cue["start"], 3)))
                 if g_stereo is not None and len(g_stereo) == len(stereo):
                     g = features(g_stereo, known(cue["clip"]))
@@ -296,8 +300,8 @@ def measure(velkaro, assets, work):
 
 def report(result):
     print("| cue | plays | near-ear lead at ±90° dB (worst / median) | least energy above 1.5 kHz | "
-          "within 45°, head still | within 45°, 20° turn |")
-    print("|---|---|---|---|---|---|")
+          "front or back right, head still | within 45°, head still | within 45°, 20° turn |")
+    print("|---|---|---|---|---|---|---|")
     still = turned = n_still = n_turned = 0
     for k in CUE_KINDS:
         if k not in result:
@@ -309,7 +313,9 @@ def report(result):
         still, turned = still + s, turned + t
         n_still, n_turned = n_still + len(row["still"]), n_turned + len(row["turned"])
         lead_text = f"{min(lead):.1f} / {float(np.median(lead)):.1f}" if lead else "-"
+        fronts = row["fronts"]
         print(f"| {k} | {len(row['still'])} | {lead_text} | {100 * row['high']:.0f} % | "
+              f"{100 * sum(fronts) / max(1, len(fronts)):.1f} % | "
               f"{100 * s / max(1, len(row['still'])):.1f} % | {100 * t / max(1, len(row['turned'])):.1f} % |")
     print(f"\nAll cues: {100 * still / max(1, n_still):.1f} % placed within 45° with the head still, "
           f"{100 * turned / max(1, n_turned):.1f} % with a {TURN}° turn ({n_still} plays).")
