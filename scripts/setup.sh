@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ clang lld cmake make ninja-build dpkg-dev pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev libopenal-dev libopenal-data
-          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth xdotool libboost-dev libssl-dev libqrencode-dev
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth xdotool libboost-dev libssl-dev libqrencode-dev libnss3-tools
           chromium python3 libspeechd-dev speech-dispatcher flite1-dev)
 
 missing=()
