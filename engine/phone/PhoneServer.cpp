@@ -684,8 +684,14 @@ PhoneLink::Readings PhoneServer::Poll() {
         batch.swap(s.queue);
         problems.swap(s.firstProblem);
     }
-    for (std::size_t i = 0; i < problems.size(); ++i)
-        if (!problems[i].empty()) Log::Error(std::string("Phone: dropped ") + kDropNames[i] + ": " + problems[i]);
+    // A browser leaves sockets it opened ahead of need idle, and gives up a handshake with a
+    // certificate it does not trust yet: such connections are counted, and told as news, not errors.
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        if (problems[i].empty()) continue;
+        Drop kind = static_cast<Drop>(i);
+        bool routine = kind == Drop::Slow || kind == Drop::Crowded || kind == Drop::Handshake;
+        Log::Write(routine ? LogLevel::Info : LogLevel::Error, {"Phone: dropped ", kDropNames[i], ": ", problems[i]}, nullptr);
+    }
     if (auto now = Clock::now(); now - reportedAt_ >= std::chrono::seconds(1)) {
         reportedAt_ = now;
         ReportDrops();

@@ -20,8 +20,13 @@ void SdlDevicePanel::Add(std::string label, std::function<State()> state) {
     rows_.push_back({std::move(label), std::move(state)});
 }
 
+void SdlDevicePanel::AddKey(char key, std::string hint, std::function<void()> action) {
+    keys_.push_back({key, std::move(hint), std::move(action)});
+}
+
 PanelView SdlDevicePanel::View() const {
     PanelView view{kTitle, {}, std::nullopt, kCancel};
+    for (const Key& k : keys_) view.footer += "   " + k.hint;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         State state = rows_[i].state ? rows_[i].state() : State();
         view.rows.push_back({std::to_string(i + 1) + "  " + rows_[i].label, state.text, state.problem});
@@ -64,6 +69,9 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
             if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) wearable->CancelPanel();
             else if (key >= SDLK_1 && key <= SDLK_9) Remember(*wearable, static_cast<std::size_t>(key - SDLK_1));
             else if (key >= SDLK_KP_1 && key <= SDLK_KP_9) Remember(*wearable, static_cast<std::size_t>(key - SDLK_KP_1));
+            else
+                for (const Key& k : keys_)
+                    if (key == static_cast<SDL_Keycode>(k.key)) k.action();
             return true;
         }
         // A touch ends wherever it began; only its start is the panel's.

@@ -194,7 +194,7 @@ def main():
         _, second = tools.page(address)
         tools.wait_for(second, "!!document.getElementById('sword')", "its Start button")
         tools.tap(second, "sword")
-        tools.wait_for(second, "document.getElementById('link').textContent.includes('trying again')", "its refusal")
+        tools.wait_for(second, "document.getElementById('link').textContent.startsWith('Another phone is the sword')", "its refusal")
         tools.call("Target.closeTarget", {"targetId": sword_page})
         tools.wait_for(second, "document.getElementById('link').textContent.startsWith('Connected')", "its reconnection")
 
@@ -232,7 +232,9 @@ def main():
         problems.append("no duck")
     if "Phone: the sword is connected" not in logs:
         problems.append("the sword never connected")
-    dropped = [m for m in logs if m.startswith("Phone: dropped") and "a second phone in a role taken" not in m]
+    # Only the page's own messages count here: a browser's idle sockets and the second sword are
+    # counted as they should be.
+    dropped = [m for m in logs if re.match(r"Phone: dropped (a malformed|an oversized|a message beyond)", m)]
     if dropped:
         problems.append("the page's messages were dropped: " + ", ".join(dropped))
     if not any("a second phone in a role taken" in m for m in logs):
