@@ -280,7 +280,9 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
                 picture.size = code->Size();
                 picture.dark = code->Modules();
             }
+            // Broken where a reader copying it by hand would break it, not mid-token.
             picture.caption = address;
+            if (auto query = picture.caption.find("/?"); query != std::string::npos) picture.caption.insert(query + 1, "\n");
             if (auto code = engine::QrCode::Encode(s->AuthorityAddress())) {
                 picture.secondSize = code->Size();
                 picture.secondDark = code->Modules();

@@ -27,6 +27,7 @@ constexpr Color kRadarDisc{0.14f, 0.18f, 0.24f, 0.8f};
 constexpr Color kRadarCentre{1, 1, 1, 0.9f};
 constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
 constexpr Color kPanelShade{0, 0, 0, 0.7f};
+constexpr Color kPanelShadeDeep{0, 0, 0, 0.94f};
 constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
 constexpr Color kPanelText{1, 1, 1, 1};
 constexpr Color kPanelState{0.8f, 0.84f, 0.92f, 1};
@@ -271,11 +272,15 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     const bool pictured = whole(pictureSize_, picture_);
     const bool second = pictured && whole(secondSize_, second_);
     Rect box = PanelBox(rows, pictured);
-    Fill(fit.Area(), kPanelShade);
+    // With a code to scan, the screen under the panel is all but hidden: its texts would stand
+    // beside the code's.
+    Fill(fit.Area(), pictured ? kPanelShadeDeep : kPanelShade);
     Fill(fit.ToOutput(box), kPanel);
     const float scale = fit.Scale();
     text_.Draw(panel_.title, kPanelLine * scale, kPanelText,
                fit.ToOutput({box.x + kPanelMargin, box.y + kPanelMargin, box.width - 2 * kPanelMargin, kPanelTitle}));
+    // Compact rows, their label on one line.
+    const float labelSize = pictured ? 0.7f * kRowLabel : kRowLabel;
     const float labelHeight = pictured ? 1.3f * kRowLabel : 2.4f * kRowLabel;
     for (std::size_t i = 0; i < rows; ++i) {
         const PanelView::Row& row = panel_.rows[i];
@@ -285,7 +290,7 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
         Rect face{area.x + kRowBorder, area.y + kRowBorder, area.width - 2 * kRowBorder, area.height - 2 * kRowBorder};
         Fill(fit.ToOutput(face), kPanelRowFace);
         Rect label{face.x + 20, face.y + 10, face.width - 40, labelHeight};
-        text_.Draw(row.label, kRowLabel * scale, kPanelText, fit.ToOutput(label));
+        text_.Draw(row.label, labelSize * scale, kPanelText, fit.ToOutput(label));
         Rect state{face.x + 20, label.y + label.height, face.width - 40, face.y + face.height - label.y - label.height - 6};
         text_.Draw(row.state, kRowState * scale, row.problem ? kPanelProblem : kPanelState, fit.ToOutput(state));
     }
