@@ -78,7 +78,11 @@ class DevTools:
             except RuntimeError:
                 pass
             time.sleep(0.1)
-        raise RuntimeError(f"the page never showed {what}")
+        try:
+            shown = self.evaluate(session, "document.getElementById('link').textContent")
+        except RuntimeError:
+            shown = None
+        raise RuntimeError(f"the page never showed {what} (it says {shown!r})")
 
     def tap(self, session, element):
         box = self.evaluate(session, f"(() => {{ const r = document.getElementById('{element}')"
