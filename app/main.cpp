@@ -143,15 +143,28 @@ std::string Spelled(const std::string& groups) {
 
 #if defined(VELKARO_WITH_PHONE) && defined(VELKARO_WITH_SDL)
 // This machine's address on the local network that a phone can reach: an IPv4 address of an
-// interface that is up and not the loopback, a private one first; the loopback when there is none.
+// interface that is up and not the loopback, a private one first; on a network of IPv6 alone, a
+// unique local or global IPv6 address (a link-local one needs a zone no browser's address can
+// hold); the loopback when there is none.
 std::string LocalNetworkAddress() {
     ifaddrs* all = nullptr;
-    std::string found;
-    bool foundPrivate = false;
+    std::string found, found6;
+    bool foundPrivate = false, found6Local = false;
     if (getifaddrs(&all) == 0) {
         for (ifaddrs* a = all; a; a = a->ifa_next) {
-            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK))
+            if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            if (a->ifa_addr->sa_family == AF_INET6) {
+                const in6_addr& ip = reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr;
+                if (IN6_IS_ADDR_LINKLOCAL(&ip) || IN6_IS_ADDR_LOOPBACK(&ip) || IN6_IS_ADDR_V4MAPPED(&ip)) continue;
+                bool uniqueLocal = (ip.s6_addr[0] & 0xfe) == 0xfc;
+                if (!found6.empty() && (found6Local || !uniqueLocal)) continue;
+                char text[INET6_ADDRSTRLEN] = {};
+                inet_ntop(AF_INET6, &ip, text, sizeof text);
+                found6 = text;
+                found6Local = uniqueLocal;
                 continue;
+            }
+            if (a->ifa_addr->sa_family != AF_INET) continue;
             auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
             std::uint32_t ip = ntohl(in->sin_addr.s_addr);
             bool isPrivate = (ip >> 24) == 10 || (ip >> 20) == 0xac1 || (ip >> 16) == 0xc0a8;
@@ -163,7 +176,8 @@ std::string LocalNetworkAddress() {
         }
         freeifaddrs(all);
     }
-    return found.empty() ? "127.0.0.1" : found;
+    if (!found.empty()) return found;
+    return found6.empty() ? "127.0.0.1" : found6;
 }
 #endif
 
