@@ -199,7 +199,7 @@ constexpr float kRowState = 40;
 constexpr float kRowBorder = 5;
 
 constexpr float kPictureGap = 24;
-constexpr float kPictureSide = 560;   // at most; what room is left below the rows, else
+constexpr float kPictureSide = 500;   // at most, for two codes side by side; what room is left below the rows, else
 constexpr float kSecondShare = 0.62f;  // the second code's side, to the first's
 constexpr float kCardMargin = 30;
 constexpr float kCaptionSize = 30;     // font size of the lines under the codes
