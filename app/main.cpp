@@ -112,6 +112,9 @@ std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, i
     engine::PhoneServer::Settings settings;
     auto page = read("controller.html");
     if (!page) return nullptr;
+    auto unpaired = read("unpaired.html");
+    if (!unpaired) return nullptr;
+    settings.unpairedPage = std::move(*unpaired);
     if (authorityPort) {
         auto authority = read("authority.html");
         if (!authority) return nullptr;

@@ -141,6 +141,7 @@ public:
     std::string token;
     std::string host;
     std::string page;
+    std::string unpairedPage;
     std::string authorityPage;
     std::string authorityDer;
     int port = 0;
@@ -400,7 +401,13 @@ private:
                            "application/json");
         }
         if (target.path != "/") return Respond(http::status::not_found, "Not found");
-        if (!server_.TokenMatches(target.token)) return Refuse(Drop::WrongToken, "a page without the token");
+        if (!server_.TokenMatches(target.token)) {
+            // What to do, for a player whose phone kept an address the game no longer pairs.
+            server_.Count(Drop::WrongToken, "a page without the token");
+            if (server_.unpairedPage.empty()) return Respond(http::status::forbidden, "Forbidden");
+            response_.set("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+            return Respond(http::status::forbidden, server_.unpairedPage, "text/html; charset=utf-8");
+        }
         // The page's own inline script and style, its socket back here, and nothing else: no other
         // site framing it, and its address, which holds the token, sent to none.
         response_.set("Content-Security-Policy",
@@ -656,6 +663,7 @@ bool PhoneServer::Start(const Settings& settings) {
     s.host = host_ = host;
     s.token = token_;
     s.page = settings.page;
+    s.unpairedPage = settings.unpairedPage;
     s.Accept(s.acceptor, false);
     if (s.authorityAcceptor.is_open()) s.Accept(s.authorityAcceptor, true);
     s.thread = std::thread([&s] { s.io.run(); });

@@ -43,6 +43,7 @@ public:
         std::string token;                  // empty: a random one
         std::filesystem::path certificateFolder;  // where the certificates and keys are kept
         std::string page;                   // the controller page's HTML
+        std::string unpairedPage;           // what a page asked for with a wrong token shows
         std::optional<int> authorityPort;   // the authority's page (0: a free port); none: not served
         std::string authorityPage;          // its HTML; "{fingerprint}" becomes the authority's
     };
