@@ -460,8 +460,12 @@ TEST(PhoneTexts, TheGamesOwnAreReadAndAFaultNamesTheFileAndTheField) {
         {"{", file + ": not a JSON object"},
         {R"({"port": 0})", file + ": \"port\" is not a port, 1 to 65535"},
         {R"({"port": "8443"})", file + ": \"port\" is not a port, 1 to 65535"},
-        {R"({"port": 8443, "row": ""})", file + ": \"row\" is not a text"},
-        {R"({"port": 8443, "row": "Phone", "listening": 1})", file + ": \"listening\" is not a text"},
+        {R"({"port": 8443})", file + ": \"authorityPort\" is not a port, 1 to 65535, other than \"port\""},
+        {R"({"port": 8443, "authorityPort": 8443})",
+         file + ": \"authorityPort\" is not a port, 1 to 65535, other than \"port\""},
+        {R"({"port": 8443, "authorityPort": 8080, "row": ""})", file + ": \"row\" is not a text"},
+        {R"({"port": 8443, "authorityPort": 8080, "row": "Phone", "listening": 1})",
+         file + ": \"listening\" is not a text"},
     };
     for (const auto& c : cases) {
         std::ofstream(file) << c.text;
