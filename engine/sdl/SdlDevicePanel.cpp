@@ -8,7 +8,6 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/store/Prefs.h"
 #include "engine/wearable/SwitchableWearable.h"
-#include "engine/wearable/VirtualHeadWearable.h"
 
 namespace engine {
 namespace {
@@ -82,12 +81,6 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
 SwitchableWearable* SdlDevicePanel::Wearable() {
     if (!World::HasCurrent()) return nullptr;
     return dynamic_cast<SwitchableWearable*>(World::Current().GetServices().wearable.get());
-}
-
-VirtualHeadWearable* SdlDevicePanel::ChosenHead() {
-    SwitchableWearable* wearable = Wearable();
-    if (!wearable || wearable->PanelShown() || !wearable->Chosen()) return nullptr;
-    return dynamic_cast<VirtualHeadWearable*>(&wearable->Device(*wearable->Chosen()));
 }
 
 }  // namespace engine
