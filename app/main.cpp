@@ -62,7 +62,7 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token"})
+    for (const char* name : {"--script", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token", "--input"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
