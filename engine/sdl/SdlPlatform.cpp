@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/sdl/PhoneAcceleration.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/scene/World.h"
@@ -211,6 +212,7 @@ void SdlPlatform::SetPhoneSword(bool heard, std::optional<Vector3> acceleration,
 }
 
 void SdlPlatform::Vibrate() {
+    Trace::Emit("vibrate");
     constexpr Uint32 kVibration = 200;  // milliseconds
     if (controller_) SDL_GameControllerRumble(controller_, 0xffff, 0xffff, kVibration);
     if (vibrate_) vibrate_();
@@ -251,7 +253,13 @@ ControlScheme SdlPlatform::Controls() const {
     return ControlScheme::KeyboardAndMouse;
 }
 
+void SdlPlatform::Quit() {
+    quit_ = true;
+    Trace::Emit("quit");
+}
+
 void SdlPlatform::OpenURL(std::string_view url) {
+    Trace::Emit("url", {{"url", url}});
     if (SDL_OpenURL(std::string(url).c_str()) != 0)
         Log::Error("The address " + std::string(url) + " could not be opened: " + SDL_GetError());
 }

@@ -92,7 +92,7 @@ public:
     int SleepTimeout() const override { return sleepTimeout_; }
     Resolution CurrentResolution() const override;
 
-    void Quit() override { quit_ = true; }
+    void Quit() override;
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
     // A controller with motion sensors when one is attached; else a head tracker when that is
