@@ -87,8 +87,11 @@ int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
 std::string HeadlessPlatform::BindingName(BindingKind kind, int code) const {
     if (!desktop_ || code < 0) return {};
     if (kind == BindingKind::Button) return DesktopInput::ButtonName(code);
-    std::string name = DesktopInput::KeyName(code);
-    return name.empty() ? "key " + std::to_string(code) : name;
+    if (std::string name = DesktopInput::KeyName(code); !name.empty()) return name;
+    // A key the script has no name for is still one of the window's: a binding to it stands.
+    const int base = code & ~DesktopInput::kScancodeMask;
+    const bool key = (code & DesktopInput::kScancodeMask) ? base < 512 : base <= 0x10FFFF && (base < 0xD800 || base > 0xDFFF);
+    return key ? "key " + std::to_string(code) : std::string();
 }
 
 bool HeadlessPlatform::CaptureBinding(BindingKind kind) {

@@ -140,6 +140,8 @@ void DesktopInput::ControllerButton(int button, bool down) {
         case kButtonDpadRight: keys_.insert(KeyCode::Right); break;
         case kButtonA: keys_.insert(KeyCode::Return); break;
         case kButtonB: keys_.insert(KeyCode::Escape); break;
+        // Start pauses a round, as Escape does.
+        case kButtonStart: keys_.insert(KeyCode::Escape); break;
         default: break;
     }
 }

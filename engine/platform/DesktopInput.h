@@ -42,6 +42,7 @@ public:
     static constexpr int kLeftCtrl = 0x400000e0;
     static constexpr int kRight = 0x4000004f, kLeft = 0x40000050, kDown = 0x40000051, kUp = 0x40000052;
     static constexpr int kF1 = 0x4000003a;
+    static constexpr int kScancodeMask = 0x40000000;  // a key without a character, by its scancode
     enum Button {
         kButtonA, kButtonB, kButtonX, kButtonY, kButtonBack, kButtonGuide, kButtonStart, kButtonLeftStick,
         kButtonRightStick, kButtonLeftShoulder, kButtonRightShoulder, kButtonDpadUp, kButtonDpadDown,
