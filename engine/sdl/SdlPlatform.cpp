@@ -120,7 +120,8 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION:
             // A stick's drift is not a move.
             if (e.caxis.value > kStickMoved || e.caxis.value < -kStickMoved) UseController(e.caxis.which);
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            // The stick of the controller in use turns the head; another one's drift does not.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && e.caxis.which == ControllerInUse())
                 input_.Stick(static_cast<float>(e.caxis.value) / 32767.0f, 0);
             break;
         case SDL_CONTROLLERTOUCHPADDOWN: UseController(e.ctouchpad.which); break;
