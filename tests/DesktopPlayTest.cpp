@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/VelkaroProbe.h"
 #include "runner/HeadlessRunner.h"
@@ -70,15 +72,21 @@ TEST(DesktopPlay, EachInputTurnsTowardsLessonOnesFirstFoeAndCutsItDown) {
         const char* cut;
         const char* then;  // the cut's time after the turn, once the Harpy stands in reach
         const char* panel = "";  // a tracker is chosen on its panel; the mouse's head is there at once
+        std::vector<std::pair<std::string, std::int32_t>> prefs = {};
     };
     const Case cases[] = {
         {PlayerInput::Mouse, "mouse -450 0\n", "button right down\nbutton right up\n", "+10.5"},
         {PlayerInput::Keyboard, "keydown left\n+1 keyup left\n", "key space\n", "+9.5"},
         {PlayerInput::Controller, "stick -1 0\n+1 stick 0 0\n", "button x down\nbutton x up\n", "+9.5"},
         {PlayerInput::Tracker, "head -90 0\n", "key space\n", "+10.5", "wait menu BlankLoadingUI within 1\n+0.5 panel success\n"},
+        // The keys the player moved the turn and the cut to, at the speed they chose.
+        {PlayerInput::Keyboard, "keydown j\n+0.5 keyup j\n", "key k\n", "+10", "",
+         {{"KeyTurnLeft", 'j'}, {"KeyCut", 'k'}, {"TurnSpeed", 180}}},
     };
     for (const Case& c : cases) {
-        DesktopRun r = PlayWith(c.input, LessonOneScript(c.turn, c.cut, c.then, c.panel));
+        HeadlessOptions options;
+        options.prefs = c.prefs;
+        DesktopRun r = PlayWith(c.input, LessonOneScript(c.turn, c.cut, c.then, c.panel), options);
         EXPECT_EQ(r.status, 0) << c.turn << r.errors;
         EXPECT_TRUE(r.Heard("HarpyDeath")) << c.turn;
     }
