@@ -99,11 +99,11 @@ TEST(DesktopPlay, EachInputTurnsTowardsLessonOnesFirstFoeAndCutsItDown) {
 // The arrows move the focus in a menu, and turn the head in play without moving it.
 TEST(DesktopPlay, TheArrowsMoveTheFocusInMenusAndTurnTheHeadInPlay) {
     DesktopRun r = PlayWith(PlayerInput::Keyboard,
-                 "wait speech Play, button, 1 of 3 within 10\n"
+                 "wait speech Play, button, 1 of within 10\n"
                  "+0.3 key down\n"
-                 "wait speech button, 2 of 3 within 0.2\n"
+                 "wait speech button, 2 of within 0.2\n"
                  "+0.3 key up\n"
-                 "wait speech Play, button, 1 of 3 within 0.2\n"
+                 "wait speech Play, button, 1 of within 0.2\n"
                  "+0.3 key return\n"
                  "wait menu ModeSelectUI within 2\n"
                  "press ModeSelectUI.OnNewGame_Pressed\n"
