@@ -281,7 +281,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         host.ListenToTrace(*autoplayer);
     }
     if (trace) host.TraceTo(*trace);
-    host.Logged().Add([&session](engine::LogEntry e) { session.OnLog(e.message); });
+    host.Logged().Add([&session](const engine::LogEntry& e) { session.OnLog(e.message); });
     if (auto* speech = dynamic_cast<engine::HeadlessSpeech*>(world.GetServices().speech.get()))
         speech->Spoken.Add([&session](std::string_view text) { session.OnSpeech(text); });
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
@@ -320,6 +320,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                               if (world.UnscaledTime() + session.NextFrame() > limit + kEpsilon) return 0;
                               return std::nullopt;
                           });
+    if (feed) feed->Finish();
     if (recorder)
         if (std::string problem = recorder->Close(); !problem.empty()) {
             errors << "--audio-out: " << problem << '\n';
