@@ -269,7 +269,7 @@ TEST_F(HeadlessRunnerTest, PressClicksAUsableButtonAndFailsOtherwise) {
     const Case cases[] = {
         {"press StartUI.OnSettings_Pressed",
          "t.vks:1: the button on StartUI that runs OnSettings_Pressed is not usable (press StartUI.OnSettings_Pressed)\n"},
-        {"press StartUI.OnQuit_Pressed", "t.vks:1: no button on StartUI runs OnQuit_Pressed (press StartUI.OnQuit_Pressed)\n"},
+        {"press StartUI.OnResume_Pressed", "t.vks:1: no button on StartUI runs OnResume_Pressed (press StartUI.OnResume_Pressed)\n"},
         {"press LateUI.OnPlay_Pressed", "t.vks:1: the screen LateUI is not open (press LateUI.OnPlay_Pressed)\n"},
     };
     for (const auto& c : cases) {
