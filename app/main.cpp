@@ -24,7 +24,10 @@
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
 #endif
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
 #include "engine/speech/FallbackSpeech.h"
+#include "menus/ScreenTexts.h"
 #ifdef VELKARO_WITH_SPEECHD
 #include "engine/speech/speechd/SpeechDispatcherSpeech.h"
 #endif
@@ -83,7 +86,17 @@ std::unique_ptr<engine::SpeechDevice> WindowSpeech() {
 #ifdef VELKARO_WITH_FLITE
     builtIn = std::make_unique<engine::FliteSpeech>();
 #endif
-    return std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
+    auto speech = std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
+#ifdef VELKARO_WITH_SPEECHD
+    // A server started, or started again, after the game is taken up once it answers.
+    speech->ReopenFirst(
+        []() -> std::unique_ptr<engine::SpeechDevice> {
+            std::string ignored;
+            return engine::SpeechDispatcherSpeech::Open("", ignored);
+        },
+        [] { return velkaro::ScreenTexts::For(engine::Resources::Library().AssetsFolder()).Line("SpeechServerBack"); });
+#endif
+    return speech;
 }
 
 #ifdef VELKARO_WITH_PHONE
