@@ -114,6 +114,8 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keys_.insert(KeyCode::Right); break;
                 case SDL_CONTROLLER_BUTTON_A: keys_.insert(KeyCode::Return); break;
                 case SDL_CONTROLLER_BUTTON_B: keys_.insert(KeyCode::Escape); break;
+                // Start pauses a round, as Escape does.
+                case SDL_CONTROLLER_BUTTON_START: keys_.insert(KeyCode::Escape); break;
                 default: break;
             }
             break;
