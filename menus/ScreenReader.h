@@ -95,6 +95,12 @@ private:
     // Says it, and should a lesson line begin while it is being said, cuts it off and says it
     // again once the line has ended.
     void SayYielding(Held said, bool lessonPlaying);
+    // Says the answer to a key of `screen`'s at once, a lesson line playing turned down under it;
+    // one that a line begins over yields to it.
+    void Answer(const std::string& text, engine::GameObject* screen);
+    // Turns the lesson line playing down until what is being said has been said.
+    void DuckLine();
+    void UnduckLineWhenSaid();
     // Says it now (yielding), or once no lesson line plays.
     void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr,
                       engine::GameObject* screen = nullptr);
@@ -158,6 +164,9 @@ private:
     double lineBegunAt_ = -1e9;
     std::string lastAnnouncement_;
     double announcedAt_ = -1e9;
+    // The line turned down under an answer, and its volume before.
+    engine::Handle<engine::AudioSource> ducked_;
+    float duckedFrom_ = 1;
     // The world's sources, found again only when its objects change, so that listening for a
     // lesson line every frame neither allocates nor searches.
     std::vector<engine::Handle<engine::AudioSource>> sources_;

@@ -469,6 +469,8 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
          "speech/Screens.json: screen StartUI: \"hold\" must be true or false"},
         {R"({"afterLine": 9, "screens": {"StartUI": "Hi"}, )" + ok + "}",
          "speech/Screens.json: \"afterLine\" must be a number of seconds, 0 to 5"},
+        {R"({"lineUnderAnswers": 1.5, "screens": {"StartUI": "Hi"}, )" + ok + "}",
+         "speech/Screens.json: \"lineUnderAnswers\" must be a share of the line's volume, 0 to 1"},
     };
     for (const auto& [json, problem] : cases) {
         auto problems = Problems(json);
@@ -496,7 +498,7 @@ public:
 class ReaderTest : public TextsFile {
 protected:
     ReaderTest() {
-        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lines": {},
+        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lineUnderAnswers": 0.25, "lines": {},
             "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second",
                                    "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true},
                                              {"of": "{Hearts}", "say": "{Hearts} left", "falls": true}]}}})";
@@ -616,20 +618,24 @@ TEST_F(ReaderTest, AWatchedValueIsReadAgainWhenWhatShowsItChanges) {
     }
 }
 
-TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
+TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsAnsweredAtOnceOverTheLineTurnedDown) {
     StepWith({});
-    engine::AudioClip line{"Lesson1Line0", 0.5f, {}, {}};
+    engine::AudioClip line{"Lesson1Line0", 2.0f, {}, {}};
     auto* source = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
     source->SetClip(&line);
+    source->SetVolume(0.8f);
     source->Play();
-    EXPECT_TRUE(StepWith(engine::KeyCode::T).empty());
-    int frames = 1;
-    std::vector<std::string> said;
-    while (said.empty() && frames < 120) said = StepWith({}), ++frames;
-    EXPECT_EQ(said, (std::vector<std::string>{"Hello asked"}));
-    EXPECT_NEAR(frames * kDt, 0.5 + 0.2, 2.5 * kDt) << "the line, and the texts' afterLine";
-    // With no line playing it is said at once.
+    StepWith({});
     EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f * 0.25f) << "the texts' lineUnderAnswers";
+    int frames = 0;
+    while (Speech().IsSpeaking() && frames < 120) EXPECT_TRUE(StepWith({}).empty()), ++frames;
+    StepWith({});
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f) << "back up once the answer has been said";
+    // Said over a line already playing, the answer is not asked again after it.
+    while (source->IsPlaying() && frames < 240) EXPECT_TRUE(StepWith({}).empty()), ++frames;
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(StepWith({}).empty());
 }
 
 TEST_F(ReaderTest, AnAnswerALessonLineBeginsOverIsCutOffAndSaidAgainAfterTheLine) {
