@@ -164,6 +164,7 @@ int ScreenReader::ButtonCount(const engine::GameObject& top) {
 void ScreenReader::Say(const std::string& text, bool interrupt) {
     if (text.empty()) return;
     if (interrupt) yielding_.reset();
+    ++saidCount_;
     if (auto& speech = GetWorld().GetServices().speech) speech->Speak(text, interrupt);
 }
 
@@ -382,8 +383,10 @@ void ScreenReader::Update() {
         }
     }
 
-    // Changes first: a screen opening in the same frame (the death screen as the last heart goes)
-    // cuts them off rather than be cut off.
+    // Changes first, and a screen opening in the same frame (the death screen as the last heart
+    // goes) speaks after them rather than cut them off: the change is news the screen's words
+    // take for granted.
+    const std::uint64_t saidBeforeChanges = saidCount_;
     for (Open& o : open_) {
         if (!o.announced) continue;
         const engine::GameObject& object = *o.object;
@@ -415,7 +418,7 @@ void ScreenReader::Update() {
 
     // A screen speaks once it has had its first frame, so that the values it
     // shows are filled in.
-    bool first = true;
+    bool first = saidCount_ == saidBeforeChanges;
     for (Open& o : open_) {
         if (o.announced || o.frame >= frame) continue;
         o.announced = true;

@@ -153,6 +153,7 @@ private:
     std::vector<Held> held_;
     std::uint64_t clickedFrame_ = ~std::uint64_t{0};  // the frame of the last press
     std::string pressed_;          // "Pressed Play", until said
+    std::uint64_t saidCount_ = 0;  // texts said, to tell whether a step of the frame said one
     std::string saidBeforePress_;  // what the speech device had last been given when it came
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said

@@ -141,6 +141,29 @@ TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
     EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
 }
 
+// The last heart lost opens the death screen in the same frame: its words come after the news,
+// queued behind it, rather than cut it off.
+TEST(SpokenMoments, TheDeathScreenSpeaksAfterNoHeartsLeftRatherThanOverIt) {
+    Script script = Script::Load("tests/scripts/death_retry.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::istringstream in(trace);
+    std::vector<std::pair<std::string, bool>> said;  // from "no hearts left" to the next two
+    for (std::string line; std::getline(in, line) && said.size() < 2;) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("ev", "") != "speech") continue;
+        std::string text = j.at("text");
+        if (said.empty() && text != "no hearts left") continue;
+        said.emplace_back(text, j.at("interrupt").get<bool>());
+    }
+    ASSERT_EQ(said.size(), 2u) << trace;
+    EXPECT_TRUE(said[1].first.starts_with("You have fallen")) << said[1].first;
+    EXPECT_FALSE(said[1].second) << "the death screen cut off the last heart's news";
+}
+
 // Escape pauses a round: from the pause screen's opening to its close nothing spawns, sounds or
 // counts down, and its words name it; Resume counts in and the round goes on from the same second.
 TEST(PauseScreen, EscapeHoldsTheRoundStillUntilResumeCountsIn) {
