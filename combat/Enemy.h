@@ -38,6 +38,9 @@ public:
     std::string injurySFX;
     std::string deflectAttackSFX;
     std::string vulnerableSFX;
+    // Heard as each attack begins, before the swing, where the swing alone would leave too little
+    // time to answer (empty: none).
+    std::string windupSFX;
 
     engine::Event<Enemy, Enemy*> EnemyDied;
     engine::Event<Enemy, Enemy*> EnemyInjured;
@@ -47,6 +50,8 @@ public:
 
     engine::Color UITextColor() const { return uiTextColor; }
     std::int32_t ScoreValue() const { return scoreValue; }
+    // Its blow as the death screen names it ("The Kappa's lunge").
+    std::string blowName;
     const std::string& Description() const { return description; }
 
     // Guarded: a cut only glances off.

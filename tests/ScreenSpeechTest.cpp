@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +75,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
     HeadlessOptions ronin;
     ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
@@ -248,13 +250,71 @@ TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
             left = left || (inPlay && r.op == "close");
             inPlay = r.op == "open";
         }
-        if (r.ev == "speech" && !inPlay && left)
+        if (r.ev == "speech" && !inPlay && left) {
             EXPECT_FALSE(r.text.starts_with("Adventure.")) << "the play screen's words after it closed, at " << r.t;
+        }
         if (r.ev == "menu" && r.menu == "CalibrationUI" && r.op == "open") calibrationOpened = r.t;
         if (r.ev == "speech" && r.text.find("Calibration complete") != std::string::npos) kept = r.t - calibrationOpened;
     }
     EXPECT_TRUE(left);
     EXPECT_LT(kept, 0.1) << "the second calibration is the first one kept";
+}
+
+// Back from a screen says where the player has come to before the button there, and the settings
+// screen counts what the focus then reaches.
+TEST(ScreenSpeech, BackSaysTheScreenComeToAndTheSettingsCountIsTheFocussOwn) {
+    Script script = Script::Load("tests/scripts/keys_only.vks");
+    int status = -1;
+    std::vector<std::string> spoken = Spoken(RunGame({}, &script, status));
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Choose a mode. Settings, button, 2 of 7"), spoken.end());
+    auto settings = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Settings. "); });
+    ASSERT_NE(settings, spoken.end());
+    ASSERT_NE(settings + 1, spoken.end());
+    const int listed = std::stoi(settings->substr(10)) + 1;  // "Settings. 24 settings and Close"
+    EXPECT_TRUE(settings[1].ends_with(" of " + std::to_string(listed))) << *settings << " / " << settings[1];
+}
+
+// The death screen says what dealt the last blow, as the enemy that dealt it names its blow, and
+// offers one way to the main menu.
+TEST(ScreenSpeech, TheDeathScreenSaysWhatKilledThePlayer) {
+    Script script = Script::Load("tests/scripts/death_retry.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0);
+    std::string lastSpawned, deathWords, focus;
+    for (const Record& r : Records(trace)) {
+        if (r.ev == "speech" && r.text.starts_with("You have fallen")) deathWords = r.text;
+        if (r.ev == "speech" && r.text.starts_with("Try Again, button") && focus.empty()) focus = r.text;
+    }
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line) && deathWords.empty() == false;) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") == "spawn") lastSpawned = j.at("object");
+        if (j.at("ev") == "menu" && j.at("menu") == "PlayerDiedUI") break;
+    }
+    ASSERT_FALSE(lastSpawned.empty());
+    const std::string enemy = lastSpawned.substr(0, lastSpawned.find('('));
+    EXPECT_NE(deathWords.find(". The " + enemy + "'s "), std::string::npos) << deathWords;
+    EXPECT_EQ(focus, "Try Again, button, 1 of 2");
+}
+
+// Story gives six hearts, and a game speed of 75% counts a round's seconds down at three
+// quarters of the time that passes.
+TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
+    Script script = Script::Load("tests/scripts/slow.vks");
+    HeadlessOptions options;
+    options.prefs = {{"RoninUnlocked", 1}, {"Difficulty", 0}, {"GameSpeed", 75}};
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<int> left;
+    for (const std::string& text : Spoken(trace))
+        if (text.ends_with(" seconds left")) left.push_back(std::stoi(text));
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0] - left[1], 6) << "eight seconds at three quarters' speed";
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
@@ -473,10 +533,30 @@ TEST_F(TextsFile, OnlyTheTemplatesObjectsNamesCount) {
     }
 }
 
+// A FIFO would hold the start before its first frame, saying nothing; a folder gave the library's
+// own words without the file's name.
+TEST_F(TextsFile, TheTextsAndTheTemplatesTheyNameAreReadOnlyWhenTheyAreFiles) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    ASSERT_EQ(::mkfifo((folder / "resources" / "UI" / "StartUI.json").c_str(), 0644), 0);
+    std::ofstream(folder / ScreenTexts::kFile) << R"({"lines": {}, "screens": {"StartUI": "Hi {Title}"}})";
+    auto found = ScreenTexts::Load(folder).Check({}, {}, folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "speech/Screens.json: screen StartUI has no template at resources/UI/StartUI.json");
+
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    ASSERT_EQ(::mkfifo((folder / ScreenTexts::kFile).c_str(), 0644), 0);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a FIFO, not a file"});
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    std::filesystem::create_directories(folder / ScreenTexts::kFile);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a folder, not a file"});
+}
+
 TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::string ok = R"("lines": {"ConnectionPanel": "Choose."})";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "speech/Screens.json: not JSON"},
+        {std::string(1000, '[') + std::string(1000, ']'),
+         "speech/Screens.json: not JSON: its objects and lists nest deeper than 256 levels"},
         {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
         {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
         {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",

@@ -7,6 +7,7 @@
 #include "combat/Player.h"
 #include "core/MainMode.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/World.h"
 #include "screens/Captions.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
@@ -52,6 +53,7 @@ void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceCo
 void FTUE::AutoLoadTutorial() {
     StopAllRoutines();
     trigger = false;
+    lineEndsAt = 0;
     switch (CurrentLevel()) {
         case 1: StartRoutine(LevelOne()); break;
         case 2: StartRoutine(LevelTwo()); break;
@@ -79,6 +81,12 @@ void FTUE::Say(const std::string& clip) {
     line_ = clip;
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
     Captions::ShowLine(clip, LengthOf(clip));
+    lineEndsAt = GetWorld().Time() + static_cast<double>(LengthOf(clip));
+}
+
+engine::Routine FTUE::LineOver() {
+    // A skip ends the line at once.
+    co_await engine::Until([this] { return GetWorld().Time() + 1e-6 >= lineEndsAt; });
 }
 
 float FTUE::LengthOf(const std::string& clip) {
@@ -106,6 +114,7 @@ void FTUE::SkipLine() {
     c->StopAudioClip(line_);
     Captions::ShowLine(line_, 0);
     ++lineSkips_;
+    lineEndsAt = GetWorld().Time();
 }
 
 void FTUE::Update() {
@@ -227,7 +236,9 @@ engine::Routine FTUE::LevelOne() {
     Say(Line(lines, 3));
     co_await TriggerSet();
 
+    // The Harpy may fall while its line is still said: the praise waits for the line's end.
     trigger = false;
+    co_await LineOver();
     co_await SayAndWait(Line(lines, 4));
     AskFor("Oni", "Right");
     co_await EnemyInPlay();
@@ -246,6 +257,7 @@ engine::Routine FTUE::LevelOne() {
     co_await NoEnemyInPlay();
 
     trigger = false;
+    co_await LineOver();
     co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
@@ -272,6 +284,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await TriggerSet();
 
     trigger = false;
+    co_await LineOver();
     co_await SayAndWait(Line(lines, 4));
     AskFor("Kappa", "Front");
     co_await EnemyInPlay();
@@ -287,7 +300,9 @@ engine::Routine FTUE::LevelTwo() {
     Say(Line(lines, 5));
     co_await TriggerSet();
 
+    // The lesson's pause counts from the end of the line, not from the death.
     trigger = false;
+    co_await LineOver();
     co_await engine::Seconds(1.0f);
     co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();

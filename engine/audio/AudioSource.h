@@ -62,8 +62,13 @@ private:
     void SetDuckUnder(std::string group);
     void SetDuckVolume(float share);
     void SetDuckFade(float seconds);
+    void SetAlsoDuckUnder(std::string group);
+    void SetAlsoDuckVolume(float share);
+    void SetFadeIn(float seconds);
+    void SetFadeOut(float seconds);
     void SetReferenceDistance(float metres);
     void SetRolloff(float rolloff);
+    void SetBehindHighs(float share);
 
     const AudioClip* clip_ = nullptr;
     float volume_ = 1;

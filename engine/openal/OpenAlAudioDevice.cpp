@@ -4,12 +4,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -138,6 +140,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(const OpenAlO
 OpenAlAudioDevice::OpenAlAudioDevice(Output output, ALCdevice* device, ALCcontext* context, const OpenAlOptions& options)
     : output_(output), device_(device), context_(context), options_(options) {
     Describe();
+    if (alcIsExtensionPresent(device_, "ALC_EXT_EFX")) {
+        alGetError();
+        alGenFilters(1, &shadow_);
+        if (alGetError() != AL_NO_ERROR) shadow_ = 0;
+        else alFilteri(shadow_, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    }
     if (output_ == Output::Null) pacer_ = std::thread([this] { Pace(); });
 }
 
@@ -158,6 +166,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
         if (b.native) alDeleteBuffers(1, &b.native);
     }
     if (!retired_.empty()) alDeleteBuffers(static_cast<ALsizei>(retired_.size()), retired_.data());
+    if (shadow_) alDeleteFilters(1, &shadow_);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -276,7 +285,7 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
     Slot* s = Find(voice);
     if (!s) return;
     s->mix = mix;
-    if (mix.duckUnder.empty()) s->duck = 1;
+    if (mix.duckUnder.empty() && mix.alsoDuckUnder.empty()) s->duck = 1;
     Use();
     alSourcef(s->source, AL_REFERENCE_DISTANCE, std::max(1e-3f, mix.referenceDistance));
     alSourcef(s->source, AL_ROLLOFF_FACTOR, std::max(0.0f, mix.rolloff));
@@ -285,7 +294,7 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
 
 void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
     Use();
-    alSourcef(s.source, AL_GAIN, s.volume * s.duck * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck * s.fade * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
 }
 
 // A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
@@ -301,17 +310,76 @@ void OpenAlAudioDevice::Duck() {
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || s.start == Start::Delayed) sounding_.push_back(&s.mix.group);
     }
+    auto sounds = [&](const std::string& group) {
+        return !group.empty() &&
+               std::any_of(sounding_.begin(), sounding_.end(), [&](const std::string* g) { return *g == group; });
+    };
     for (Slot& s : slots_) {
-        if (!s.source || s.mix.duckUnder.empty()) continue;
-        bool under = std::any_of(sounding_.begin(), sounding_.end(), [&](const std::string* g) { return *g == s.mix.duckUnder; });
-        float target = under ? s.mix.duckVolume : 1.0f;
-        float reach = s.mix.duckFade > 0 ? static_cast<float>(step) / s.mix.duckFade * (1.0f - s.mix.duckVolume) : 1.0f;
-        float next = s.duck < target ? std::min(target, s.duck + reach) : std::max(target, s.duck - reach);
-        if (next != s.duck) {
+        if (!s.source) continue;
+        bool changed = false;
+        if (!s.mix.duckUnder.empty() || !s.mix.alsoDuckUnder.empty()) {
+            float target = std::min(sounds(s.mix.duckUnder) ? s.mix.duckVolume : 1.0f,
+                                    sounds(s.mix.alsoDuckUnder) ? s.mix.alsoDuckVolume : 1.0f);
+            float deepest = std::min(s.mix.duckUnder.empty() ? 1.0f : s.mix.duckVolume,
+                                     s.mix.alsoDuckUnder.empty() ? 1.0f : s.mix.alsoDuckVolume);
+            float reach = s.mix.duckFade > 0 ? static_cast<float>(step) / s.mix.duckFade * (1.0f - deepest) : 1.0f;
+            float next = s.duck < target ? std::min(target, s.duck + reach) : std::max(target, s.duck - reach);
+            changed = next != s.duck;
             s.duck = next;
-            ApplyGain(s);
         }
+        if (s.stopping) {
+            s.fade = s.mix.fadeOut > 0 ? std::max(0.0f, s.fade - static_cast<float>(step) / s.mix.fadeOut) : 0.0f;
+            changed = true;
+            if (s.fade <= 0) {
+                s.stopping = false;
+                s.fade = 1;
+                alSourceStop(s.source);
+            }
+        } else if (s.fade < 1) {
+            s.fade = s.mix.fadeIn > 0 ? std::min(1.0f, s.fade + static_cast<float>(step) / s.mix.fadeIn) : 1.0f;
+            changed = true;
+        }
+        if (changed) ApplyGain(s);
     }
+}
+
+void OpenAlAudioDevice::Shadow() {
+    if (!shadow_) return;
+    for (Slot& s : slots_) {
+        if (!s.source) continue;
+        float highs = 1;
+        if (s.spatial && s.mix.behindHighs < 1) {
+            Vector3 to = s.position - listenerAt_;
+            float length = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+            if (length > 1e-4f) {
+                float ahead = (to.x * listenerForward_.x + to.y * listenerForward_.y + to.z * listenerForward_.z) / length;
+                highs = 1 - (1 - s.mix.behindHighs) * std::max(0.0f, -ahead);
+            }
+        }
+        if (highs == s.highs) continue;
+        s.highs = highs;
+        if (highs >= 1) {
+            alSourcei(s.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+            continue;
+        }
+        alFilterf(shadow_, AL_LOWPASS_GAIN, 1.0f);
+        alFilterf(shadow_, AL_LOWPASS_GAINHF, highs);
+        alSourcei(s.source, AL_DIRECT_FILTER, static_cast<ALint>(shadow_));
+    }
+}
+
+void OpenAlAudioDevice::StopOrFade(Slot& s) {
+    s.start = Start::None;
+    ALint state = AL_STOPPED;
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    if (s.mix.fadeOut > 0 && state == AL_PLAYING && !s.streaming) {
+        s.stopping = true;
+        return;
+    }
+    s.stopping = false;
+    s.fade = 1;
+    alSourceStop(s.source);
+    ApplyGain(s);
 }
 
 void OpenAlAudioDevice::SetLoop(Voice voice, bool loop) {
@@ -343,6 +411,9 @@ void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {
 
 void OpenAlAudioDevice::StartNow(Slot& s) {
     s.start = Start::None;
+    s.stopping = false;
+    s.fade = s.mix.fadeIn > 0 ? 0.0f : 1.0f;
+    ApplyGain(s);
     alSourceStop(s.source);
     if (s.streaming) {
         Reclaim(s);
@@ -400,6 +471,13 @@ void OpenAlAudioDevice::Pause(Voice voice, const VoiceRequest& request) {
         s->remaining = s->startAt - Now();
         return;
     }
+    if (s->stopping) {
+        s->stopping = false;
+        s->fade = 1;
+        alSourceStop(s->source);
+        ApplyGain(*s);
+        return;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) alSourcePause(s->source);
@@ -411,14 +489,14 @@ void OpenAlAudioDevice::Silence(Voice voice) {
     Slot* s = Find(voice);
     if (!s) return;
     Use();
-    s->start = Start::None;
-    alSourceStop(s->source);
+    StopOrFade(*s);
 }
 
 bool OpenAlAudioDevice::IsPlaying(Voice voice) const {
     const Slot* s = Find(voice);
     if (!s) return false;
     if (s->start == Start::Delayed) return s->clip != nullptr;
+    if (s->stopping) return false;  // stopped for the game; only its fade is still heard
     Use();
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
@@ -434,6 +512,9 @@ void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> 
         alSourcei(s->source, AL_BUFFER, 0);
         s->streaming = true;
         s->start = Start::None;
+        s->stopping = false;
+        s->fade = 1;
+        ApplyGain(*s);
     }
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
@@ -498,6 +579,8 @@ void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
     ALfloat orientation[6] = {at[0], at[1], at[2], up[0], up[1], up[2]};
     alListenerfv(AL_POSITION, p.data());
     alListenerfv(AL_ORIENTATION, orientation);
+    listenerAt_ = position;
+    listenerForward_ = rotation * Vector3::Forward();
 }
 
 void OpenAlAudioDevice::SetPaused(bool paused) {
@@ -531,6 +614,7 @@ void OpenAlAudioDevice::Commit() {
         if (s.source && s.streaming) Reclaim(s);
     }
     Duck();
+    Shadow();
     if (output_ == Output::Loopback) return;
     bool sounding = false;
     for (const Slot& s : slots_) {

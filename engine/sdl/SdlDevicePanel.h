@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ class VirtualHeadWearable;
 
 // The wearable's connection panel on the desktop, over the game while it is shown: a title, one
 // numbered row for each device the world's SwitchableWearable holds (in its order) with what state
-// it is in, and how to cancel. A click on a row or its number key chooses that device; the back
-// key cancels. While shown it takes every key and click: the panel is the system's, not the game's.
+// it is in, and how to cancel. A click on a row or its number key chooses that device; Tab and the
+// arrows move along the rows and Enter or Space chooses the one said; the back key cancels. Each
+// key is answered aloud: the row reached, the device chosen, or why the one chosen cannot work.
+// While shown it takes every key and click: the panel is the system's, not the game's.
 // The choice is saved with the progress ("HeadTracking", the row's number) and made again the
 // next time the panel is shown in a later run.
 class SdlDevicePanel {
@@ -45,6 +48,8 @@ public:
     void ChooseSaved();
     // The platform's first look at an event: true when the panel took it.
     bool Take(const SDL_Event& e);
+    // A key of a device's own beside the rows' numbers (a lower-case letter), named in the footer.
+    void AddKey(char key, std::string hint, std::function<void()> action);
     // Whether a picture is drawn under the panel, which then stands higher.
     void SetPictured(bool pictured) { pictured_ = pictured; }
 
@@ -59,8 +64,21 @@ private:
         std::function<State()> state;
     };
 
+    // Chooses the row and says what came of it.
+    void Choose(SwitchableWearable& wearable, std::size_t index);
+    void MoveFocus(int step);
+    std::string RowLine(std::size_t index) const;
+
     const SdlWindow& window_;
+    struct Key {
+        char key;
+        std::string hint;
+        std::function<void()> action;
+    };
+
     std::vector<Row> rows_;
+    std::vector<Key> keys_;
+    std::optional<std::size_t> focus_;
     bool savedTried_ = false;
     bool pictured_ = false;
 };
