@@ -143,6 +143,29 @@ TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
     EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
 }
 
+// The last heart lost opens the death screen in the same frame: its words come after the news,
+// queued behind it, rather than cut it off.
+TEST(SpokenMoments, TheDeathScreenSpeaksAfterNoHeartsLeftRatherThanOverIt) {
+    Script script = Script::Load("tests/scripts/death_retry.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::istringstream in(trace);
+    std::vector<std::pair<std::string, bool>> said;  // from "no hearts left" to the next two
+    for (std::string line; std::getline(in, line) && said.size() < 2;) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("ev", "") != "speech") continue;
+        std::string text = j.at("text");
+        if (said.empty() && text != "no hearts left") continue;
+        said.emplace_back(text, j.at("interrupt").get<bool>());
+    }
+    ASSERT_EQ(said.size(), 2u) << trace;
+    EXPECT_TRUE(said[1].first.starts_with("You have fallen")) << said[1].first;
+    EXPECT_FALSE(said[1].second) << "the death screen cut off the last heart's news";
+}
+
 // Escape pauses a round: from the pause screen's opening to its close nothing spawns, sounds or
 // counts down, and its words name it; Resume counts in and the round goes on from the same second.
 TEST(PauseScreen, EscapeHoldsTheRoundStillUntilResumeCountsIn) {
@@ -585,6 +608,8 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
          "speech/Screens.json: screen StartUI: \"hold\" must be true or false"},
         {R"({"afterLine": 9, "screens": {"StartUI": "Hi"}, )" + ok + "}",
          "speech/Screens.json: \"afterLine\" must be a number of seconds, 0 to 5"},
+        {R"({"lineUnderAnswers": 1.5, "screens": {"StartUI": "Hi"}, )" + ok + "}",
+         "speech/Screens.json: \"lineUnderAnswers\" must be a share of the line's volume, 0 to 1"},
     };
     for (const auto& [json, problem] : cases) {
         auto problems = Problems(json);
@@ -612,7 +637,7 @@ public:
 class ReaderTest : public TextsFile {
 protected:
     ReaderTest() {
-        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lines": {},
+        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lineUnderAnswers": 0.25, "lines": {},
             "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second",
                                    "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true},
                                              {"of": "{Hearts}", "say": "{Hearts} left", "falls": true}]}}})";
@@ -732,20 +757,24 @@ TEST_F(ReaderTest, AWatchedValueIsReadAgainWhenWhatShowsItChanges) {
     }
 }
 
-TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
+TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsAnsweredAtOnceOverTheLineTurnedDown) {
     StepWith({});
-    engine::AudioClip line{"Lesson1Line0", 0.5f, {}, {}};
+    engine::AudioClip line{"Lesson1Line0", 2.0f, {}, {}};
     auto* source = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
     source->SetClip(&line);
+    source->SetVolume(0.8f);
     source->Play();
-    EXPECT_TRUE(StepWith(engine::KeyCode::T).empty());
-    int frames = 1;
-    std::vector<std::string> said;
-    while (said.empty() && frames < 120) said = StepWith({}), ++frames;
-    EXPECT_EQ(said, (std::vector<std::string>{"Hello asked"}));
-    EXPECT_NEAR(frames * kDt, 0.5 + 0.2, 2.5 * kDt) << "the line, and the texts' afterLine";
-    // With no line playing it is said at once.
+    StepWith({});
     EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f * 0.25f) << "the texts' lineUnderAnswers";
+    int frames = 0;
+    while (Speech().IsSpeaking() && frames < 120) EXPECT_TRUE(StepWith({}).empty()), ++frames;
+    StepWith({});
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f) << "back up once the answer has been said";
+    // Said over a line already playing, the answer is not asked again after it.
+    while (source->IsPlaying() && frames < 240) EXPECT_TRUE(StepWith({}).empty()), ++frames;
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(StepWith({}).empty());
 }
 
 TEST_F(ReaderTest, AnAnswerALessonLineBeginsOverIsCutOffAndSaidAgainAfterTheLine) {
