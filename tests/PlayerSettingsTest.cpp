@@ -193,6 +193,7 @@ TEST_F(PlayerSettingsTest, AKeyAnotherActionOrTheFocusHasIsRefusedAndOneWithNoNa
         {"KeyCut", 'Q', ""},
         {"KeyCut", 'J', ""},
         {"ButtonCut", 3, "button 3 is the Block button already"},
+        {"KeyTurnLeft", '\t', "Tab moves between buttons and presses them"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerSettings::BindingRefused(c.key, c.code), c.refused) << c.key << " " << c.code;
 
