@@ -95,8 +95,9 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
     } else {
         // The lesson's other words end a tip's asking; the round's own (a countdown, the hearts
         // left, the level begun, said after a line they had waited for) do not.
+        // A lesson's words for the level have no time limit to end on.
         bool round = std::isdigit(static_cast<unsigned char>(text[0])) || text.ends_with(" left") ||
-                     text.ends_with(" seconds.");
+                     text.ends_with(" seconds.") || text.ends_with(" hearts.") || text.ends_with(" heart.");
         if (tipHeardAt_ >= 0 && !round) tipHeardAt_ = -1;
     }
 }
