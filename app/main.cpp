@@ -70,7 +70,7 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--dt", "--autoplay", "--phone", "--phone-token"})
+    for (const char* name : {"--script", "--dt", "--autoplay", "--phone", "--phone-token", "--input"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;

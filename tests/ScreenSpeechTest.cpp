@@ -317,6 +317,34 @@ TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
     EXPECT_EQ(left[0] - left[1], 6) << "eight seconds at three quarters' speed";
 }
 
+// Each enemy on the enemies screen is heard, from the side it is said to be on: its footsteps,
+// its warning and its swing, in that order.
+TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
+    Script script = Script::Load("tests/scripts/enemies_heard.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::map<std::string, std::vector<std::pair<std::string, double>>> heard;  // clip and delay, by enemy
+    std::map<std::string, double> side;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") != "audio" || j.at("op") != "play-delayed") continue;
+        const std::string object = j.at("object");
+        heard[object].emplace_back(j.at("clip"), j.at("delay"));
+        side[object] = j.at("pos")[0];
+    }
+    for (const auto& [enemy, x] : {std::pair{"Harpy", -3.0}, std::pair{"Oni", 3.0}}) {
+        const std::string object = std::string(enemy) + " heard";
+        ASSERT_EQ(heard[object].size(), 5u) << object;
+        EXPECT_EQ(side[object], x) << object;
+        const auto& sounds = heard[object];
+        EXPECT_EQ(sounds.front().first, std::string(enemy) + "Footstep");
+        EXPECT_EQ(sounds.back().first, std::string(enemy) + "Swing");
+        EXPECT_TRUE(std::is_sorted(sounds.begin(), sounds.end(), [](auto& a, auto& b) { return a.second < b.second; }));
+    }
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");
@@ -354,7 +382,7 @@ TEST(SpokenMoments, EachLevelIsSaidAsItBegins) {
     ASSERT_EQ(status, 0);
     std::vector<std::string> begun;
     for (const std::string& text : spoken)
-        if (text.starts_with("Adventure. ") && text.find(". four hearts. ") != std::string::npos)
+        if (text.starts_with("Adventure. ") && text.find(". four hearts") != std::string::npos)
             if (std::string level = text.substr(11, text.find(". four hearts") - 11); begun.empty() || begun.back() != level)
                 begun.push_back(level);
     EXPECT_EQ(begun, (std::vector<std::string>{"Lesson 1", "LEVEL 1", "Lesson 2", "LEVEL 2", "Lesson 3", "LEVEL 3",

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/Log.h"
+#include "engine/Trace.h"
 
 namespace engine {
 
@@ -82,6 +83,8 @@ void FallbackSpeech::SwitchIfFailed() {
 
 void FallbackSpeech::Speak(std::string_view text, bool interrupt) {
     if (text.empty()) return;
+    // A window's trace tells what was asked for as a headless run's does, whichever voice says it.
+    Trace::Emit("speech", {{"text", text}, {"interrupt", interrupt}});
     lastText_ = std::string(text);
     NoteSaid(text);
     SwitchIfFailed();
