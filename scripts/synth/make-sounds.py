@@ -438,7 +438,10 @@ def star_and_player():
     whistle = sweep(contour(n, [(0, 2300), (0.7, 2450), (1, 1900)]), n)
     spin = 0.35 + 0.65 * np.abs(np.sin(2 * np.pi * 9 * t))
     air = resonator(noise(n, 131), contour(n, [(0, 2500), (0.7, 3000), (1, 2000)]), 900)
-    out["StarFlying"] = (whistle * spin * 0.7 + 0.5 * normalise(air) * spin) * swell(n, 0.7, 1.5, 1)
+    # Its blades also tear the air well above the whistle, so that the head's shadow can tell a star
+    # from behind.
+    rush = band(noise(n, 132), 4000, 11000)
+    out["StarFlying"] = (whistle * spin * 0.7 + 0.5 * normalise(air) * spin + 0.45 * normalise(rush) * spin) * swell(n, 0.7, 1.5, 1)
     # The player's own sword: three whooshes, a touch apart in speed and edge.
     for k, (lo, hi, peak, thin) in enumerate([(600, 3000, 0.45, 0.3), (800, 3800, 0.4, 0.5), (500, 2600, 0.55, 0.2)]):
         out["PlayerSwing%d" % (k + 1)] = whoosh(0.35, lo, hi, 140 + k, peak, 0.22, thin=thin)
