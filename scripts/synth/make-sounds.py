@@ -269,7 +269,7 @@ def footsteps():
     # The grit keeps each kind's rhythm: (band Hz, decay s, the body's share, (time s, share) of
     # each scrape).
     grit = {"Ninja": (2500, 7000, 0.035, 0.45, [(0, 1.0), (0.05, 0.4)]), "Kappa": (1800, 5000, 0.06, 0.3, [(0, 1.0), (0.1, 0.5)]),
-            "Harpy": (3000, 9000, 0.02, 0.6, [(0, 1.0), (0.045, 0.7)]), "Oni": (1600, 4500, 0.14, 0.25, [(0, 1.0)]),
+            "Harpy": (3000, 9000, 0.02, 0.6, [(0, 1.0), (0.045, 0.7)]), "Oni": (1600, 8000, 0.14, 0.25, [(0, 1.0)]),
             "Tengu": (2200, 6500, 0.03, 0.5, [(0, 1.0), (0.07, 0.6)])}
     for i, (kind, (lo, hi, secs, body, scrapes)) in enumerate(sorted(grit.items())):
         scuff = band(noise(n, 55 + i), lo, hi) * decay(n, secs, 0.004)
