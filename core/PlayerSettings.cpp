@@ -31,21 +31,32 @@ constexpr std::array kSettings{
     PlayerSetting{"HrtfOn", "3D sound (HRTF)", 1, 0, 1, 1, Shown::OnOff},
     PlayerSetting{"VibrationOn", "Vibration", 1, 0, 1, 1, Shown::OnOff},
     PlayerSetting{"CaptionsOn", "Captions", 1, 0, 1, 1, Shown::OnOff},
+    // An index into the content's difficulties, whose second is the design's.
+    PlayerSetting{"Difficulty", "Difficulty", 1, 0, 2, 1, Shown::Difficulty},
+    PlayerSetting{"GameSpeed", "Game speed", 100, 75, 100, 5, Shown::Percent},
     PlayerSetting{"MouseSensitivity", "Mouse sensitivity", 20, 5, 60, 5, Shown::Number},
     PlayerSetting{"MouseInverted", "Invert mouse", 0, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"TurnSpeed", "Turn speed", 90, 30, 360, 30, Shown::Number},
     PlayerSetting{"HeadTracking", "Head tracking", 0, 0, 9, 1, Shown::Wearable},
     PlayerSetting{"KeyCut", "Cut key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
     PlayerSetting{"KeyBlock", "Block key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
     PlayerSetting{"KeyRecentre", "Recentre key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyTurnLeft", "Turn left key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyTurnRight", "Turn right key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyDuck", "Duck key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
     PlayerSetting{"ButtonCut", "Cut button", -1, -1, 255, 0, Shown::Button},
     PlayerSetting{"ButtonBlock", "Block button", -1, -1, 255, 0, Shown::Button},
     PlayerSetting{"ButtonRecentre", "Recentre button", -1, -1, 255, 0, Shown::Button},
+    PlayerSetting{"ButtonDuck", "Duck button", -1, -1, 255, 0, Shown::Button},
 };
 
-constexpr std::array<std::pair<std::string_view, engine::BoundAction>, 3> kActions{{
+constexpr std::array<std::pair<std::string_view, engine::BoundAction>, 6> kActions{{
     {"Cut", engine::BoundAction::Cut},
     {"Block", engine::BoundAction::Block},
     {"Recentre", engine::BoundAction::Recentre},
+    {"TurnLeft", engine::BoundAction::TurnLeft},
+    {"TurnRight", engine::BoundAction::TurnRight},
+    {"Duck", engine::BoundAction::Duck},
 }};
 
 // The mix's groups each volume turns up or down.
@@ -115,7 +126,24 @@ void ResetUnnamedBindings() {
     if (reset) engine::Prefs::Save();
 }
 
+const GameSettings::Difficulty& DifficultyAt(int index) {
+    static const GameSettings::Difficulty designs{"Normal"};
+    const GameSettings* settings = nullptr;
+    try {
+        settings = &GameSettings::Current();
+    } catch (const GameSettingsError&) {
+        return designs;  // the boot has refused such content already; a test's world may have none
+    }
+    const auto& all = settings->difficulties;
+    if (all.empty()) return designs;
+    return all[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(all.size()) - 1))];
+}
+
 }  // namespace
+
+const GameSettings::Difficulty& PlayerSettings::ChosenDifficulty() { return DifficultyAt(Get("Difficulty")); }
+
+double PlayerSettings::PlaySpeed() { return static_cast<double>(Get("GameSpeed")) / 100.0; }
 
 std::span<const PlayerSetting> PlayerSettings::All() { return kSettings; }
 
@@ -253,6 +281,7 @@ std::string PlayerSettings::Label(std::string_view key, int v) {
         case Shown::Wearable: value = WearableName(v); break;
         case Shown::Key:
         case Shown::Button: value = BindingName(key, v); break;
+        case Shown::Difficulty: value = DifficultyAt(v).name; break;
     }
     return std::string(s->label) + ": " + value;
 }
@@ -287,6 +316,7 @@ void PlayerSettings::Apply() {
             fallback->PreferSecond(Get("SpeechBackend") == 1);
     }
     if (services.platform) services.platform->SetVibrationOn(Get("VibrationOn") != 0);
+    if (services.platform) services.platform->SetTurnSpeed(static_cast<float>(Get("TurnSpeed")));
     if (services.platform) {
         engine::BindingKind kind;
         engine::BoundAction action;

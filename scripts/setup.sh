@@ -8,7 +8,7 @@ play=(g++ cmake make ninja-build pkg-config nlohmann-json3-dev libsndfile1-dev l
       libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libboost-dev libssl-dev libqrencode-dev
       libspeechd-dev speech-dispatcher flite1-dev)
 packages=("${play[@]}" clang lld dpkg-dev ccache libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
-          chromium python3)
+          chromium libnss3-tools python3)
 [ "${1:-}" = play ] && packages=("${play[@]}")
 
 missing=()

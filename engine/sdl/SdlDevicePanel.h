@@ -14,7 +14,6 @@ namespace engine {
 
 class SdlWindow;
 class SwitchableWearable;
-class VirtualHeadWearable;
 
 // The wearable's connection panel on the desktop, over the game while it is shown: a title, one
 // numbered row for each device the world's SwitchableWearable holds (in its order) with what state
@@ -48,13 +47,13 @@ public:
     void ChooseSaved();
     // The platform's first look at an event: true when the panel took it.
     bool Take(const SDL_Event& e);
+    // A key of a device's own beside the rows' numbers (a lower-case letter), named in the footer.
+    void AddKey(char key, std::string hint, std::function<void()> action);
     // Whether a picture is drawn under the panel, which then stands higher.
     void SetPictured(bool pictured) { pictured_ = pictured; }
 
     // The current world's wearable when it is one to choose among.
     static SwitchableWearable* Wearable();
-    // The chosen device when it is the mouse's head and the panel is not in the way.
-    static VirtualHeadWearable* ChosenHead();
 
 private:
     struct Row {
@@ -68,7 +67,14 @@ private:
     std::string RowLine(std::size_t index) const;
 
     const SdlWindow& window_;
+    struct Key {
+        char key;
+        std::string hint;
+        std::function<void()> action;
+    };
+
     std::vector<Row> rows_;
+    std::vector<Key> keys_;
     std::optional<std::size_t> focus_;
     bool savedTried_ = false;
     bool pictured_ = false;
