@@ -3,6 +3,7 @@
 #include "combat/Player.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
+#include "engine/platform/ControlWords.h"
 #include "engine/platform/Device.h"
 #include "screens/BattleUI.h"
 #include "screens/ContinueUI.h"
@@ -23,6 +24,7 @@ void CalibrationUI::Describe(engine::Fields<CalibrationUI>& f) {
     f.Field("calibrationText", &CalibrationUI::calibrationText);
     f.Field("calibrationInfo", &CalibrationUI::calibrationInfo);
     f.Field("drawSwordInfo", &CalibrationUI::drawSwordInfo);
+    f.Field("mouseDrawSwordInfo", &CalibrationUI::mouseDrawSwordInfo);
     f.Field("keyboardDrawSwordInfo", &CalibrationUI::keyboardDrawSwordInfo);
     f.Field("trackerDrawSwordInfo", &CalibrationUI::trackerDrawSwordInfo);
     f.Field("controllerDrawSwordInfo", &CalibrationUI::controllerDrawSwordInfo);
@@ -47,12 +49,13 @@ void CalibrationUI::OnCalibrationCompleted() {
     if (calibrationText) {
         const std::string* told = &drawSwordInfo;
         switch (engine::Device::Controls()) {
-            case engine::ControlScheme::KeyboardAndMouse: told = &keyboardDrawSwordInfo; break;
+            case engine::ControlScheme::KeyboardAndMouse: told = &mouseDrawSwordInfo; break;
+            case engine::ControlScheme::Keyboard: told = &keyboardDrawSwordInfo; break;
             case engine::ControlScheme::HeadTracker: told = &trackerDrawSwordInfo; break;
             case engine::ControlScheme::Controller: told = &controllerDrawSwordInfo; break;
             case engine::ControlScheme::Phone: break;
         }
-        calibrationText->text = told->empty() ? drawSwordInfo : *told;
+        calibrationText->text = engine::ControlWords::Fill(told->empty() ? drawSwordInfo : *told);
     }
     if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
     if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Add(this, &CalibrationUI::OnSwordDrawn);

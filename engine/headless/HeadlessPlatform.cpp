@@ -2,6 +2,7 @@
 
 #include "engine/Services.h"
 #include "engine/Trace.h"
+#include "engine/platform/KeyNames.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -67,6 +68,29 @@ void HeadlessPlatform::Quit() {
 void HeadlessPlatform::OpenURL(std::string_view url) {
     urls_.emplace_back(url);
     Trace::Emit("url", {{"url", url}});
+}
+
+void HeadlessPlatform::Bind(BindingKind kind, BoundAction action, int code) {
+    (kind == BindingKind::Key ? boundKeys_ : boundButtons_)[static_cast<std::size_t>(action)] = code;
+}
+
+int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
+    int code = (kind == BindingKind::Key ? boundKeys_ : boundButtons_)[static_cast<std::size_t>(action)];
+    if (code != kDefaultBinding) return code;
+    constexpr int kButtonX = 2, kButtonY = 3, kRightShoulder = 10;
+    switch (action) {
+        case BoundAction::Cut: return kind == BindingKind::Key ? static_cast<int>(KeyCode::Space) : kButtonX;
+        case BoundAction::Block: return kind == BindingKind::Key ? static_cast<int>(KeyCode::LeftCtrl) : kRightShoulder;
+        case BoundAction::Recentre: return kind == BindingKind::Key ? static_cast<int>(KeyCode::R) : kButtonY;
+    }
+    return -1;
+}
+
+std::string HeadlessPlatform::BindingName(BindingKind kind, int code) const {
+    if (code < 0) return {};
+    if (kind == BindingKind::Button) return KeyNames::ButtonShown(code);
+    if (code > static_cast<int>(KeyCode::LeftCtrl)) return "key " + std::to_string(code);
+    return KeyNames::Shown(static_cast<KeyCode>(code));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -33,6 +34,12 @@ public:
     void SetControls(ControlScheme scheme) { controls_ = scheme; }
     ControlScheme Controls() const override { return controls_; }
 
+    // Keys by their KeyCode, buttons by the common layout's numbers (KeyNames::ButtonShown), with
+    // the window's defaults: Space, Left Ctrl and R; X, the right shoulder and Y.
+    void Bind(BindingKind kind, BoundAction action, int code) override;
+    int Binding(BindingKind kind, BoundAction action) const override;
+    std::string BindingName(BindingKind kind, int code) const override;
+
     int TouchCount() const override;
     const std::vector<Pointer>& PointersDown() const override { return down_; }
     void ClaimPointer(int id) override;
@@ -64,6 +71,8 @@ private:
     Vector3 frameAcceleration_;
     Resolution resolution_;
     ControlScheme controls_ = ControlScheme::Phone;
+    std::array<int, 3> boundKeys_{kDefaultBinding, kDefaultBinding, kDefaultBinding};  // by BoundAction
+    std::array<int, 3> boundButtons_{kDefaultBinding, kDefaultBinding, kDefaultBinding};
     int sleepTimeout_ = kSystemSleepSetting;
     bool quit_ = false;
     int vibrations_ = 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/platform/KeyNames.h"
 #include "engine/sdl/PhoneAcceleration.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/wearable/VirtualHeadWearable.h"
@@ -291,11 +292,8 @@ std::string SdlPlatform::BindingName(BindingKind kind, int code) const {
         const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
         return name && *name ? name : "key " + std::to_string(code);
     }
-    static constexpr const char* kButtons[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "Left stick", "Right stick",
-                                               "Left shoulder", "Right shoulder", "D-pad up", "D-pad down", "D-pad left",
-                                               "D-pad right"};
-    if (static_cast<std::size_t>(code) < std::size(kButtons)) return kButtons[code];
-    return "button " + std::to_string(code);
+    // SDL's own button numbers are the common layout's.
+    return KeyNames::ButtonShown(code);
 }
 
 bool SdlPlatform::CaptureBinding(BindingKind kind) {
