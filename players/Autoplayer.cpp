@@ -344,15 +344,17 @@ void Autoplayer::Press(const std::string& screen, const std::string& handler) {
     button->Click();
 }
 
-// The lesson's tips ask for a cut, a duck or a block; the tip's words say which, and a tip that
-// stays up after one asks for the next.
+// The lesson's tips ask for a cut, a duck or a block; the tip's words say which, in any input's
+// words ("look down", "to duck!"; "to block!"), and a tip that stays up after one asks for the next.
 void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
     if (tipActionAt_ < 0) {
+        auto has = [&tip](const char* words) { return tip.text.find(words) != std::string::npos; };
+        const bool duck = has("look down") || has("to duck"), block = !duck && has("block");
         // What a tip shows is known from then on, and tried first on a foe not yet met.
-        if (human_ && tip.text.find("look down") != std::string::npos) knowsDuck_ = true, taught_ = Answer::Duck;
-        if (human_ && tip.text.find("hold") != std::string::npos) knowsBlock_ = true, taught_ = Answer::Block;
+        if (human_ && duck) knowsDuck_ = true, taught_ = Answer::Duck;
+        if (human_ && block) knowsBlock_ = true, taught_ = Answer::Block;
         tipActionAt_ = now + kReadTime;
-        tipAction_ = tip.text.find("look down") != std::string::npos ? 1 : tip.text.find("hold") != std::string::npos ? 2 : 0;
+        tipAction_ = duck ? 1 : block ? 2 : 0;
     }
     if (now + 1e-9 < tipActionAt_ || attempt_) return;
     switch (tipAction_) {

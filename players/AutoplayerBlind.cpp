@@ -16,6 +16,7 @@ constexpr int kMostFocusMoves = 16;         // a button not met in this many mov
 constexpr double kTipAskAgain = 2.5;     // a tip not followed by other words asks again
 constexpr int kTipAskings = 3;
 constexpr double kStartSwingRepeat = 1.5;
+constexpr std::string_view kContinueEnds = " to continue";
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -46,7 +47,7 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
 
     if (Has(text, "Choose your wearable")) {
         panelHeardAt_ = now;
-    } else if (Has(text, "Press Enter to play")) {
+    } else if (Has(text, "Press Enter to play") || Has(text, "Press A to play")) {
         HearScreen(Heard::Start, "Play", now);
     } else if (text.starts_with("Choose a mode")) {
         HearScreen(Heard::ModeSelect, levels_ == 0 ? "New Game" : "Adventure", now);
@@ -60,9 +61,10 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
     } else if (text.starts_with("Calibration.")) {
         Forget();
         HearScreen(Heard::Calibration, "Calibrate", now);
-    } else if (text.starts_with("Press Enter to continue")) {
-        // The lesson's prompt lies over play: the fight goes on under it.
-        wanted_ = "Tap anywhere to continue";
+    } else if (text.starts_with("Press ") && Has(text, " to continue")) {
+        // The lesson's prompt lies over play: the fight goes on under it. Its button's words are
+        // the input's own ("Tap anywhere", "Click anywhere", "Press A"), all ending alike.
+        wanted_ = kContinueEnds;
         wantedFrom_ = now + kWordsReadTime;
         tabs_ = 0;
     } else if (text.starts_with("Level Complete")) {
@@ -83,7 +85,8 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
         HearScreen(Heard::Died, "Try Again", now);
     } else if (Has(text, "Keys: T time left")) {
         if (heard_ == Heard::SwingToStart) heard_ = Heard::Play;
-    } else if (heard_ == Heard::Play && (Has(text, "Swing") || Has(text, "look down") || Has(text, "hold"))) {
+    } else if (heard_ == Heard::Play && (Has(text, "Swing") || Has(text, "look down") || Has(text, "hold") ||
+                                         Has(text, "to strike!") || Has(text, "to duck!") || Has(text, "to block!"))) {
         // A lesson's tip: it asks for a cut, a duck or a block.
         tipHeard_ = text;
         tipHeardAt_ = -1;
@@ -126,7 +129,7 @@ void Autoplayer::ListenToScreens(double now) {
 
     if (wanted_.empty() || now + 1e-9 < wantedFrom_ || now + 1e-9 < nextKeyAt_) return;
     nextKeyAt_ = now + kFocusKeyGap;
-    if (focusLabel_ == wanted_ && focusUsable_) {
+    if ((focusLabel_ == wanted_ || (wanted_ == kContinueEnds && focusLabel_.ends_with(kContinueEnds))) && focusUsable_) {
         platform_.PressKey(engine::KeyCode::Return);
         wanted_.clear();
         // The next level begins at once, with its lesson or its first foe.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/ControlScheme.h"
 #include "players/PlayerSkill.h"
 #include "runner/Script.h"
 
@@ -41,6 +42,7 @@ struct HeadlessOptions {
     std::string phoneHost;              // empty: no phone controller; else the address it listens on
     int phonePort = 0;                  // 0: a free port
     std::string phoneToken;             // empty: a random pairing token
+    engine::ControlScheme input = engine::ControlScheme::Phone;  // what the player is taken to hold
 
     // Reads the arguments after the program name. `--headless` itself is accepted and skipped.
     // Each option takes its value as the next argument or after '='. Throws OptionsError.

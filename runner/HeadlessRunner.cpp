@@ -265,6 +265,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                                                               recorder->Mixer());
     }
     auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetControls(options.input);
     auto wearable = std::make_unique<engine::ScriptedWearable>();
     auto clock = std::make_unique<engine::HeadlessClock>();
     engine::HeadlessPlatform& input = *platform;
