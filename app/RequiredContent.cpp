@@ -165,7 +165,7 @@ const RequiredContent& RequiredContent::Game() {
         }
         for (const char* screen : {"SplashUI", "StartUI", "BlankLoadingUI", "ModeSelectUI", "SettingsUI", "EnemiesUI",
                                    "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI", "RulesUI",
-                                   "CalibrationUI", "BattleUI", "BlockIndicatorUI", "DuckIndicatorUI"})
+                                   "CalibrationUI", "BattleUI", "BlockIndicatorUI", "DuckIndicatorUI", "PauseUI"})
             c.Template(std::string("UI/") + screen, std::string("the screen ") + screen, screen);
         c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons", "FTUE");
         c.Template(Enemy::kStarResource, "a throwing enemy", "NinjaStar");

@@ -218,21 +218,54 @@ bool ScreenReader::LessonLinePlaying() {
             continue;
         if (!source->IsPlaying()) continue;
         lineSeenAt_ = GetWorld().UnscaledTime();
+        if (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != clip) {
+            lastLine_ = const_cast<engine::AudioSource*>(source);
+            lastLineClip_ = clip;
+            lineBegunAt_ = lineSeenAt_;
+        }
+        lineWasPlaying_ = true;
         return true;
     }
+    lineWasPlaying_ = false;
     return false;
+}
+
+void ScreenReader::Announced(const std::string& text) {
+    if (text.empty()) return;
+    lastAnnouncement_ = text;
+    announcedAt_ = GetWorld().UnscaledTime();
+}
+
+std::optional<engine::KeyCode> ScreenReader::RepeatKey() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        if (it->overlay || !Shown(*it)) continue;
+        if (const ScreenTexts::Screen* entry = Entry(*it); entry && entry->repeat) return entry->repeat;
+    }
+    return Texts().Repeat();
+}
+
+void ScreenReader::Repeat() {
+    engine::AudioSource* line = lastLine_.Get();
+    if (line && line->Clip() == lastLineClip_ && lineBegunAt_ >= announcedAt_) {
+        // The line from its start, as the lesson said it; its wait is the lesson's own.
+        line->Play();
+        return;
+    }
+    if (!lastAnnouncement_.empty()) Say(lastAnnouncement_, true);
 }
 
 bool ScreenReader::Quiet() {
     return !LessonLinePlaying() && GetWorld().UnscaledTime() - lineSeenAt_ >= Texts().AfterLine();
 }
 
-void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source) {
+void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source,
+                                engine::GameObject* screen) {
     if (text.empty()) return;
-    if (held_.empty() && Quiet()) return SayYielding({text, interrupt, source}, false);
+    Held held{text, interrupt, source, screen, screen != nullptr};
+    if (held_.empty() && Quiet()) return SayYielding(std::move(held), false);
     // A countdown held through a lesson line is said once, at its latest value.
     if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-    held_.push_back({text, interrupt, source});
+    held_.push_back(std::move(held));
 }
 
 const engine::GameObject* ScreenReader::OpenScreen(std::string_view className) const {
@@ -323,7 +356,10 @@ void ScreenReader::Update() {
 
     if (bool panel = engine::ConnectionPanel::Shown(); panel != panelShown_) {
         panelShown_ = panel;
-        if (panel) Say(texts.Line("ConnectionPanel"), true);
+        if (panel) {
+            Say(texts.Line("ConnectionPanel"), true);
+            Announced(texts.Line("ConnectionPanel"));
+        }
     }
 
     // Changes first: a screen opening in the same frame (the death screen as the last heart goes)
@@ -348,13 +384,14 @@ void ScreenReader::Update() {
             o.watched[i].swap(scratch_);
             if (!say) continue;
             std::string text = ScreenTexts::Fill(w.say, object, finder);
+            Announced(text);
             if (w.hold)
-                SayWhenQuiet(text, true, &w);
+                SayWhenQuiet(text, true, &w, o.object.Get());
             else
                 Say(text, true);
         }
         for (const auto& [key, said] : o.keys)
-            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true);
+            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true, nullptr, o.object.Get());
     }
 
     // A screen speaks once it has had its first frame, so that the values it
@@ -368,8 +405,9 @@ void ScreenReader::Update() {
         const ScreenTexts::Screen* entry = Entry(o);
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
+        Announced(words);
         if (entry && entry->hold)
-            SayYielding({std::move(words), first && entry->interrupt, nullptr}, LessonLinePlaying());
+            SayYielding({std::move(words), first && entry->interrupt, nullptr, o.object, true}, LessonLinePlaying());
         else
             Say(words, first && (!entry || entry->interrupt));
         first = false;
@@ -427,10 +465,21 @@ void ScreenReader::Update() {
     else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
         Press();
     SayPressed();
+    // A line is known by its start, so it is looked for every frame.
+    LessonLinePlaying();
+    if (std::optional<KeyCode> repeat = RepeatKey(); repeat && platform.KeyDown(*repeat)) Repeat();
 
-    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) Say(std::exchange(prelude_, {}), true);
+    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) {
+        Announced(prelude_);
+        Say(std::exchange(prelude_, {}), true);
+    }
 
     YieldToLesson();
+    // What a screen held for a line is not said once the screen has gone (play left for the menus).
+    std::erase_if(held_, [](const Held& h) {
+        const engine::GameObject* screen = h.screen.Get();
+        return h.ofScreen && (!screen || screen->PendingDestroy() || !screen->ActiveInHierarchy());
+    });
     if (!held_.empty() && Quiet()) {
         std::vector<Held> due;
         due.swap(held_);

@@ -194,6 +194,12 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
         fault("expected an object with \"screens\" and \"lines\"");
         return texts;
     }
+    auto repeatKey = [&](const nlohmann::json& name, const std::string& where) -> std::optional<engine::KeyCode> {
+        std::optional<engine::KeyCode> key;
+        if (name.is_string()) key = engine::KeyNames::Find(name.get<std::string>());
+        if (!key) fault(where + "\"repeat\" must be a key's name");
+        return key;
+    };
     auto section = [&](const char* sectionName, std::map<std::string, Screen, std::less<>>& into, bool required) {
         auto it = root.find(sectionName);
         if (it == root.end() && !required) return;
@@ -269,6 +275,7 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                         else
                             fault("screen " + name + ": \"start\" must be an object's name or a list of them");
                     }
+                    if (entry.contains("repeat")) screen.repeat = repeatKey(entry["repeat"], "screen " + name + ": ");
                     if (entry.contains("keys")) {
                         if (!entry["keys"].is_object())
                             fault("screen " + name + ": \"keys\" must map key names to texts");
@@ -325,6 +332,7 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                 else
                     fault("\"quietFor\" must be a list of clip names' beginnings");
     }
+    if (auto it = root.find("repeat"); it != root.end()) texts.repeat_ = repeatKey(*it, "");
     if (auto it = root.find("afterLine"); it != root.end()) {
         if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 5)
             texts.afterLine_ = it->get<double>();

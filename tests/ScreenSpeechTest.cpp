@@ -74,6 +74,8 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
     human.seed = 4;  // two deaths on the way
+    HeadlessOptions ronin;
+    ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
     blind.autoplay = true;
     blind.blind = true;
@@ -85,6 +87,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     const Walk walks[] = {
         {"the keyboard alone, from launch into play, through the enemies and settings", {}, "tests/scripts/keys_only.vks"},
         {"the multipoint warning over a round, answered with the keys", {}, "tests/scripts/multipoint_keys.vks"},
+        {"a round paused and resumed", ronin, "tests/scripts/pause.vks"},
         {"a whole game with deaths, as a person plays", human, nullptr},
         {"a whole game by ear and the focus keys", blind, nullptr},
     };
@@ -136,6 +139,99 @@ TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
     ASSERT_EQ(left.size(), 3u);
     EXPECT_EQ(left[1], left[0]) << "five seconds without the wearable";
     EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
+}
+
+// Escape pauses a round: from the pause screen's opening to its close nothing spawns, sounds or
+// counts down, and its words name it; Resume counts in and the round goes on from the same second.
+TEST(PauseScreen, EscapeHoldsTheRoundStillUntilResumeCountsIn) {
+    Script script = Script::Load("tests/scripts/pause.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    double opened = -1, closed = -1;
+    std::vector<nlohmann::json> records;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        records.push_back(nlohmann::json::parse(line));
+        const nlohmann::json& j = records.back();
+        if (j.at("ev") == "menu" && j.at("menu") == "PauseUI") (j.at("op") == "open" ? opened : closed) = j.at("t");
+    }
+    std::vector<std::string> spokenWhilePaused;
+    std::vector<int> left;
+    for (const nlohmann::json& j : records) {
+        const std::string ev = j.at("ev");
+        // Play goes on in the frame the screen closes.
+        const bool paused = j.at("t") >= opened && j.at("t") < closed;
+        if (ev == "speech") {
+            const std::string text = j.at("text");
+            if (text.ends_with(" seconds left")) left.push_back(std::stoi(text));
+            if (paused) spokenWhilePaused.push_back(text);
+        }
+        if (paused && (ev == "spawn" || ev == "destroy" || (ev == "audio" && j.at("op") != "pause")))
+            ADD_FAILURE() << "while paused: " << j.dump();
+    }
+    ASSERT_GT(opened, 0);
+    ASSERT_GT(closed, opened);
+    ASSERT_FALSE(spokenWhilePaused.empty());
+    EXPECT_TRUE(spokenWhilePaused[0].starts_with("Paused.")) << spokenWhilePaused[0];
+    EXPECT_NE(std::find(spokenWhilePaused.begin(), spokenWhilePaused.end(), "Resuming in three"), spokenWhilePaused.end());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[1], left[0]) << "five seconds paused";
+    EXPECT_LT(left[2], left[1]) << "two seconds after the count-in";
+}
+
+// Enter skips the splash and the lesson line being said (the lesson goes straight on to what came
+// after it); the repeat key says the line again from its start, or the prompt's words after it.
+TEST(SkipAndRepeat, EnterSkipsTheSplashAndALineAndTheRepeatKeySaysTheLastAgain) {
+    Script script = Script::Load("tests/scripts/skip.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    double startOpened = -1, promptOpened = -1, lineStopped = -1;
+    std::vector<double> linePlays;
+    int prompts = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        const std::string ev = j.at("ev");
+        const double t = j.at("t");
+        if (ev == "menu" && j.at("op") == "open" && j.at("menu") == "StartUI" && startOpened < 0) startOpened = t;
+        if (ev == "menu" && j.at("op") == "open" && j.at("menu") == "ContinueUI" && promptOpened < 0) promptOpened = t;
+        if (ev == "audio" && j.at("clip") == "Lesson1Line0") (j.at("op") == "play" ? linePlays.push_back(t) : void(lineStopped = t));
+        if (ev == "speech" && j.at("text") == "Press Enter to continue.") ++prompts;
+    }
+    EXPECT_NEAR(startOpened, 0.5, 0.02) << "the splash holds 4 s unskipped";
+    ASSERT_EQ(linePlays.size(), 2u) << "said, then said again";
+    EXPECT_NEAR(linePlays[1] - linePlays[0], 1, 0.02);
+    EXPECT_NEAR(lineStopped, linePlays[1] + 1, 0.02) << "skipped a second into the line said again";
+    EXPECT_EQ(promptOpened, lineStopped) << "the lesson goes on at once";
+    EXPECT_EQ(prompts, 2);
+}
+
+// A round left from the pause screen with the keys asks first, and takes none of the play screen's
+// words along; the next game's rules and calibration then keep the run's calibration on Enter.
+TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
+    Script script = Script::Load("tests/scripts/shortcut.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<Record> records = Records(trace);
+    bool inPlay = false, left = false;
+    double calibrationOpened = -1, kept = -1;
+    for (const Record& r : records) {
+        if (r.ev == "menu" && r.menu == "BattleUI") {
+            left = left || (inPlay && r.op == "close");
+            inPlay = r.op == "open";
+        }
+        if (r.ev == "speech" && !inPlay && left)
+            EXPECT_FALSE(r.text.starts_with("Adventure.")) << "the play screen's words after it closed, at " << r.t;
+        if (r.ev == "menu" && r.menu == "CalibrationUI" && r.op == "open") calibrationOpened = r.t;
+        if (r.ev == "speech" && r.text.find("Calibration complete") != std::string::npos) kept = r.t - calibrationOpened;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_LT(kept, 0.1) << "the second calibration is the first one kept";
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.

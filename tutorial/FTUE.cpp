@@ -12,6 +12,11 @@
 #include "screens/Captions.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
+#include "screens/PauseUI.h"
+#include "menus/ScreenReader.h"
+#include "engine/Services.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -99,6 +104,7 @@ std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme schem
 // What is said, captioned and waited for is the version for the hands in use.
 void FTUE::Say(const std::string& line) {
     const std::string clip = VersionOf(line, engine::Device::Controls());
+    line_ = clip;
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
     Captions::ShowLine(clip, LengthOf(line));
 }
@@ -109,8 +115,41 @@ float FTUE::LengthOf(const std::string& line) {
     return source && source->Clip() ? source->Clip()->length : 0.0f;
 }
 
-// The wait follows the clip's length, not the source's playback.
-engine::Seconds FTUE::LengthWait(const std::string& clip) { return engine::Seconds(LengthOf(clip)); }
+// The wait follows the clip's length, not the source's playback, and resumes as a wait of that many
+// seconds would: on a later frame, with the same margin.
+engine::Until FTUE::LengthWait(const std::string& clip) {
+    const engine::World& world = GetWorld();
+    const double end = world.Time() + static_cast<double>(LengthOf(clip));
+    const std::uint64_t frame = world.FrameCount(), skips = lineSkips_;
+    return engine::Until([this, end, frame, skips] {
+        const engine::World& w = GetWorld();
+        return w.FrameCount() > frame && (lineSkips_ != skips || w.Time() + 1e-6 >= end);
+    });
+}
+
+void FTUE::SkipLine() {
+    MultiAudioSourceController* c = sourceController.Get();
+    engine::AudioSource* source = c && !line_.empty() ? c->ReturnAudioSource(line_) : nullptr;
+    if (!source || !source->IsPlaying()) return;
+    c->StopAudioClip(line_);
+    Captions::ShowLine(line_, 0);
+    ++lineSkips_;
+}
+
+void FTUE::Update() {
+    using engine::KeyCode;
+    engine::Platform& platform = *GetWorld().GetServices().platform;
+    bool skip = platform.KeyDown(KeyCode::Return);
+    // At the keyboard Space is most often the cut, which a line may be asking for.
+    if (!skip && platform.KeyDown(KeyCode::Space))
+        skip = platform.BindingName(engine::BindingKind::Key,
+                                    platform.Binding(engine::BindingKind::Key, engine::BoundAction::Cut)) != "Space";
+    if (!skip || PauseUI::IsOpen()) return;
+    // Enter is the focused button's, when one has it (the continue prompt's).
+    for (const ScreenReader* reader : GetWorld().FindObjectsOfType<ScreenReader>())
+        if (reader->Focused()) return;
+    SkipLine();
+}
 
 engine::Until FTUE::TriggerSet() {
     return engine::Until([this] { return trigger; });

@@ -55,7 +55,12 @@ public:
     // The clip that says `line` for `scheme`.
     std::string VersionOf(const std::string& line, engine::ControlScheme scheme) const;
 
+    // The line being said ends here and the lesson goes on as if it had: Enter (or Space, where
+    // it is not the cut) does it while no button has the focus.
+    void SkipLine();
+
     void Awake() override;
+    void Update() override;
 
     static void Describe(engine::Fields<FTUE>& f);
 
@@ -71,7 +76,8 @@ private:
     // The lessons' phrases.
     void Say(const std::string& clip);
     float LengthOf(const std::string& clip);
-    engine::Seconds LengthWait(const std::string& clip);
+    // Until the clip's length has passed, or the line is skipped.
+    engine::Until LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
     // The voice line asks for an action, shown on the tip panel (with `tip`, or with the text it
     // holds); the lesson goes on once the player has done it. An action made while the line is
@@ -92,6 +98,8 @@ private:
     // Set by the player's awaited action, cleared by the lesson: an action made while the lesson
     // still speaks, once it listens, lets the next wait pass at once.
     bool trigger = false;
+    std::string line_;      // the line said last
+    std::uint64_t lineSkips_ = 0;  // counts the skips, so that a wait knows one came after it began
 };
 
 }  // namespace velkaro

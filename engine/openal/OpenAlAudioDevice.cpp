@@ -449,7 +449,10 @@ void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> 
         return;
     }
     alSourceQueueBuffers(s->source, 1, &id);
-    if (state != AL_PLAYING && state != AL_PAUSED) alSourcePlay(s->source);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+        SetQuiet(false);
+        alSourcePlay(s->source);
+    }
 }
 
 void OpenAlAudioDevice::Reclaim(Slot& s) {
@@ -502,16 +505,13 @@ void OpenAlAudioDevice::SetPaused(bool paused) {
     Hold();
 }
 
-void OpenAlAudioDevice::SetQuiet(bool quiet) {
-    if (quiet_ == quiet) return;
-    quiet_ = quiet;
-    Hold();
-}
+void OpenAlAudioDevice::SetQuiet(bool quiet) { quiet_ = quiet; }
 
 void OpenAlAudioDevice::Hold() {
-    // A speaker's mixer runs on OpenAL's own thread: held while nothing sounds, so that a game
-    // idling on a silent screen does not mix silence.
-    bool hold = paused_ || quiet_;
+    // A speaker's mixer runs on OpenAL's own thread, held only while the game is paused. Held while
+    // nothing sounded, it cost each sound after a silence the output's wake-up (a sound server's
+    // stream or a Bluetooth link can take seconds), and a file output lost what came after it.
+    bool hold = paused_;
     if (output_ != Output::Speaker || hold == held_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
     held_ = hold;
     if (hold) alcDevicePauseSOFT(device_);

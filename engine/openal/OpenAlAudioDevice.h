@@ -106,7 +106,7 @@ private:
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
     void SetQuiet(bool quiet);
-    // Pauses or resumes the speaker's mixer as the game's pause and the quiet ask.
+    // Pauses or resumes the speaker's mixer as the game's pause asks.
     void Hold();
     void Duck();
     void ApplyGain(const Slot& slot) const;

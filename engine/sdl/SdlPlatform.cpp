@@ -115,6 +115,8 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keys_.insert(KeyCode::Right); break;
                 case SDL_CONTROLLER_BUTTON_A: keys_.insert(KeyCode::Return); break;
                 case SDL_CONTROLLER_BUTTON_B: keys_.insert(KeyCode::Escape); break;
+                // Start pauses a round, as Escape does.
+                case SDL_CONTROLLER_BUTTON_START: keys_.insert(KeyCode::Escape); break;
                 default: break;
             }
             break;
@@ -289,6 +291,10 @@ int SdlPlatform::Binding(BindingKind kind, BoundAction action) const {
 std::string SdlPlatform::BindingName(BindingKind kind, int code) const {
     if (code < 0) return {};
     if (kind == BindingKind::Key) {
+        // A key that is no scancode's is named by its character, which SDL writes out as UTF-8
+        // whatever the number: past U+10FFFF or a surrogate, that text is not UTF-8 at all.
+        bool character = (code & SDLK_SCANCODE_MASK) == 0;
+        if (character && (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) return "key " + std::to_string(code);
         const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
         return name && *name ? name : "key " + std::to_string(code);
     }
