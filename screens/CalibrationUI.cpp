@@ -90,15 +90,9 @@ void CalibrationUI::OnCalibrate_Pressed() {
 
 void CalibrationUI::OnCalibrationCompleted() {
     if (calibrationText) {
-        const std::string* told = &drawSwordInfo;
-        switch (engine::Device::Controls()) {
-            case engine::ControlScheme::KeyboardAndMouse: told = &mouseDrawSwordInfo; break;
-            case engine::ControlScheme::Keyboard: told = &keyboardDrawSwordInfo; break;
-            case engine::ControlScheme::HeadTracker: told = &trackerDrawSwordInfo; break;
-            case engine::ControlScheme::Controller: told = &controllerDrawSwordInfo; break;
-            case engine::ControlScheme::Phone: break;
-        }
-        calibrationText->text = engine::ControlWords::Fill(told->empty() ? drawSwordInfo : *told);
+        const std::string& told = engine::PerScheme(engine::Device::Controls(), drawSwordInfo, mouseDrawSwordInfo,
+                                                    keyboardDrawSwordInfo, trackerDrawSwordInfo, controllerDrawSwordInfo);
+        calibrationText->text = engine::ControlWords::Fill(told.empty() ? drawSwordInfo : told);
     }
     if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
     if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Add(this, &CalibrationUI::OnSwordDrawn);

@@ -14,15 +14,8 @@ void ControlsText::Describe(engine::Fields<ControlsText>& f) {
 }
 
 const std::string& ControlsText::For(engine::ControlScheme scheme) const {
-    const std::string* own = nullptr;
-    switch (scheme) {
-        case engine::ControlScheme::KeyboardAndMouse: own = &mouse; break;
-        case engine::ControlScheme::Keyboard: own = &keyboard; break;
-        case engine::ControlScheme::HeadTracker: own = &tracker; break;
-        case engine::ControlScheme::Controller: own = &controller; break;
-        case engine::ControlScheme::Phone: break;
-    }
-    return own && !own->empty() ? *own : phone_;
+    const std::string& own = engine::PerScheme(scheme, phone_, mouse, keyboard, tracker, controller);
+    return own.empty() ? phone_ : own;
 }
 
 void ControlsText::Awake() {

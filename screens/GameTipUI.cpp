@@ -23,14 +23,8 @@ void GameTipUI::SetGameTip(const std::string& tip) {
 }
 
 const std::string& GameTipUI::TipFor(const std::string& tip, engine::ControlScheme scheme) const {
-    const std::vector<std::string>* told = nullptr;
-    switch (scheme) {
-        case engine::ControlScheme::KeyboardAndMouse: told = &mouseTips; break;
-        case engine::ControlScheme::Keyboard: told = &keyboardTips; break;
-        case engine::ControlScheme::HeadTracker: told = &trackerTips; break;
-        case engine::ControlScheme::Controller: told = &controllerTips; break;
-        case engine::ControlScheme::Phone: return tip;
-    }
+    if (scheme == engine::ControlScheme::Phone) return tip;
+    const auto* told = &engine::PerScheme(scheme, phoneTips, mouseTips, keyboardTips, trackerTips, controllerTips);
     auto at = std::find(phoneTips.begin(), phoneTips.end(), tip);
     auto index = static_cast<std::size_t>(at - phoneTips.begin());
     if (at == phoneTips.end() || index >= told->size() || (*told)[index].empty()) return tip;

@@ -331,7 +331,9 @@ TEST_F(LessonTest, EachInputHearsTheLinesToldForItsHandsAndTheLessonWaitsForThei
         lineStart = world.Time();
         ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
         EXPECT_NEAR(world.Time() - lineStart, Length(c.last), 2 * kFrame);
-        if (c.scheme != engine::ControlScheme::Phone) EXPECT_FALSE(Said("Lesson4Line0"));
+        if (c.scheme != engine::ControlScheme::Phone) {
+            EXPECT_FALSE(Said("Lesson4Line0"));
+        }
     }
     EXPECT_GT(std::abs(Length("Lesson1Line0Keyboard") - Length("Lesson1Line0")), 0.1f);
 }

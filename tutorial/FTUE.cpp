@@ -82,18 +82,13 @@ void FTUE::TriggerAdvanceOnEnemyDeath(Enemy* e) {
 void FTUE::ResetTrigger() { trigger = false; }
 
 std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme scheme) const {
-    const std::vector<std::string>* versions = nullptr;
-    switch (scheme) {
-        case engine::ControlScheme::KeyboardAndMouse: versions = &mouseLineVersions; break;
-        case engine::ControlScheme::Keyboard: versions = &keyboardLineVersions; break;
-        case engine::ControlScheme::HeadTracker: versions = &trackerLineVersions; break;
-        case engine::ControlScheme::Controller: versions = &controllerLineVersions; break;
-        case engine::ControlScheme::Phone: return line;
-    }
+    static const std::vector<std::string> phone;  // the lines as they stand
+    const auto& versions = engine::PerScheme(scheme, phone, mouseLineVersions, keyboardLineVersions,
+                                             trackerLineVersions, controllerLineVersions);
     const MultiAudioSourceController* c = sourceController.Get();
     if (!c || line.empty()) return line;
     // Asked of the list rather than the sources, which log each clip they lack.
-    for (const std::string& version : *versions)
+    for (const std::string& version : versions)
         for (const engine::AudioClip* clip : c->soundsToPlay)
             if (clip && clip->name.size() == line.size() + version.size() && clip->name.starts_with(line) &&
                 clip->name.ends_with(version))

@@ -22,4 +22,18 @@ constexpr std::string_view ControlSchemeName(ControlScheme scheme) {
     return "phone";
 }
 
+// Of one value per scheme, the one for `scheme`: what a component keeps in a field for each.
+template <class T>
+constexpr const T& PerScheme(ControlScheme scheme, const T& phone, const T& mouse, const T& keyboard, const T& tracker,
+                             const T& controller) {
+    switch (scheme) {
+        case ControlScheme::KeyboardAndMouse: return mouse;
+        case ControlScheme::Keyboard: return keyboard;
+        case ControlScheme::HeadTracker: return tracker;
+        case ControlScheme::Controller: return controller;
+        case ControlScheme::Phone: break;
+    }
+    return phone;
+}
+
 }  // namespace engine
