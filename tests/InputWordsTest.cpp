@@ -95,7 +95,7 @@ TEST(InputWords, NoSpokenTextNamesAControlOfAnotherInput) {
 
 // The cut moved to J is what the screens say, and Space is said no more for it.
 TEST(InputWords, ACutMovedToAnotherKeyIsNamedByEveryTextThatNamesIt) {
-    const Heard heard = PlayBlind(ControlScheme::Keyboard, {{"KeyCut", static_cast<int>(engine::KeyCode::J)}});
+    const Heard heard = PlayBlind(ControlScheme::Keyboard, {{"KeyCut", 'j'}});
     EXPECT_EQ(heard.status, 0);
     int named = 0;
     for (const std::string& text : heard.speech) {

@@ -306,7 +306,7 @@ TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHasAsBound) {
     Platform().SetControls(engine::ControlScheme::Keyboard);
     RulesUI::Open();
     Step();
-    PlayerSettings::Set("KeyCut", static_cast<int>(KeyCode::J));
+    PlayerSettings::Set("KeyCut", 'j');  // the window's code for J
     Step();
     EXPECT_EQ(strike(), "Press J to strike.");
     Platform().SetControls(engine::ControlScheme::Controller);

@@ -7,6 +7,30 @@
 
 namespace engine {
 namespace {
+// The window's codes of the keys bound by default.
+constexpr int kWindowSpace = ' ', kWindowLeftCtrl = 0x400000e0;
+constexpr int kButtonX = 2, kButtonY = 3, kButtonRightShoulder = 10;
+
+// A window's key code as the window names it: "Space", "J", "Left Ctrl".
+std::string WindowKeyName(int code) {
+    constexpr int kF1 = 0x4000003a, kRight = 0x4000004f, kLeft = 0x40000050, kDown = 0x40000051, kUp = 0x40000052;
+    if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
+    if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
+    if (code >= kF1 && code < kF1 + 12) return "F" + std::to_string(code - kF1 + 1);
+    switch (code) {
+        case '\t': return "Tab";
+        case '\r': return "Return";
+        case 27: return "Escape";
+        case kWindowSpace: return "Space";
+        case kWindowLeftCtrl: return "Left Ctrl";
+        case kLeft: return "Left";
+        case kRight: return "Right";
+        case kUp: return "Up";
+        case kDown: return "Down";
+        default: return "key " + std::to_string(code);
+    }
+}
+
 // Outside a frame the input belongs to the next one; BeginFrame would otherwise drop it unseen.
 bool BetweenFrames() { return !World::HasCurrent() || !World::Current().InFrame(); }
 }  // namespace
@@ -77,11 +101,10 @@ void HeadlessPlatform::Bind(BindingKind kind, BoundAction action, int code) {
 int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
     int code = (kind == BindingKind::Key ? boundKeys_ : boundButtons_)[static_cast<std::size_t>(action)];
     if (code != kDefaultBinding) return code;
-    constexpr int kButtonX = 2, kButtonY = 3, kRightShoulder = 10;
     switch (action) {
-        case BoundAction::Cut: return kind == BindingKind::Key ? static_cast<int>(KeyCode::Space) : kButtonX;
-        case BoundAction::Block: return kind == BindingKind::Key ? static_cast<int>(KeyCode::LeftCtrl) : kRightShoulder;
-        case BoundAction::Recentre: return kind == BindingKind::Key ? static_cast<int>(KeyCode::R) : kButtonY;
+        case BoundAction::Cut: return kind == BindingKind::Key ? kWindowSpace : kButtonX;
+        case BoundAction::Block: return kind == BindingKind::Key ? kWindowLeftCtrl : kButtonRightShoulder;
+        case BoundAction::Recentre: return kind == BindingKind::Key ? 'r' : kButtonY;
     }
     return -1;
 }
@@ -89,8 +112,7 @@ int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
 std::string HeadlessPlatform::BindingName(BindingKind kind, int code) const {
     if (code < 0) return {};
     if (kind == BindingKind::Button) return KeyNames::ButtonShown(code);
-    if (code > static_cast<int>(KeyCode::LeftCtrl)) return "key " + std::to_string(code);
-    return KeyNames::Shown(static_cast<KeyCode>(code));
+    return WindowKeyName(code);
 }
 
 }  // namespace engine

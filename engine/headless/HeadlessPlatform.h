@@ -34,8 +34,9 @@ public:
     void SetControls(ControlScheme scheme) { controls_ = scheme; }
     ControlScheme Controls() const override { return controls_; }
 
-    // Keys by their KeyCode, buttons by the common layout's numbers (KeyNames::ButtonShown), with
-    // the window's defaults: Space, Left Ctrl and R; X, the right shoulder and Y.
+    // Keys and buttons by the window's codes (SDL's key codes and button numbers), so that a saved
+    // binding means the same key headless, with the window's defaults: Space, Left Ctrl and R; X,
+    // the right shoulder and Y.
     void Bind(BindingKind kind, BoundAction action, int code) override;
     int Binding(BindingKind kind, BoundAction action) const override;
     std::string BindingName(BindingKind kind, int code) const override;

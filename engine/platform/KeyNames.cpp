@@ -40,34 +40,6 @@ std::optional<KeyCode> KeyNames::Find(std::string_view name) {
 
 namespace engine {
 
-std::string KeyNames::Shown(KeyCode key) {
-    const int k = static_cast<int>(key);
-    if (key >= KeyCode::A && key <= KeyCode::Z) {
-        // C stands apart, before the rest of the alphabet.
-        int index = k - static_cast<int>(KeyCode::A);
-        return std::string(1, static_cast<char>('A' + index + (index >= 2 ? 1 : 0)));
-    }
-    if (key >= KeyCode::Num0 && key <= KeyCode::Num9) return std::string(1, static_cast<char>('0' + k - static_cast<int>(KeyCode::Num0)));
-    if (key >= KeyCode::F1 && key <= KeyCode::F12) return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
-    switch (key) {
-        case KeyCode::Escape: return "Escape";
-        case KeyCode::Minus: return "-";
-        case KeyCode::Equals: return "=";
-        case KeyCode::C: return "C";
-        case KeyCode::Tab:
-        case KeyCode::BackTab: return "Tab";
-        case KeyCode::Up: return "Up";
-        case KeyCode::Down: return "Down";
-        case KeyCode::Left: return "Left";
-        case KeyCode::Right: return "Right";
-        case KeyCode::Return: return "Return";
-        case KeyCode::Space: return "Space";
-        case KeyCode::LeftCtrl: return "Left Ctrl";
-        default: break;
-    }
-    return "key " + std::to_string(k);
-}
-
 std::string KeyNames::ButtonShown(int button) {
     static constexpr std::array<const char*, 15> kButtons = {
         "A", "B", "X", "Y", "Back", "Guide", "Start", "Left stick", "Right stick", "Left shoulder", "Right shoulder",

@@ -15,8 +15,6 @@ class KeyNames {
 public:
     KeyNames() = delete;
     static std::optional<KeyCode> Find(std::string_view name);
-    // The key as a player reads it on the keyboard: "Space", "J", "Left Ctrl", "F1".
-    static std::string Shown(KeyCode key);
     // A controller button by its number in the common layout (A 0, B 1, X 2, Y 3 ... D-pad right
     // 14), as a player reads it: "X", "Right shoulder".
     static std::string ButtonShown(int button);

@@ -172,7 +172,7 @@ TEST(ControlWordsTest, NameTheKeyOrButtonBoundNowForTheSchemeInUse) {
     for (const Case& c : cases) EXPECT_EQ(ControlWords::Fill(c.text, c.scheme, platform), c.said) << c.text;
 
     const ControlWords::Codes before = ControlWords::Bound(ControlScheme::Keyboard, platform);
-    platform.Bind(BindingKind::Key, BoundAction::Cut, static_cast<int>(KeyCode::J));
+    platform.Bind(BindingKind::Key, BoundAction::Cut, 'j');
     platform.Bind(BindingKind::Button, BoundAction::Block, 1);
     EXPECT_NE(ControlWords::Bound(ControlScheme::Keyboard, platform), before);
     EXPECT_EQ(ControlWords::Fill("[Cut]/[Block]", ControlScheme::Keyboard, platform), "J/Left Ctrl");
