@@ -169,7 +169,7 @@ const RequiredContent& RequiredContent::Game() {
             c.Template(std::string("UI/") + screen, std::string("the screen ") + screen, screen);
         c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons", "FTUE");
         c.Template(Enemy::kStarResource, "a throwing enemy", "NinjaStar");
-        for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience})
+        for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience, AudioType::Effect3D})
             c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller",
                        "AudioSource");
         return c;

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
+#include "menus/Adjustable.h"
 #include "menus/MenuBase.h"
 #include "menus/ScreenTexts.h"
 
@@ -198,14 +199,31 @@ void ScreenReader::YieldToLesson() {
 }
 
 bool ScreenReader::LessonLinePlaying() {
+    if (!PlayingLine()) return false;
+    lineSeenAt_ = GetWorld().UnscaledTime();
+    return true;
+}
+
+void ScreenReader::TrackLine() {
+    const engine::AudioSource* source = PlayingLine();
+    if (source && (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != source->Clip())) {
+        lastLine_ = const_cast<engine::AudioSource*>(source);
+        lastLineClip_ = source->Clip();
+        lineBegunAt_ = GetWorld().UnscaledTime();
+    }
+    lineWasPlaying_ = source != nullptr;
+}
+
+const engine::AudioSource* ScreenReader::PlayingLine() {
     const auto& quiet = Texts().QuietFor();
-    if (quiet.empty()) return false;
+    if (quiet.empty()) return nullptr;
     const engine::World& world = GetWorld();
     // Every object made counts as a tag change; one destroyed changes the count.
     if (world.TagChanges() != sourcesAt_.first || world.ObjectCount() != sourcesAt_.second) {
         sourcesAt_ = {world.TagChanges(), world.ObjectCount()};
         sources_.clear();
-        for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true)) sources_.emplace_back(source);
+        world.ForEachObjectOfType<engine::AudioSource>([this](engine::AudioSource* source) { sources_.emplace_back(source); },
+                                                      /*includeInactive=*/true);
     }
     for (const auto& handle : sources_) {
         const engine::AudioSource* source = handle.Get();
@@ -217,17 +235,9 @@ bool ScreenReader::LessonLinePlaying() {
             }))
             continue;
         if (!source->IsPlaying()) continue;
-        lineSeenAt_ = GetWorld().UnscaledTime();
-        if (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != clip) {
-            lastLine_ = const_cast<engine::AudioSource*>(source);
-            lastLineClip_ = clip;
-            lineBegunAt_ = lineSeenAt_;
-        }
-        lineWasPlaying_ = true;
-        return true;
+        return source;
     }
-    lineWasPlaying_ = false;
-    return false;
+    return nullptr;
 }
 
 void ScreenReader::Announced(const std::string& text) {
@@ -441,9 +451,14 @@ void ScreenReader::Update() {
                                     [object](engine::Button* b) { return &b->Object() == object && b->Usable(); });
             };
             auto start = order.end();
+            std::string cameBackTo;
             for (const Open& o : open_) {
                 if (o.object.Raw() != top) continue;
-                if (const engine::Button* last = o.lastFocus.Get()) start = usableAt(&last->Object());
+                if (const engine::Button* last = o.lastFocus.Get()) {
+                    start = usableAt(&last->Object());
+                    // Back on a screen left for another: where the player now is comes first.
+                    if (const ScreenTexts::Screen* entry = Entry(o)) cameBackTo = entry->title;
+                }
                 if (const ScreenTexts::Screen* entry = Entry(o))
                     for (auto name = entry->start.begin(); start == order.end() && name != entry->start.end(); ++name)
                         start = usableAt(ScreenTexts::FindNamed(*top, *name));
@@ -452,13 +467,18 @@ void ScreenReader::Update() {
                 start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
             if (start == order.end()) start = order.begin();
             SetFocus(*start);
-            if (!quietly)
-                Say(DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())),
-                    false);
+            if (!quietly) {
+                std::string words =
+                    DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size()));
+                Say(cameBackTo.empty() ? words : cameBackTo + ". " + words, !cameBackTo.empty());
+            }
         }
     }
 
-    if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
+    Adjustable* adjustable = FocusedAdjustable();
+    if (adjustable && AnyKeyDown(platform, {KeyCode::Left, KeyCode::Right}))
+        adjustable->Adjust(platform.KeyDown(KeyCode::Right) ? 1 : -1);
+    else if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
         MoveFocus(1);
     else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
@@ -466,7 +486,7 @@ void ScreenReader::Update() {
         Press();
     SayPressed();
     // A line is known by its start, so it is looked for every frame.
-    LessonLinePlaying();
+    TrackLine();
     if (std::optional<KeyCode> repeat = RepeatKey(); repeat && platform.KeyDown(*repeat)) Repeat();
 
     if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) {
@@ -489,6 +509,14 @@ void ScreenReader::Update() {
             SayYielding(std::move(h), false);
         }
     }
+}
+
+Adjustable* ScreenReader::FocusedAdjustable() const {
+    const engine::Button* button = focused_.Get();
+    if (!button) return nullptr;
+    for (auto& component : button->Object().Components())
+        if (auto* adjustable = dynamic_cast<Adjustable*>(component.get())) return adjustable;
+    return nullptr;
 }
 
 void ScreenReader::Prelude(std::string text) {

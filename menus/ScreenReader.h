@@ -21,13 +21,14 @@ class Text;
 
 namespace velkaro {
 
+class Adjustable;
 class MenuBase;
 
 // Speaks the screens for a player who cannot see them, and lets the keyboard or a controller
 // work them. As a screen opens it says its title and its point (the texts in ScreenTexts), then
 // the focused button. Tab, Down and Right move the focus through the top screen's buttons in
 // order, Shift-Tab, Up and Left back; Return or Space presses. Every press, however it came, is
-// said. The values a screen watches are said when they change, and its keys say what they ask
+// said; on a button with a value (a setting), Left and Right lower and raise it instead. The values a screen watches are said when they change, and its keys say what they ask
 // for; these make way for a lesson line (they wait for it to end, and one it begins over is cut off
 // and said again after it). An overlay named in the texts speaks and takes the focus as a screen
 // does while it is shown; the wearable's connection panel says its line as it shows. The repeat key
@@ -106,6 +107,10 @@ private:
     // A yielding text being said when a lesson line begins is cut off and held.
     void YieldToLesson();
     bool LessonLinePlaying();
+    // The lesson line playing now, if any.
+    const engine::AudioSource* PlayingLine();
+    // Notes when a line begins, for the repeat key.
+    void TrackLine();
     // No lesson line plays, nor has one for the texts' AfterLine.
     bool Quiet();
     // The top screen the focus keys work, found again only when the hierarchy, the open screens or
@@ -124,6 +129,8 @@ private:
     // The buttons the focus keys reach on `top`, counted again only when the hierarchy changes.
     int ButtonCount(const engine::GameObject& top);
     void MoveFocus(int step);
+    // The focused button's value that Left and Right move, if it has one.
+    Adjustable* FocusedAdjustable() const;
     void SetFocus(engine::Button* button);
     const engine::GameObject* OpenScreen(std::string_view className) const;
 

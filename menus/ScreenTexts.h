@@ -40,6 +40,7 @@ public:
     };
     struct Screen {
         std::string say;
+        std::string title;       // said before the focused button when the player comes back to it
         bool focus = true;       // the focus keys reach its buttons
         bool interrupt = true;   // its words cut off what is being said (false: they wait their turn)
         bool hold = false;       // its opening words, cut off by a lesson line, are said again after it

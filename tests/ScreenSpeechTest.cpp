@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +75,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
     HeadlessOptions ronin;
     ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
@@ -232,6 +234,21 @@ TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
     }
     EXPECT_TRUE(left);
     EXPECT_LT(kept, 0.1) << "the second calibration is the first one kept";
+}
+
+// Back from a screen says where the player has come to before the button there, and the settings
+// screen counts what the focus then reaches.
+TEST(ScreenSpeech, BackSaysTheScreenComeToAndTheSettingsCountIsTheFocussOwn) {
+    Script script = Script::Load("tests/scripts/keys_only.vks");
+    int status = -1;
+    std::vector<std::string> spoken = Spoken(RunGame({}, &script, status));
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Choose a mode. Settings, button, 2 of 7"), spoken.end());
+    auto settings = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Settings. "); });
+    ASSERT_NE(settings, spoken.end());
+    ASSERT_NE(settings + 1, spoken.end());
+    const int listed = std::stoi(settings->substr(10)) + 1;  // "Settings. 24 settings and Close"
+    EXPECT_TRUE(settings[1].ends_with(" of " + std::to_string(listed))) << *settings << " / " << settings[1];
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
@@ -450,10 +467,30 @@ TEST_F(TextsFile, OnlyTheTemplatesObjectsNamesCount) {
     }
 }
 
+// A FIFO would hold the start before its first frame, saying nothing; a folder gave the library's
+// own words without the file's name.
+TEST_F(TextsFile, TheTextsAndTheTemplatesTheyNameAreReadOnlyWhenTheyAreFiles) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    ASSERT_EQ(::mkfifo((folder / "resources" / "UI" / "StartUI.json").c_str(), 0644), 0);
+    std::ofstream(folder / ScreenTexts::kFile) << R"({"lines": {}, "screens": {"StartUI": "Hi {Title}"}})";
+    auto found = ScreenTexts::Load(folder).Check({}, {}, folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "speech/Screens.json: screen StartUI has no template at resources/UI/StartUI.json");
+
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    ASSERT_EQ(::mkfifo((folder / ScreenTexts::kFile).c_str(), 0644), 0);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a FIFO, not a file"});
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    std::filesystem::create_directories(folder / ScreenTexts::kFile);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a folder, not a file"});
+}
+
 TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::string ok = R"("lines": {"ConnectionPanel": "Choose."})";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "speech/Screens.json: not JSON"},
+        {std::string(1000, '[') + std::string(1000, ']'),
+         "speech/Screens.json: not JSON: its objects and lists nest deeper than 256 levels"},
         {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
         {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
         {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",

@@ -58,6 +58,7 @@ void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceCo
 void FTUE::AutoLoadTutorial() {
     StopAllRoutines();
     trigger = false;
+    lineEndsAt = 0;
     switch (CurrentLevel()) {
         case 1: StartRoutine(LevelOne()); break;
         case 2: StartRoutine(LevelTwo()); break;
@@ -96,12 +97,18 @@ std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme schem
     return line;
 }
 
+engine::Routine FTUE::LineOver() {
+    // A skip ends the line at once.
+    co_await engine::Until([this] { return GetWorld().Time() + 1e-6 >= lineEndsAt; });
+}
+
 // What is said, captioned and waited for is the version for the hands in use.
 void FTUE::Say(const std::string& line) {
     const std::string clip = VersionOf(line, engine::Device::Controls());
     line_ = clip;
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
     Captions::ShowLine(clip, LengthOf(line));
+    lineEndsAt = GetWorld().Time() + static_cast<double>(LengthOf(line));
 }
 
 float FTUE::LengthOf(const std::string& line) {
@@ -129,6 +136,7 @@ void FTUE::SkipLine() {
     c->StopAudioClip(line_);
     Captions::ShowLine(line_, 0);
     ++lineSkips_;
+    lineEndsAt = GetWorld().Time();
 }
 
 void FTUE::Update() {
@@ -250,7 +258,9 @@ engine::Routine FTUE::LevelOne() {
     Say(Line(lines, 3));
     co_await TriggerSet();
 
+    // The Harpy may fall while its line is still said: the praise waits for the line's end.
     trigger = false;
+    co_await LineOver();
     co_await SayAndWait(Line(lines, 4));
     AskFor("Oni", "Right");
     co_await EnemyInPlay();
@@ -269,6 +279,7 @@ engine::Routine FTUE::LevelOne() {
     co_await NoEnemyInPlay();
 
     trigger = false;
+    co_await LineOver();
     co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
@@ -295,6 +306,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await TriggerSet();
 
     trigger = false;
+    co_await LineOver();
     co_await SayAndWait(Line(lines, 4));
     AskFor("Kappa", "Front");
     co_await EnemyInPlay();
@@ -310,7 +322,9 @@ engine::Routine FTUE::LevelTwo() {
     Say(Line(lines, 5));
     co_await TriggerSet();
 
+    // The lesson's pause counts from the end of the line, not from the death.
     trigger = false;
+    co_await LineOver();
     co_await engine::Seconds(1.0f);
     co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();

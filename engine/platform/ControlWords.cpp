@@ -33,6 +33,9 @@ constexpr Named kNamed[] = {
     {"[PressKeys]", std::nullopt, "Enter or Space", "A"},
     {"[BackKey]", std::nullopt, "Escape", "B"},
     {"[FocusKeys]", std::nullopt, "Tab and the arrow keys", "The d-pad's arrows"},
+    {"[UpDownKeys]", std::nullopt, "Tab, Up and Down", "The d-pad's up and down"},
+    {"[LeftRightKeys]", std::nullopt, "Left and Right", "the d-pad's left and right"},
+    {"[PauseKey]", std::nullopt, "Escape", "Start"},
 };
 
 }  // namespace

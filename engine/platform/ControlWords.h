@@ -11,9 +11,9 @@ namespace engine {
 // The words that name a control as the player has bound it. In a text, [Cut], [Block] and
 // [Recentre] stand for the key bound to that action, or at a controller its button, as the player
 // reads it ("Space", "J", "Right shoulder"); [TurnLeft], [TurnRight] and [Duck] for what turns and
-// ducks; [EnterKey], [PressKeys], [BackKey] and [FocusKeys] for the menus' keys ("Enter",
-// "Enter or Space", "Escape", "Tab and the arrow keys", or a controller's A, B and d-pad). Any
-// other bracket is left as it stands.
+// ducks; [EnterKey], [PressKeys], [BackKey], [PauseKey], [FocusKeys], [UpDownKeys] and
+// [LeftRightKeys] for the menus' keys ("Enter", "Enter or Space", "Escape", "Tab and the arrow
+// keys", or a controller's A, B, Start and d-pad). Any other bracket is left as it stands.
 class ControlWords {
 public:
     ControlWords() = delete;

@@ -164,6 +164,26 @@ TEST(AudioOut, TheSameRunGivesTheSameFileLastingItsGameTimeAndLeavesTheTraceAsIt
     EXPECT_GT(loudest, 0.01) << "the run was silent";
 }
 
+// The enemy's first sound, alone in a run without ambience: silent up to its record's frame, heard
+// within it.
+TEST(AudioOut, ASoundsFirstSampleIsInTheFrameItsTraceRecordNames) {
+    Scratch scratch;
+    HeadlessOptions o;
+    o.seed = 1;
+    o.maxTime = 12.5;
+    o.assetsFolder = WithoutAmbience(scratch).string();
+    fs::path file = scratch / "run.wav";
+    Recording r = Record(o, &file);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    engine::AudioClipLibrary clips;
+    ASSERT_TRUE(clips.LoadFolder(fs::path(VELKARO_DEFAULT_ASSETS) / "audio").empty());
+    std::vector<Cue> heard = Cues(r.trace, clips);
+    ASSERT_FALSE(heard.empty());
+    const double start = heard.front().start;
+    EXPECT_LT(Db(Power(r, nullptr, start - o.dt, start, -1)), -90.0);
+    EXPECT_GT(Db(Power(r, nullptr, start, start + o.dt, -1)), -60.0);
+}
+
 TEST(AudioOut, AFileThatCannotBeWrittenIsABadCommandLine) {
     Scratch scratch;
     fs::path nowhere = scratch / "no-such-folder/run.wav";
