@@ -99,6 +99,8 @@ void HeadlessPlatform::Bind(BindingKind kind, BoundAction action, int code) {
 }
 
 int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
+    // The phone's sword and touch have no keys to name; the desktop's input has.
+    if (controls_ == ControlScheme::Phone) return -1;
     int code = (kind == BindingKind::Key ? boundKeys_ : boundButtons_)[static_cast<std::size_t>(action)];
     if (code != kDefaultBinding) return code;
     switch (action) {

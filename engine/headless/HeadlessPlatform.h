@@ -36,7 +36,7 @@ public:
 
     // Keys and buttons by the window's codes (SDL's key codes and button numbers), so that a saved
     // binding means the same key headless, with the window's defaults: Space, Left Ctrl and R; X,
-    // the right shoulder and Y.
+    // the right shoulder and Y. At the phone nothing is bound.
     void Bind(BindingKind kind, BoundAction action, int code) override;
     int Binding(BindingKind kind, BoundAction action) const override;
     std::string BindingName(BindingKind kind, int code) const override;

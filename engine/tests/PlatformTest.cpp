@@ -165,18 +165,24 @@ TEST(ControlWordsTest, NameTheKeyOrButtonBoundNowForTheSchemeInUse) {
         {ControlScheme::KeyboardAndMouse, "[PressKeys] presses, [BackKey] goes back.", "Enter or Space presses, Escape goes back."},
         {ControlScheme::Controller, "Press [Cut], hold [Block], [Recentre] recentres.", "Press X, hold Right shoulder, Y recentres."},
         {ControlScheme::Controller, "[FocusKeys] move, [EnterKey] presses, [Duck] ducks.", "The d-pad's arrows move, A presses, D-pad down ducks."},
-        {ControlScheme::Phone, "[EnterKey] [Cut]", "Enter Space"},
+        {ControlScheme::Phone, "[EnterKey] [Cut]", "Enter Cut key"},  // the phone has no keys bound
         {ControlScheme::Keyboard, "[Jump] [cut] [Cut", "[Jump] [cut] [Cut"},
         {ControlScheme::Keyboard, "[[Cut]]", "[Space]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ControlWords::Fill(c.text, c.scheme, platform), c.said) << c.text;
+    for (const Case& c : cases) {
+        platform.SetControls(c.scheme);
+        EXPECT_EQ(ControlWords::Fill(c.text, c.scheme, platform), c.said) << c.text;
+    }
 
+    platform.SetControls(ControlScheme::Keyboard);
     const ControlWords::Codes before = ControlWords::Bound(ControlScheme::Keyboard, platform);
     platform.Bind(BindingKind::Key, BoundAction::Cut, 'j');
     platform.Bind(BindingKind::Button, BoundAction::Block, 1);
     EXPECT_NE(ControlWords::Bound(ControlScheme::Keyboard, platform), before);
     EXPECT_EQ(ControlWords::Fill("[Cut]/[Block]", ControlScheme::Keyboard, platform), "J/Left Ctrl");
+    platform.SetControls(ControlScheme::Controller);
     EXPECT_EQ(ControlWords::Fill("[Cut]/[Block]", ControlScheme::Controller, platform), "X/B");
+    platform.SetControls(ControlScheme::Keyboard);
     platform.Bind(BindingKind::Key, BoundAction::Cut, Platform::kDefaultBinding);
     EXPECT_EQ(ControlWords::Bound(ControlScheme::Keyboard, platform), before);
 }
