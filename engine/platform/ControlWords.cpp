@@ -16,13 +16,13 @@ BindingKind KindFor(ControlScheme scheme) {
 
 // What stands for a bound action, or words fixed for the keyboard and for a controller: the keys
 // that turn and duck are not the player's to move yet, and the menus' keys never are.
-struct Named {
+struct Word {
     std::string_view placeholder;
     std::optional<BoundAction> action;
     std::string_view keys;
     std::string_view pad;
 };
-constexpr Named kNamed[] = {
+constexpr Word kWords[] = {
     {"[Cut]", BoundAction::Cut, {}, {}},
     {"[Block]", BoundAction::Block, {}, {}},
     {"[Recentre]", BoundAction::Recentre, {}, {}},
@@ -49,8 +49,8 @@ std::string ControlWords::Fill(std::string_view text, ControlScheme scheme, cons
         std::size_t open = text.find('[', at);
         if (open == std::string_view::npos) break;
         out.append(text, at, open - at);
-        const Named* found = nullptr;
-        for (const Named& n : kNamed)
+        const Word* found = nullptr;
+        for (const Word& n : kWords)
             if (text.substr(open).starts_with(n.placeholder)) found = &n;
         if (!found) {
             out += '[';
