@@ -10,15 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/VelkaroProbe.h"
-#include "engine/platform/ControlScheme.h"
 #include "engine/platform/Platform.h"
+#include "players/PlayerInput.h"
 #include "runner/HeadlessRunner.h"
 #include "app/GameBoot.h"
 
 namespace velkaro {
 namespace {
 
-using engine::ControlScheme;
+
 
 struct Heard {
     int status = -1;
@@ -27,7 +27,7 @@ struct Heard {
 };
 
 // A whole game from launch, played by the built-in player who cannot see, at `input`.
-Heard PlayBlind(ControlScheme input, std::vector<std::pair<std::string, std::int32_t>> prefs = {}) {
+Heard PlayBlind(PlayerInput input, std::vector<std::pair<std::string, std::int32_t>> prefs = {}) {
     HeadlessOptions options;
     options.autoplay = true;
     options.blind = true;
@@ -58,24 +58,25 @@ Heard PlayBlind(ControlScheme input, std::vector<std::pair<std::string, std::int
 // one version for the keyboard and the mouse, keep the same rule but for naming the mouse there.
 TEST(InputWords, NoSpokenTextNamesAControlOfAnotherInput) {
     struct Case {
-        ControlScheme input;
+        PlayerInput input;
+        const char* name;
         const char* neverSaid;  // in speech records
         const char* neverInLines;
         const char* said;       // names one of its own controls
     };
     const Case cases[] = {
-        {ControlScheme::Phone, R"(\b(mouse|click|controller|stick|d-pad)\b)", R"(\b(mouse|click))", "Swing your phone"},
-        {ControlScheme::KeyboardAndMouse, R"(\b(phone|tap|touch|controller|stick|d-pad)\b)", R"(\b(phone|tap|touch|screen))",
+        {PlayerInput::Phone, "phone", R"(\b(mouse|click|controller|stick|d-pad)\b)", R"(\b(mouse|click))", "Swing your phone"},
+        {PlayerInput::Mouse, "mouse", R"(\b(phone|tap|touch|controller|stick|d-pad)\b)", R"(\b(phone|tap|touch|screen))",
          "Press Space or click the right mouse button"},
-        {ControlScheme::Keyboard, R"(\b(phone|tap|touch|mouse|click|controller|stick|d-pad)\b)",
+        {PlayerInput::Keyboard, "keyboard", R"(\b(phone|tap|touch|mouse|click|controller|stick|d-pad)\b)",
          R"(\b(phone|tap|touch|screen))", "Hold Down arrow"},
-        {ControlScheme::HeadTracker, R"(\b(phone|tap|touch|controller|stick|d-pad)\b)", R"(\b(phone|tap|touch|screen))",
+        {PlayerInput::Tracker, "tracker", R"(\b(phone|tap|touch|controller|stick|d-pad)\b)", R"(\b(phone|tap|touch|screen))",
          "Look down"},
-        {ControlScheme::Controller, R"(\b(phone|tap|touch|mouse|click|keyboard|tab|arrow keys)\b)",
+        {PlayerInput::Controller, "controller", R"(\b(phone|tap|touch|mouse|click|keyboard|tab|arrow keys)\b)",
          R"(\b(phone|tap|touch|screen|mouse|click))", "Press X"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(engine::ControlSchemeName(c.input)));
+        SCOPED_TRACE(c.name);
         const Heard heard = PlayBlind(c.input);
         EXPECT_EQ(heard.status, 0);
         const std::regex never(c.neverSaid, std::regex::icase), neverInLines(c.neverInLines, std::regex::icase);
@@ -93,16 +94,37 @@ TEST(InputWords, NoSpokenTextNamesAControlOfAnotherInput) {
     }
 }
 
-// The cut moved to J is what the screens say, and Space is said no more for it.
+// The cut moved to J is what the rules, the calibration's prompt and the lesson's tip say, and J
+// is what cuts; Space is named for it nowhere.
 TEST(InputWords, ACutMovedToAnotherKeyIsNamedByEveryTextThatNamesIt) {
-    const Heard heard = PlayBlind(ControlScheme::Keyboard, {{"KeyCut", 'j'}});
-    EXPECT_EQ(heard.status, 0);
-    int named = 0;
-    for (const std::string& text : heard.speech) {
-        EXPECT_EQ(text.find("Press Space"), std::string::npos) << text;
-        named += text.find("Press J") != std::string::npos;
+    const Script script = Script::Parse(R"(wait menu StartUI within 10
+press StartUI.OnPlay_Pressed
+wait menu ModeSelectUI within 5
+press ModeSelectUI.OnNewGame_Pressed
+wait speech Press J to strike. within 5
+press RulesUI.OnContinue_Pressed
+wait menu CalibrationUI within 2
+press CalibrationUI.OnCalibrate_Pressed
+wait speech Calibration complete. Press J to draw your sword and start! within 10
+keydown j
++0.1 keyup j
+wait closed CalibrationUI within 1
+wait menu ContinueUI within 30
+press ContinueUI.OnPressContinue
+wait speech Press J to strike! within 30
+)",
+                                        "rebound.vks");
+    HeadlessOptions options;
+    options.input = PlayerInput::Keyboard;
+    options.prefs = {{"KeyCut", 'j'}};  // the window's code for J
+    VelkaroProbe probe;
+    std::ostringstream trace, errors;
+    EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors), 0) << errors.str();
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") == "speech") EXPECT_EQ(j.at("text").get<std::string>().find("Press Space"), std::string::npos) << line;
     }
-    EXPECT_GE(named, 3);  // the rules, the calibration's prompt and the lessons' tips
 }
 
 }  // namespace

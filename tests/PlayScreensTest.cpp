@@ -279,6 +279,7 @@ TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHasAsBound) {
     auto strike = [] { return RulesUI::Instance->Object().FindChild("Rules/Strike")->GetComponent<Text>()->text; };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::ControlSchemeName(c.scheme)));
+        if (c.scheme != engine::ControlScheme::Phone) Platform().UseDesktop();
         Platform().SetControls(c.scheme);
         RulesUI::Open();
         Step();

@@ -2,35 +2,12 @@
 
 #include "engine/Services.h"
 #include "engine/Trace.h"
-#include "engine/platform/KeyNames.h"
 #include "engine/scene/World.h"
+#include "engine/ui/MouseLook.h"
+#include "engine/wearable/WearableDevice.h"
 
 namespace engine {
 namespace {
-// The window's codes of the keys bound by default.
-constexpr int kWindowSpace = ' ', kWindowLeftCtrl = 0x400000e0;
-constexpr int kButtonX = 2, kButtonY = 3, kButtonRightShoulder = 10;
-
-// A window's key code as the window names it: "Space", "J", "Left Ctrl".
-std::string WindowKeyName(int code) {
-    constexpr int kF1 = 0x4000003a, kRight = 0x4000004f, kLeft = 0x40000050, kDown = 0x40000051, kUp = 0x40000052;
-    if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
-    if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
-    if (code >= kF1 && code < kF1 + 12) return "F" + std::to_string(code - kF1 + 1);
-    switch (code) {
-        case '\t': return "Tab";
-        case '\r': return "Return";
-        case 27: return "Escape";
-        case kWindowSpace: return "Space";
-        case kWindowLeftCtrl: return "Left Ctrl";
-        case kLeft: return "Left";
-        case kRight: return "Right";
-        case kUp: return "Up";
-        case kDown: return "Down";
-        default: return "key " + std::to_string(code);
-    }
-}
-
 // Outside a frame the input belongs to the next one; BeginFrame would otherwise drop it unseen.
 bool BetweenFrames() { return !World::HasCurrent() || !World::Current().InFrame(); }
 }  // namespace
@@ -51,6 +28,76 @@ void HeadlessPlatform::BeginFrame() {
     nextKeys_.clear();
     oneFrameAcceleration_ = nextFrameAcceleration_;
     nextFrameAcceleration_ = false;
+    if (!desktop_) return;
+    // As a window reads the events that came since its last frame.
+    World* world = World::HasCurrent() ? &World::Current() : nullptr;
+    input_.BeginFrame(world ? MouseLook::InPlay(*world) : nullptr);
+    const auto milliseconds = static_cast<std::uint32_t>(world ? world->UnscaledTime() * 1000.0 : 0.0);
+    for (const Event& e : events_) {
+        switch (e.kind) {
+            case Event::Kind::Key: input_.Key(e.code, e.key, e.down); break;
+            case Event::Kind::Motion: input_.MouseMotion(e.x, e.y, middleHeld_, milliseconds); break;
+            case Event::Kind::Mouse: {
+                auto button = static_cast<DesktopInput::Mouse>(e.code);
+                if (button == DesktopInput::Mouse::Middle) middleHeld_ = e.down;
+                // The script's mouse points at nothing on screen: its clicks land on no button.
+                input_.MouseButton(button, e.down, {-1, -1});
+                break;
+            }
+            case Event::Kind::Button: input_.ControllerButton(e.code, e.down); break;
+            case Event::Kind::Stick: input_.Stick(e.x, e.y); break;
+        }
+    }
+    events_.clear();
+    input_.EndFrame(world ? world->UnscaledDeltaTime() : 0.0);
+    allDown_ = down_;
+    allDown_.insert(allDown_.end(), input_.PointersDown().begin(), input_.PointersDown().end());
+}
+
+void HeadlessPlatform::UseDesktop() {
+    desktop_ = true;
+    input_.SetRecentre([] {
+        if (World::HasCurrent()) WearableDevice::Current().RequestRecentre();
+    });
+}
+
+void HeadlessPlatform::Queue(Event e) {
+    if (desktop_) events_.push_back(std::move(e));
+}
+
+void HeadlessPlatform::KeyEvent(int code, std::optional<KeyCode> key, bool down) {
+    Queue({Event::Kind::Key, code, key, down});
+}
+
+void HeadlessPlatform::MouseMotion(float dx, float dy) { Queue({Event::Kind::Motion, 0, std::nullopt, false, dx, dy}); }
+
+void HeadlessPlatform::MouseButton(DesktopInput::Mouse button, bool down) {
+    Queue({Event::Kind::Mouse, static_cast<int>(button), std::nullopt, down});
+}
+
+void HeadlessPlatform::ControllerButton(int button, bool down) { Queue({Event::Kind::Button, button, std::nullopt, down}); }
+
+void HeadlessPlatform::Stick(float x, float y) { Queue({Event::Kind::Stick, 0, std::nullopt, false, x, y}); }
+
+// Without the desktop's input there are no keys to bind, as on a phone.
+int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
+    return desktop_ ? input_.Binding(kind, action) : -1;
+}
+
+std::string HeadlessPlatform::BindingName(BindingKind kind, int code) const {
+    if (!desktop_ || code < 0) return {};
+    if (kind == BindingKind::Button) return DesktopInput::ButtonName(code);
+    if (std::string name = DesktopInput::KeyName(code); !name.empty()) return name;
+    // A key the script has no name for is still one of the window's: a binding to it stands.
+    const int base = code & ~DesktopInput::kScancodeMask;
+    const bool key = (code & DesktopInput::kScancodeMask) ? base < 512 : base <= 0x10FFFF && (base < 0xD800 || base > 0xDFFF);
+    return key ? "key " + std::to_string(code) : std::string();
+}
+
+bool HeadlessPlatform::CaptureBinding(BindingKind kind) {
+    if (!desktop_) return false;
+    input_.CaptureBinding(kind);
+    return true;
 }
 
 void HeadlessPlatform::PointerDown(int id, Vector2 position) {
@@ -64,10 +111,13 @@ void HeadlessPlatform::PointerUp(int id) {
         if (p.id == id) liftedUnseen_.insert(id);
 }
 
-void HeadlessPlatform::ClaimPointer(int id) { held_.Claim(id); }
+void HeadlessPlatform::ClaimPointer(int id) {
+    held_.Claim(id);
+    input_.ClaimPointer(id);
+}
 
 int HeadlessPlatform::TouchCount() const {
-    return touches_ + held_.Unclaimed();
+    return touches_ + held_.Unclaimed() + input_.Touches();
 }
 
 void HeadlessPlatform::PressKey(KeyCode key) { (BetweenFrames() ? nextKeys_ : keys_).insert(key); }
@@ -77,7 +127,11 @@ void HeadlessPlatform::SetAccelerationForFrame(Vector3 a) {
     (BetweenFrames() ? nextFrameAcceleration_ : oneFrameAcceleration_) = true;
 }
 
-Vector3 HeadlessPlatform::Acceleration() const { return oneFrameAcceleration_ ? frameAcceleration_ : acceleration_; }
+Vector3 HeadlessPlatform::Acceleration() const {
+    Vector3 a = oneFrameAcceleration_ ? frameAcceleration_ : acceleration_;
+    // A cut key or button is one cut, as in the window: 3 g along the phone's x for the frame.
+    return input_.Swing() ? a + Vector3{3, 0, 0} : a;
+}
 
 void HeadlessPlatform::Vibrate() {
     ++vibrations_;
@@ -92,29 +146,6 @@ void HeadlessPlatform::Quit() {
 void HeadlessPlatform::OpenURL(std::string_view url) {
     urls_.emplace_back(url);
     Trace::Emit("url", {{"url", url}});
-}
-
-void HeadlessPlatform::Bind(BindingKind kind, BoundAction action, int code) {
-    (kind == BindingKind::Key ? boundKeys_ : boundButtons_)[static_cast<std::size_t>(action)] = code;
-}
-
-int HeadlessPlatform::Binding(BindingKind kind, BoundAction action) const {
-    // The phone's sword and touch have no keys to name; the desktop's input has.
-    if (controls_ == ControlScheme::Phone) return -1;
-    int code = (kind == BindingKind::Key ? boundKeys_ : boundButtons_)[static_cast<std::size_t>(action)];
-    if (code != kDefaultBinding) return code;
-    switch (action) {
-        case BoundAction::Cut: return kind == BindingKind::Key ? kWindowSpace : kButtonX;
-        case BoundAction::Block: return kind == BindingKind::Key ? kWindowLeftCtrl : kButtonRightShoulder;
-        case BoundAction::Recentre: return kind == BindingKind::Key ? 'r' : kButtonY;
-    }
-    return -1;
-}
-
-std::string HeadlessPlatform::BindingName(BindingKind kind, int code) const {
-    if (code < 0) return {};
-    if (kind == BindingKind::Button) return KeyNames::ButtonShown(code);
-    return WindowKeyName(code);
 }
 
 }  // namespace engine

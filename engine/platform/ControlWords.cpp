@@ -14,8 +14,8 @@ BindingKind KindFor(ControlScheme scheme) {
     return scheme == ControlScheme::Controller ? BindingKind::Button : BindingKind::Key;
 }
 
-// What stands for a bound action, or words fixed for the keyboard and for a controller: the keys
-// that turn and duck are not the player's to move yet, and the menus' keys never are.
+// What stands for a bound action, with the words said where nothing is bound to it (a
+// controller's stick turns, a phone has no keys), or the words of keys that cannot be moved.
 struct Word {
     std::string_view placeholder;
     std::optional<BoundAction> action;
@@ -23,20 +23,27 @@ struct Word {
     std::string_view pad;
 };
 constexpr Word kWords[] = {
-    {"[Cut]", BoundAction::Cut, {}, {}},
-    {"[Block]", BoundAction::Block, {}, {}},
-    {"[Recentre]", BoundAction::Recentre, {}, {}},
-    {"[TurnLeft]", std::nullopt, "Left arrow", "left stick"},
-    {"[TurnRight]", std::nullopt, "Right arrow", "left stick"},
-    {"[Duck]", std::nullopt, "Down arrow", "D-pad down"},
+    {"[Cut]", BoundAction::Cut, "the cut key", "the cut button"},
+    {"[Block]", BoundAction::Block, "the block key", "the block button"},
+    {"[Recentre]", BoundAction::Recentre, "the recentre key", "the recentre button"},
+    {"[TurnLeft]", BoundAction::TurnLeft, "Left arrow", "left stick"},
+    {"[TurnRight]", BoundAction::TurnRight, "Right arrow", "left stick"},
+    {"[Duck]", BoundAction::Duck, "Down arrow", "D-pad down"},
     {"[EnterKey]", std::nullopt, "Enter", "A"},
     {"[PressKeys]", std::nullopt, "Enter or Space", "A"},
     {"[BackKey]", std::nullopt, "Escape", "B"},
+    {"[PauseKey]", std::nullopt, "Escape", "Start"},
+    {"[NextKey]", std::nullopt, "Tab", "Move"},
     {"[FocusKeys]", std::nullopt, "Tab and the arrow keys", "The d-pad's arrows"},
     {"[UpDownKeys]", std::nullopt, "Tab, Up and Down", "The d-pad's up and down"},
     {"[LeftRightKeys]", std::nullopt, "Left and Right", "the d-pad's left and right"},
-    {"[PauseKey]", std::nullopt, "Escape", "Start"},
 };
+
+// An arrow key is said as one: "Left" alone reads as a direction.
+std::string SaidAsKey(std::string name) {
+    if (name == "Left" || name == "Right" || name == "Up" || name == "Down") name += " arrow";
+    return name;
+}
 
 }  // namespace
 
@@ -57,13 +64,11 @@ std::string ControlWords::Fill(std::string_view text, ControlScheme scheme, cons
             at = open + 1;
             continue;
         }
-        if (found->action) {
-            std::string name = platform.BindingName(kind, platform.Binding(kind, *found->action));
-            // A backend with nothing bound still says what to press.
-            out += name.empty() ? std::string(found->placeholder.substr(1, found->placeholder.size() - 2)) + " key" : name;
-        } else {
+        std::string name = found->action ? platform.BindingName(kind, platform.Binding(kind, *found->action)) : "";
+        if (name.empty())
             out += kind == BindingKind::Button ? found->pad : found->keys;
-        }
+        else
+            out += SaidAsKey(std::move(name));
         at = open + found->placeholder.size();
     }
     if (at < text.size()) out.append(text, at);

@@ -8,12 +8,13 @@
 
 namespace engine {
 
-// The words that name a control as the player has bound it. In a text, [Cut], [Block] and
-// [Recentre] stand for the key bound to that action, or at a controller its button, as the player
-// reads it ("Space", "J", "Right shoulder"); [TurnLeft], [TurnRight] and [Duck] for what turns and
-// ducks; [EnterKey], [PressKeys], [BackKey], [PauseKey], [FocusKeys], [UpDownKeys] and
-// [LeftRightKeys] for the menus' keys ("Enter", "Enter or Space", "Escape", "Tab and the arrow
-// keys", or a controller's A, B, Start and d-pad). Any other bracket is left as it stands.
+// The words that name a control as the player has bound it. In a text, [Cut], [Block],
+// [Recentre], [TurnLeft], [TurnRight] and [Duck] stand for the key bound to that action, or at a
+// controller its button, as the player reads it ("Space", "J", "Left arrow", "Right shoulder"),
+// or the words for it where nothing is ("left stick"); [EnterKey], [PressKeys], [BackKey],
+// [PauseKey], [NextKey], [FocusKeys], [UpDownKeys] and [LeftRightKeys] for the menus' keys ("Enter",
+// "Enter or Space", "Escape", "Tab and the arrow keys", or a controller's A, B, Start and d-pad).
+// Any other bracket is left as it stands.
 class ControlWords {
 public:
     ControlWords() = delete;

@@ -1,6 +1,5 @@
 #include "engine/platform/KeyNames.h"
 
-#include <array>
 #include <string>
 
 namespace engine {
@@ -34,18 +33,6 @@ std::optional<KeyCode> KeyNames::Find(std::string_view name) {
         if (n >= 1 && n <= 12 && name[1] != '0') return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
     }
     return std::nullopt;
-}
-
-}  // namespace engine
-
-namespace engine {
-
-std::string KeyNames::ButtonShown(int button) {
-    static constexpr std::array<const char*, 15> kButtons = {
-        "A", "B", "X", "Y", "Back", "Guide", "Start", "Left stick", "Right stick", "Left shoulder", "Right shoulder",
-        "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
-    if (button >= 0 && static_cast<std::size_t>(button) < kButtons.size()) return kButtons[static_cast<std::size_t>(button)];
-    return "button " + std::to_string(button);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "engine/platform/Platform.h"
@@ -15,9 +14,6 @@ class KeyNames {
 public:
     KeyNames() = delete;
     static std::optional<KeyCode> Find(std::string_view name);
-    // A controller button by its number in the common layout (A 0, B 1, X 2, Y 3 ... D-pad right
-    // 14), as a player reads it: "X", "Right shoulder".
-    static std::string ButtonShown(int button);
 };
 
 }  // namespace engine

@@ -155,6 +155,7 @@ TEST_F(PlatformTest, TheHeadlessClockStopsShortOfOverflowOnHugeJumps) {
 // nothing are kept, and a half-open one at the end too.
 TEST(ControlWordsTest, NameTheKeyOrButtonBoundNowForTheSchemeInUse) {
     HeadlessPlatform platform;
+    platform.UseDesktop();
     struct Case {
         ControlScheme scheme;
         const char* text;
@@ -164,8 +165,9 @@ TEST(ControlWordsTest, NameTheKeyOrButtonBoundNowForTheSchemeInUse) {
         {ControlScheme::Keyboard, "Press [Cut], hold [Block], [Recentre] recentres.", "Press Space, hold Left Ctrl, R recentres."},
         {ControlScheme::KeyboardAndMouse, "[PressKeys] presses, [BackKey] goes back.", "Enter or Space presses, Escape goes back."},
         {ControlScheme::Controller, "Press [Cut], hold [Block], [Recentre] recentres.", "Press X, hold Right shoulder, Y recentres."},
-        {ControlScheme::Controller, "[FocusKeys] move, [EnterKey] presses, [Duck] ducks.", "The d-pad's arrows move, A presses, D-pad down ducks."},
-        {ControlScheme::Phone, "[EnterKey] [Cut]", "Enter Cut key"},  // the phone has no keys bound
+        {ControlScheme::Controller, "[FocusKeys] move, [EnterKey] presses, [Duck] ducks, [TurnLeft] turns.",
+         "The d-pad's arrows move, A presses, D-pad down ducks, left stick turns."},
+        {ControlScheme::Keyboard, "Hold [TurnLeft], [TurnRight] or [Duck].", "Hold Left arrow, Right arrow or Down arrow."},
         {ControlScheme::Keyboard, "[Jump] [cut] [Cut", "[Jump] [cut] [Cut"},
         {ControlScheme::Keyboard, "[[Cut]]", "[Space]"},
     };
@@ -185,6 +187,10 @@ TEST(ControlWordsTest, NameTheKeyOrButtonBoundNowForTheSchemeInUse) {
     platform.SetControls(ControlScheme::Keyboard);
     platform.Bind(BindingKind::Key, BoundAction::Cut, Platform::kDefaultBinding);
     EXPECT_EQ(ControlWords::Bound(ControlScheme::Keyboard, platform), before);
+
+    // The phone has no keys bound: what it would press is said by its name.
+    HeadlessPlatform phone;
+    EXPECT_EQ(ControlWords::Fill("[EnterKey], [Cut]", ControlScheme::Phone, phone), "Enter, the cut key");
 }
 
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
