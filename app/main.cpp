@@ -382,6 +382,11 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             std::cerr << "velkaro: --audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
             return 2;
         }
+    }
+    // Begun as the frames begin, so that the file's time is the trace's, the window's clock.
+    auto startRecording = [&] {
+        if (!recorder) return;
+        std::string problem;
         speaker = engine::SdlSpeaker::Open(recorded->Frequency(), 256,
                                            [r = recorder.get()](float* out, int frames) { r->Pull(out, frames); }, problem);
         if (!speaker) {
@@ -390,7 +395,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         }
         // The file's first sample is this moment, for whoever lines it up with other clocks.
         std::cerr << "velkaro: recording the mix to '" << options.audioOut << "'" << std::endl;
-    }
+    };
     auto finishRecording = [&](int status) {
         speaker.reset();
         if (!recorder) return status;
@@ -401,6 +406,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         return status;
     };
 #else
+    auto startRecording = [] {};
     auto finishRecording = [](int status) { return status; };
 #endif
     if (int status = host.Start()) return finishRecording(status);
@@ -441,6 +447,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #else
     auto phoneStep = [] {};
 #endif
+    startRecording();
     int status = host.Run([&window, &phoneStep] {
                               phoneStep();
                               return window->NextFrameTime();

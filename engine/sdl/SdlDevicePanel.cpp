@@ -25,7 +25,7 @@ bool IsModifier(SDL_Keycode key) {
     }
 }
 
-void Say(const std::string& text) {
+void SayOnPanel(const std::string& text) {
     if (!World::HasCurrent()) return;
     if (auto& speech = World::Current().GetServices().speech) speech->Speak(text, true);
 }
@@ -80,7 +80,7 @@ void SdlDevicePanel::MoveFocus(int step) {
     const int count = static_cast<int>(rows_.size());
     int at = focus_ ? static_cast<int>(*focus_) + step : (step > 0 ? 0 : count - 1);
     focus_ = static_cast<std::size_t>((at % count + count) % count);
-    Say(RowLine(*focus_));
+    SayOnPanel(RowLine(*focus_));
 }
 
 void SdlDevicePanel::Choose(SwitchableWearable& wearable, std::size_t index) {
@@ -91,9 +91,9 @@ void SdlDevicePanel::Choose(SwitchableWearable& wearable, std::size_t index) {
     // A device that cannot listen says why: the panel stays for another choice.
     State state = rows_[index].state ? rows_[index].state() : State();
     if (state.problem)
-        Say(rows_[index].label + " cannot be used: " + state.text);
+        SayOnPanel(rows_[index].label + " cannot be used: " + state.text);
     else
-        Say(rows_[index].label + " chosen" + (state.text.empty() ? "" : ": " + state.text));
+        SayOnPanel(rows_[index].label + " chosen" + (state.text.empty() ? "" : ": " + state.text));
 }
 
 bool SdlDevicePanel::Take(const SDL_Event& e) {
@@ -118,7 +118,7 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
             } else if (!e.key.repeat && !IsModifier(key)) {
                 std::string help = std::string("Press a row's number, or Tab to go through them. ") + kCancel;
                 for (const Key& k : keys_) help += ". " + k.hint;
-                Say(help);
+                SayOnPanel(help);
             }
             return true;
         }
