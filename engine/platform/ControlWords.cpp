@@ -35,6 +35,7 @@ constexpr Word kWords[] = {
     {"[PauseKey]", std::nullopt, "Escape", "Start"},
     {"[NextKey]", std::nullopt, "Tab", "Move"},
     {"[FocusKeys]", std::nullopt, "Tab and the arrow keys", "The d-pad's arrows"},
+    {"[FocusArrows]", std::nullopt, "Tab and the arrows", "The d-pad's arrows"},
     {"[UpDownKeys]", std::nullopt, "Tab, Up and Down", "The d-pad's up and down"},
     {"[LeftRightKeys]", std::nullopt, "Left and Right", "the d-pad's left and right"},
 };

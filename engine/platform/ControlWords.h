@@ -12,9 +12,9 @@ namespace engine {
 // [Recentre], [TurnLeft], [TurnRight] and [Duck] stand for the key bound to that action, or at a
 // controller its button, as the player reads it ("Space", "J", "Left arrow", "Right shoulder"),
 // or the words for it where nothing is ("left stick"); [EnterKey], [PressKeys], [BackKey],
-// [PauseKey], [NextKey], [FocusKeys], [UpDownKeys] and [LeftRightKeys] for the menus' keys ("Enter",
-// "Enter or Space", "Escape", "Tab and the arrow keys", or a controller's A, B, Start and d-pad).
-// Any other bracket is left as it stands.
+// [PauseKey], [NextKey], [FocusKeys], [FocusArrows], [UpDownKeys] and [LeftRightKeys] for the
+// menus' keys ("Enter", "Enter or Space", "Escape", "Tab and the arrow keys", or a controller's
+// A, B, Start and d-pad). Any other bracket is left as it stands.
 class ControlWords {
 public:
     ControlWords() = delete;
