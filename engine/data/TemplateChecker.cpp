@@ -167,7 +167,7 @@ bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& 
         return false;
     }
     if (library_.Load(path)) return true;
-    if (!fs::exists(library_.assets_ / "resources" / (path + ".json")))
+    if (std::error_code missing; !fs::exists(library_.assets_ / "resources" / (path + ".json"), missing))
         problems_.push_back(where + ": no template at resource path " + Quote(path));
     else
         problems_.push_back(where + ": the template " + Quote(path) + " has problems of its own");
@@ -208,7 +208,8 @@ FieldContext TemplateChecker::Context(const std::string& objectPath, const Templ
         if (!datafile::NameProblem(p, "resource path").empty()) return false;
         if (library_.loading_.contains(p) || library_.Load(p)) return true;
         // One with problems of its own is reported for its own file.
-        return fs::exists(library_.assets_ / "resources" / (std::string(p) + ".json"));
+        std::error_code missing;
+        return fs::exists(library_.assets_ / "resources" / (std::string(p) + ".json"), missing);
     };
     return c;
 }
