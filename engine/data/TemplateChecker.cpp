@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/InputFile.h"
 #include "engine/data/CallTarget.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ResourceLibrary.h"
@@ -167,10 +168,20 @@ bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& 
         return false;
     }
     if (library_.Load(path)) return true;
-    if (std::error_code missing; !fs::exists(library_.assets_ / "resources" / (path + ".json"), missing))
+    const fs::path relative = fs::path("resources") / (path + ".json");
+    const fs::path file = library_.assets_ / relative;
+    std::error_code missing;
+    const bool exists = fs::exists(file, missing);
+    if (!exists && (!missing || missing == std::errc::no_such_file_or_directory)) {
         problems_.push_back(where + ": no template at resource path " + Quote(path));
-    else
+    } else if (std::string unreadable = missing ? missing.message() : InputFile::Problem(file, InputFile::kMaxContentBytes);
+               !unreadable.empty()) {
+        // Its own check never reads it, so the reference says what its file is.
+        problems_.push_back(where + ": the template " + Quote(path) + " cannot be read from " +
+                            library_.DisplayName(relative) + ": " + unreadable);
+    } else {
         problems_.push_back(where + ": the template " + Quote(path) + " has problems of its own");
+    }
     return false;
 }
 

@@ -344,8 +344,8 @@ TEST_F(TemplateTest, ANameTooLongOrALoopOfLinksIsAMissingTemplateNamed) {
     const std::string longName(1000, 'A');
     WriteTemplate("Holder", R"({"children": [{"template": ")" + longName + R"(", "name": "Part"}]})");
     EXPECT_EQ(library_->Load("Holder"), nullptr);
-    EXPECT_EQ(library_->LastError(),
-              R"(assets/resources/Holder.json: object "Holder/Part": no template at resource path ")" + longName + "\"");
+    EXPECT_EQ(library_->LastError(), R"(assets/resources/Holder.json: object "Holder/Part": the template ")" + longName +
+                                         "\" cannot be read from assets/resources/" + longName + ".json: File name too long");
     fs::create_directory_symlink("Loop.json", folder_ / "resources" / "Loop.json");
     EXPECT_EQ(library_->Load("Loop"), nullptr);
     EXPECT_EQ(library_->LastError(),
