@@ -218,9 +218,10 @@ FieldContext TemplateChecker::Context(const std::string& objectPath, const Templ
     c.templateExists = [this](std::string_view p) {
         if (!datafile::NameProblem(p, "resource path").empty()) return false;
         if (library_.loading_.contains(p) || library_.Load(p)) return true;
-        // One with problems of its own is reported for its own file.
+        // One with problems of its own is reported for its own file; one that is no file (a
+        // folder, a FIFO, a loop of links) has no check of its own and is no template.
         std::error_code missing;
-        return fs::exists(library_.assets_ / "resources" / (std::string(p) + ".json"), missing);
+        return fs::is_regular_file(library_.assets_ / "resources" / (std::string(p) + ".json"), missing);
     };
     return c;
 }
