@@ -154,10 +154,12 @@ std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, i
 std::string Spelled(const std::string& groups) {
     std::string out;
     for (char c : groups) {
-        if (c == ' ') out += ",";
-        else if (!out.empty() && out.back() != ',') out += ' ';
-        else if (!out.empty()) out += ' ';
-        if (c != ' ') out += c;
+        if (c == ' ') {
+            out += ',';
+            continue;
+        }
+        if (!out.empty()) out += ' ';
+        out += c;
     }
     return out;
 }
@@ -319,12 +321,12 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             pairing = fresh;
             phone->SetOn(false);
             if (phone->SetOn(true)) sayPhone(texts->paired);
-        });
+        }, [phone] { return phone->On(); });
         window->Panel().AddKey('f', texts->sayFingerprint, [&] {
             if (engine::PhoneServer* s = server())
                 sayPhone(texts->fingerprint + ": " + Spelled(s->Fingerprint()) + ". Authority: " +
                          Spelled(s->AuthorityFingerprint()));
-        });
+        }, [phone] { return phone->On(); });
         window->SetPanelPicture([&server, &texts] {
             engine::SdlFrontEnd::PanelPicture picture;
             engine::PhoneServer* s = server();
