@@ -124,12 +124,14 @@ GameSettings GameSettings::LoadFile(const std::filesystem::path& file) {
 }
 
 const GameSettings& GameSettings::Current() {
+    // Asked for in play (a difficulty's timings at each attack): the folder is compared as it is,
+    // without making the file's path each time.
     static std::filesystem::path loadedFrom;
     static std::unique_ptr<GameSettings> current;
-    auto file = engine::Resources::Library().AssetsFolder() / kFileName;
-    if (!current || file != loadedFrom) {
-        current = std::make_unique<GameSettings>(LoadFile(file));
-        loadedFrom = file;
+    const std::filesystem::path& folder = engine::Resources::Library().AssetsFolder();
+    if (!current || folder != loadedFrom) {
+        current = std::make_unique<GameSettings>(LoadFile(folder / kFileName));
+        loadedFrom = folder;
     }
     return *current;
 }

@@ -35,13 +35,14 @@ void SdlDevicePanel::Add(std::string label, std::function<State()> state) {
     rows_.push_back({std::move(label), std::move(state)});
 }
 
-void SdlDevicePanel::AddKey(char key, std::string hint, std::function<void()> action) {
-    keys_.push_back({key, std::move(hint), std::move(action)});
+void SdlDevicePanel::AddKey(char key, std::string hint, std::function<void()> action, std::function<bool()> offered) {
+    keys_.push_back({key, std::move(hint), std::move(action), std::move(offered)});
 }
 
 PanelView SdlDevicePanel::View() const {
     PanelView view{kTitle, {}, std::nullopt, kCancel};
-    for (const Key& k : keys_) view.footer += "   " + k.hint;
+    for (const Key& k : keys_)
+        if (k.Offered()) view.footer += "   " + k.hint;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         State state = rows_[i].state ? rows_[i].state() : State();
         view.rows.push_back({std::to_string(i + 1) + "  " + rows_[i].label, state.text, state.problem});
@@ -112,12 +113,13 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
                 if (focus_) Choose(*wearable, *focus_);
                 else MoveFocus(1);
             } else if (auto own = std::find_if(keys_.begin(), keys_.end(),
-                                               [key](const Key& k) { return key == static_cast<SDL_Keycode>(k.key); });
+                                               [key](const Key& k) { return key == static_cast<SDL_Keycode>(k.key) && k.Offered(); });
                        own != keys_.end()) {
                 if (!e.key.repeat) own->action();
             } else if (!e.key.repeat && !IsModifier(key)) {
                 std::string help = std::string("Press a row's number, or Tab to go through them. ") + kCancel;
-                for (const Key& k : keys_) help += ". " + k.hint;
+                for (const Key& k : keys_)
+                    if (k.Offered()) help += ". " + k.hint;
                 SayOnPanel(help);
             }
             return true;
