@@ -14,6 +14,10 @@
 #include "core/ModeManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ScreenLayout.h"
+#include "menus/ScreenReader.h"
+#include "screens/Captions.h"
+#include "screens/SettingsUI.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {
@@ -58,6 +62,31 @@ TEST_F(GameBootTest, TheGamesOwnDataBootsIntoTheStartScene) {
     EXPECT_EQ(world.Scenes().Active().name, "Splash");
     Step();
     EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::Splash);
+}
+
+// A caption never covers the focused button, on any row of the settings screen the focus reaches.
+TEST_F(GameBootTest, NoCaptionCoversTheFocusedSettingsRow) {
+    ASSERT_TRUE(GameBoot::Boot(world, "Splash"));
+    Step();
+    velkaro::SettingsUI::Open();
+    RunFor(0.5);
+    auto* captions = velkaro::Captions::Instance.Get();
+    ASSERT_TRUE(captions && captions->panel);
+    engine::GameObject& panel = *captions->panel;
+    auto placeOf = [&panel] { return engine::ScreenLayout::RectOf(panel); };
+    auto clear = [&](const engine::Rect& button) {
+        const engine::Rect c = placeOf();
+        return c.y + c.height <= button.y || button.y + button.height <= c.y;
+    };
+    // Up from Close, at the top, goes round every row from the last; the caption says each.
+    for (int i = 0; i < 40; ++i) {
+        StepWithKey(engine::KeyCode::Up);
+        Step();
+        ASSERT_TRUE(panel.ActiveSelf()) << "the focused button is said, so captioned";
+        auto* reader = world.FindObjectOfType<velkaro::ScreenReader>();
+        ASSERT_TRUE(reader && reader->Focused());
+        EXPECT_TRUE(clear(engine::ScreenLayout::RectOf(reader->Focused()->Object()))) << reader->Focused()->Object().Name();
+    }
 }
 
 TEST_F(GameBootTest, AnUnknownStartSceneIsReportedAsNotLoaded) {
