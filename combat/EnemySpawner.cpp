@@ -39,8 +39,8 @@ EnemySpawner::RoundEvents& EnemySpawner::Events() {
 void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Enum("currentSpawnMode", &EnemySpawner::currentSpawnMode,
            std::vector<std::pair<std::string, SpawnMode>>{{"Manual", SpawnMode::Manual}, {"Random", SpawnMode::Random}});
-    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters, kCountRange);
-    f.Field("respawnDelay", &EnemySpawner::respawnDelay, kDelayRange);
+    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters, kInPlayRange);
+    f.Field("respawnDelay", &EnemySpawner::respawnDelay, kPaceRange);
     f.Field("allEnemies", &EnemySpawner::allEnemies);
     f.Field("level1Enemies", &EnemySpawner::level1Enemies);
     f.Field("level2Enemies", &EnemySpawner::level2Enemies);

@@ -170,7 +170,7 @@ bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& 
     if (!fs::exists(library_.assets_ / "resources" / (path + ".json")))
         problems_.push_back(where + ": no template at resource path " + Quote(path));
     else
-        problems_.push_back(where + ": the template " + Quote(path) + " has problems of its own");
+        problems_.push_back(where + ": the template " + Quote(path) + std::string(kProblemsOfItsOwn));
     return false;
 }
 
