@@ -337,6 +337,7 @@ private:
             engine::Vector3 axis;
         };
         static constexpr float kFarthest = 50.0f;
+        static constexpr float kTolerance = 0.01f;
         const Side sides[] = {{"Front", {0, 0, 1}}, {"Back", {0, 0, -1}}, {"Right", {1, 0, 0}}, {"Left", {-1, 0, 0}}};
         const nlohmann::json all = f.contains("allSpawnPoints") ? f["allSpawnPoints"] : nlohmann::json();
         for (std::size_t i = 0; i < 4 && all.is_array() && i < all.size(); ++i) {
@@ -344,7 +345,7 @@ private:
             if (!at) continue;
             const float along = at->x * sides[i].axis.x + at->z * sides[i].axis.z;
             const float off = std::abs(at->x * sides[i].axis.z) + std::abs(at->z * sides[i].axis.x);
-            if (std::abs(at->y) > 0.01f || off > 0.01f || along <= 0 || along > kFarthest)
+            if (std::abs(at->y) > kTolerance || off > kTolerance || along <= 0 || along > kFarthest)
                 Problem(*spawner_.t, spawner_.file, "allSpawnPoints",
                         std::string("the spawn point \"") + sides[i].name + "\" (entry " + std::to_string(i) + ") at " +
                             Metres(at->x) + ", " + Metres(at->y) + ", " + Metres(at->z) +
@@ -354,8 +355,13 @@ private:
         const nlohmann::json active = f.contains("activeSpawnPoints") ? f["activeSpawnPoints"] : nlohmann::json();
         if (active.is_array())
             for (auto& point : active)
-                if (const engine::Vector3* at = PositionOf(root, point))
-                    farthest_ = std::max(farthest_, std::min(kFarthest, std::hypot(at->x, at->z)));
+                if (const engine::Vector3* at = PositionOf(root, point)) {
+                    // A point told off above does not lengthen every walk as well.
+                    const float away = std::hypot(at->x, at->z);
+                    if (std::abs(at->y) <= kTolerance && std::min(std::abs(at->x), std::abs(at->z)) <= kTolerance &&
+                        away <= kFarthest)
+                        farthest_ = std::max(farthest_, away);
+                }
         return farthest_;
     }
 

@@ -7,8 +7,9 @@ namespace velkaro {
 // What the fighters' numbers may be, shared so that an enemy and a star read alike. Each bound is
 // one a round can still be played through: a value past it stalls play without a word.
 inline constexpr engine::Range kSpeedRange = engine::Range::Above(0, 100);  // metres a second
-// Where a walker stops short of the player: above 0, or it never arrives.
-inline constexpr engine::Range kDistanceRange = engine::Range::Above(0, 1000);  // metres
+// Where a walker stops short of the player: nearer, its steps pass over the spot and it never
+// arrives.
+inline constexpr engine::Range kDistanceRange = engine::Range::From(0.5, 1000);  // metres
 // What an enemy's blow or a star takes: 0 still injures.
 inline constexpr engine::Range kHarmRange = engine::Range::From(0, 100);  // health points
 // What a cut takes: at 0 no enemy ever dies.
