@@ -206,8 +206,12 @@ public:
     void Check() {
         float reach = PlayerWeapon{}.katanaLength;
         if (player_.t) {
-            if (const nlohmann::json* sword = Component(player_.t->Root(), "PlayerWeapon", true))
+            if (const nlohmann::json* sword = Component(player_.t->Root(), "PlayerWeapon", true)) {
                 reach = NumberOr(*sword, "katanaLength", reach);
+                Layers(*sword);
+            } else {
+                Problem(*player_.t, player_.file, "weapon", "no child of the player carries a PlayerWeapon: no cut ever lands");
+            }
             Sensors();
         }
         const float farthest = SpawnPoints();
@@ -269,6 +273,20 @@ private:
         std::ostringstream out;
         out << v;
         return out.str();
+    }
+
+    // The sword's ray finds only the layers it lists: each enemy's must be among them.
+    void Layers(const nlohmann::json& sword) {
+        std::set<std::string> mask;
+        if (sword.contains("fields") && sword["fields"].contains("layerMask") && sword["fields"]["layerMask"].is_array())
+            for (auto& layer : sword["fields"]["layerMask"])
+                if (layer.is_string()) mask.insert(layer.get<std::string>());
+        std::string missed;
+        for (auto& [t, file] : enemies_) {
+            const std::string layer = t->Root().value("layer", std::string("Default"));
+            if (!mask.contains(layer)) missed += (missed.empty() ? "" : ", ") + t->Name() + " (layer \"" + layer + "\")";
+        }
+        if (!missed.empty()) Problem(*player_.t, player_.file, "layerMask", "the sword's ray passes through " + missed);
     }
 
     // A swing's changes are read at the sensors' pace: a slow one smooths a cut away.

@@ -245,8 +245,9 @@ engine::Routine EnemySpawner::CountDown() {
         DisableEnemySpawner();
         co_return;
     }
-    Events().LevelWon.Raise();
-    // The winner screen reads the unlock as it stood before this win.
+    // The win is told with the unlock as it stood, then the unlock recorded, in the frame after as
+    // it always was.
+    Events().LevelWon.Raise(GameData::StoredRoninUnlocked());
     co_await engine::NextFrame();
     if (GameData* data = GameData::Instance.Get()) data->UnlockRonin();
     DisableEnemySpawner();

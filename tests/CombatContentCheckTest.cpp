@@ -216,6 +216,10 @@ TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
          R"(resources/Combat/Player.json: object "Player": "weaponDamage": is 2, but the first lesson's Oni (health 2) must live through a first cut)"},
         {"Combat/Player.json", [](json& t) { Fields(t, "PlayerDevice")["lowPassKernelWidthInSeconds"] = 0.001; },
          R"(object "Player": "lowPassKernelWidthInSeconds": must be no shorter than accelerometerUpdateInterval)"},
+        {"Combat/Player.json", [](json& t) { t["children"][0]["components"] = json::array(); },
+         R"(object "Player": "weapon": no child of the player carries a PlayerWeapon: no cut ever lands)"},
+        {"Combat/Player.json", [](json& t) { t["children"][0]["components"][0]["fields"]["layerMask"] = {"Default"}; },
+         R"(object "Player": "layerMask": the sword's ray passes through Harpy (layer "Enemy"), Kappa (layer "Enemy"))"},
         {"FTUE/FTUE.json", [](json& t) { Fields(t, "FTUE")["lessonEnemySpeed"] = 0.01; },
          R"(resources/FTUE/FTUE.json: object "FTUE": "lessonEnemySpeed": 0.01 m/s takes)"},
     };

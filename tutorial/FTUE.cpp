@@ -68,8 +68,6 @@ void FTUE::TriggerAdvanceOnEnemyDeath(Enemy* e) {
     trigger = true;
 }
 
-void FTUE::ResetTrigger() { trigger = false; }
-
 void FTUE::Say(const std::string& clip) {
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
     Captions::ShowLine(clip, LengthOf(clip));
