@@ -146,17 +146,19 @@ TEST_F(PhoneServerTest, ThePageAndTheSocketNeedTheToken) {
     EXPECT_EQ(phone.Get(std::string("/?k=") + kToken), 200);
     EXPECT_EQ(phone.Body(), "<!doctype html><title>sword</title>");
     EXPECT_EQ(phone.Get("/?k=0123456789abcdef0123456789abcdee"), 403);
+    EXPECT_EQ(phone.Get(std::string("/?k=") + kToken + "0"), 403) << "the token and more is not the token";
     EXPECT_EQ(phone.Get("/"), 403);
     EXPECT_EQ(phone.Get("/other?k=" + std::string(kToken)), 404);
     EXPECT_FALSE(phone.Open(Socket("sword", "wrong")));
+    EXPECT_FALSE(phone.Open(Socket("sword", std::string(kToken) + "x")));
     EXPECT_FALSE(phone.Open(Socket("sword"), "https://elsewhere.example"));
     EXPECT_FALSE(phone.Open(Socket("sword"), ""));
     EXPECT_FALSE(phone.Open(Socket("knife")));
     PhoneDrops d = server_.Drops();
-    EXPECT_EQ(d.wrongToken, 3u);
+    EXPECT_EQ(d.wrongToken, 5u);
     EXPECT_EQ(d.wrongOrigin, 2u);
     EXPECT_EQ(d.malformed, 1u);
-    EXPECT_EQ(d.Total(), 6u);
+    EXPECT_EQ(d.Total(), 8u);
     EXPECT_TRUE(phone.Open(Socket("sword")));
 }
 
