@@ -152,6 +152,20 @@ TEST_F(StoreTest, ACrashBeforeTheRenameLeavesTheOldProgressAndTheLeftoverIsIgnor
     EXPECT_EQ(Errors(), 0);
 }
 
+// What takes the save's place while its new file is being written is not replaced by it.
+TEST_F(StoreTest, ASaveReplacedByAFifoMeanwhileIsLeftAsItIs) {
+    FileStore store(file);
+    store.SetInt("HighestLevelReached", 2);
+    store.SetBeforeReplace([this] {
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    });
+    store.Flush();
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(store.TempFile())) << "the new file is not left behind";
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+}
+
 TEST_F(StoreTest, ASaveWhoseFolderDoesNotExistIsRefused) {
     EXPECT_EQ(FileStore::Refusal(dir / "gone" / "progress.json"),
               "the folder \"" + (dir / "gone").string() + "\" of \"" + (dir / "gone" / "progress.json").string() +

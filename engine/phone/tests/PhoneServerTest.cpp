@@ -69,6 +69,7 @@ TEST(PhoneMessageTest, AnythingElseIsMalformed) {
         {R"({"motion":[1e999,0,0]})", PhoneRole::Sword},
         {R"({"motion":[-1e400,0,0]})", PhoneRole::Sword},
         {R"({"motion":[65,0,0]})", PhoneRole::Sword},
+        {R"({"motion":[0,-65,0]})", PhoneRole::Sword},
         {R"({"motion":[1,0]})", PhoneRole::Sword},
         {R"({"motion":["1",0,0]})", PhoneRole::Sword},
         {R"({"motion":[1,0,0],"touches":1})", PhoneRole::Sword},
@@ -78,6 +79,7 @@ TEST(PhoneMessageTest, AnythingElseIsMalformed) {
         {R"({"head":[0,0,0]})", PhoneRole::Sword},
         {R"({"motion":[0,-1,0]})", PhoneRole::Head},
         {R"({"head":[400,0,0]})", PhoneRole::Head},
+        {R"({"head":[0,0,-400]})", PhoneRole::Head},
         {R"({"swing":1})", PhoneRole::Sword},
     };
     for (const auto& c : cases) EXPECT_FALSE(PhoneMessage::Parse(c.text, c.role)) << c.text;
