@@ -81,7 +81,9 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     // Named, like every other file, by the content folder's own name.
     const std::string texts = library->DisplayName(ScreenTexts::kFile);
     for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
-                                                                {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "SettingsReset"},
+                                                                {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "PauseCountIn",
+                                                                 "PauseLeaveConfirm", "PauseStay", "ConfirmSilence", "ConfirmSpeechOff",
+                                                                 "SettingsReset"},
                                                                 assetsFolder))
         problems.push_back(p.starts_with(ScreenTexts::kFile) ? texts + p.substr(std::string_view(ScreenTexts::kFile).size()) : p);
 

@@ -212,15 +212,15 @@ const RequiredContent& RequiredContent::Game() {
         }
         for (const char* screen : {"SplashUI", "StartUI", "BlankLoadingUI", "ModeSelectUI", "SettingsUI", "EnemiesUI",
                                    "WinnerUI", "LevelEndUI", "PlayerDiedUI", "ContinueUI", "GameTipUI", "RulesUI",
-                                   "CalibrationUI", "BattleUI", "BlockIndicatorUI", "DuckIndicatorUI"})
+                                   "CalibrationUI", "BattleUI", "BlockIndicatorUI", "DuckIndicatorUI", "PauseUI"})
             c.Template(std::string("UI/") + screen, std::string("the screen ") + screen, screen);
         c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons", "FTUE");
         c.Template(Enemy::kStarResource, "a throwing enemy", "NinjaStar");
         // A 3D source that is not spatial plays every cue in the middle of the head: no enemy can
         // be found by ear.
-        for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience})
+        for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience, AudioType::Effect3D})
             c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller",
-                       "AudioSource", type == AudioType::Audio3D ? "spatial" : "");
+                       "AudioSource", type == AudioType::Audio3D || type == AudioType::Effect3D ? "spatial" : "");
         return c;
     }();
     return content;

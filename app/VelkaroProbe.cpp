@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/GameBoot.h"
-#include "app/HeadlessOptions.h"
+#include "runner/HeadlessOptions.h"
 #include "combat/EnemySpawner.h"
 #include "core/ModeManager.h"
 #include "engine/scene/GameObject.h"
@@ -58,6 +58,8 @@ void VelkaroProbe::Boot(engine::World& world, const HeadlessOptions& options) {
     // A missing start scene is the runner's to report, with the option that named it.
     GameBoot::Boot(world, options.startScene, GameBoot::AssetsFolder(options.assetsFolder));
 }
+
+std::filesystem::path VelkaroProbe::AssetsFolder(std::string_view requested) { return GameBoot::AssetsFolder(requested); }
 
 bool VelkaroProbe::MenuOpen(std::string_view screenClass) { return FindMenu(screenClass, false) != nullptr; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameProbe.h"
+#include "players/GameProbe.h"
 
 namespace velkaro {
 
@@ -8,6 +8,7 @@ namespace velkaro {
 class VelkaroProbe : public GameProbe {
 public:
     void Boot(engine::World& world, const HeadlessOptions& options) override;
+    std::filesystem::path AssetsFolder(std::string_view requested) override;
     bool MenuOpen(std::string_view screenClass) override;
     engine::Button* FindButton(std::string_view screen, std::string_view handler) override;
     std::string ModeName() override;

@@ -4,18 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessRunner.h"
+#include "runner/GameHost.h"
+#include "runner/HeadlessOptions.h"
+#include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
 
 #ifdef VELKARO_WITH_SDL
 #include "engine/platform/SystemClock.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "engine/sdl/SdlSpeaker.h"
 #include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 #endif
 #ifdef VELKARO_WITH_OPENAL
+#include "engine/openal/LiveRecorder.h"
 #include "engine/openal/OpenAlAudioDevice.h"
 #include "engine/openal/WavRecorder.h"
 #endif
@@ -37,7 +39,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include "app/GameBoot.h"
-#include "app/PhoneTexts.h"
+#include "runner/PhoneTexts.h"
 #include "engine/InputFile.h"
 #include "engine/phone/PhoneServer.h"
 #include "engine/phone/PhoneWearable.h"
@@ -54,15 +56,16 @@ constexpr int kNoWindow = 3;
 
 const char* kWindowUsage =
     "usage: velkaro [--seed N] [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-    "               [--start-scene NAME] [--assets DIR] [--trace FILE]\n"
+    "               [--start-scene NAME] [--assets DIR] [--trace FILE] [--audio-out FILE]\n"
     "       velkaro --version\n"
     "  plays in a window; saved progress is kept in this user's folder for the game unless --prefs\n"
-    "  names a file. Exit status 3 when no window can open.\n"
+    "  names a file. --audio-out records what the speaker plays, in real time, silences included.\n"
+    "  Exit status 3 when no window can open.\n"
     "\n";
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--dt", "--autoplay", "--audio-out", "--phone", "--phone-token"})
+    for (const char* name : {"--script", "--dt", "--autoplay", "--phone", "--phone-token"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
@@ -161,7 +164,25 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     auto platform = window->MakePlatform();
     backends.clock = std::make_unique<engine::SystemClock>();
 #ifdef VELKARO_WITH_OPENAL
-    backends.audio = engine::OpenAlAudioDevice::Open();
+    // Recorded, the mix is made on demand: the speaker pulls it and the file keeps what it pulled.
+    engine::OpenAlAudioDevice* recorded = nullptr;
+    if (!options.audioOut.empty()) {
+        auto loopback = engine::OpenAlAudioDevice::OpenLoopback();
+        if (!loopback) {
+            std::cerr << "velkaro: --audio-out: cannot record to '" << options.audioOut
+                      << "': OpenAL cannot make a loopback device\n";
+            return 2;
+        }
+        recorded = loopback.get();
+        backends.audio = std::move(loopback);
+    } else {
+        backends.audio = engine::OpenAlAudioDevice::Open();
+    }
+#else
+    if (!options.audioOut.empty()) {
+        std::cerr << "velkaro: --audio-out: this build has no 3D audio backend (OpenAL Soft was not found when it was built)\n";
+        return 2;
+    }
 #endif
     backends.speech = WindowSpeech();
     // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
@@ -255,7 +276,39 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         host.TraceTo(traceFile);
     }
     window->DrawEvery(host.World());
-    if (int status = host.Start()) return status;
+#ifdef VELKARO_WITH_OPENAL
+    // Made after the host and so gone before it: nothing pulls the world's device once it goes.
+    std::unique_ptr<engine::LiveRecorder> recorder;
+    std::unique_ptr<engine::SdlSpeaker> speaker;
+    if (recorded) {
+        std::string problem;
+        recorder = engine::LiveRecorder::Open(*recorded, options.audioOut, problem);
+        if (!recorder) {
+            std::cerr << "velkaro: --audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
+            return 2;
+        }
+        speaker = engine::SdlSpeaker::Open(recorded->Frequency(), 256,
+                                           [r = recorder.get()](float* out, int frames) { r->Pull(out, frames); }, problem);
+        if (!speaker) {
+            std::cerr << "velkaro: no sound output (" << problem << "); the mix is only recorded\n";
+            recorder->PaceItself();
+        }
+        // The file's first sample is this moment, for whoever lines it up with other clocks.
+        std::cerr << "velkaro: recording the mix to '" << options.audioOut << "'" << std::endl;
+    }
+    auto finishRecording = [&](int status) {
+        speaker.reset();
+        if (!recorder) return status;
+        if (std::string problem = recorder->Close(); !problem.empty()) {
+            std::cerr << "velkaro: --audio-out: " << problem << '\n';
+            if (status == 0) status = 2;
+        }
+        return status;
+    };
+#else
+    auto finishRecording = [](int status) { return status; };
+#endif
+    if (int status = host.Start()) return finishRecording(status);
 #ifdef VELKARO_WITH_PHONE
     // Switched on with the phone's row, off with another unless a sword phone is in hand; what it
     // does is said as well as shown.
@@ -280,14 +333,14 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #else
     auto phoneStep = [] {};
 #endif
-    return host.Run([&window, &phoneStep] {
-                        phoneStep();
-                        return window->NextFrameTime();
-                    },
-                    [&]() -> std::optional<int> {
-                        if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
-                        return std::nullopt;
-                    });
+    return finishRecording(host.Run([&window, &phoneStep] {
+                                       phoneStep();
+                                       return window->NextFrameTime();
+                                   },
+                                   [&]() -> std::optional<int> {
+                                       if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
+                                       return std::nullopt;
+                                   }));
 #else
     (void)options;
     (void)probe;

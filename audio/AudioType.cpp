@@ -7,6 +7,7 @@ const char* AudioTypeName(AudioType type) {
         case AudioType::Audio3D: return "Audio3D";
         case AudioType::Speech: return "Speech";
         case AudioType::Ambience: return "Ambience";
+        case AudioType::Effect3D: return "Effect3D";
         default: return "Audio2D";
     }
 }

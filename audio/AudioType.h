@@ -8,9 +8,10 @@ enum class AudioType {
     Audio3D = 1,  // positional: sounds from where its object is
     Speech = 2,   // non-positional, on top of the mix
     Ambience = 3, // non-positional, turned down under speech
+    Effect3D = 4, // positional, but no warning to act on: turned down under speech
 };
 
-// "Audio2D", "Audio3D", "Speech" or "Ambience".
+// "Audio2D", "Audio3D", "Speech", "Ambience" or "Effect3D".
 const char* AudioTypeName(AudioType type);
 
 }  // namespace velkaro

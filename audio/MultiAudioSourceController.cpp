@@ -26,7 +26,8 @@ void MultiAudioSourceController::Describe(engine::Fields<MultiAudioSourceControl
     f.Field("playOnAwake", &MultiAudioSourceController::playOnAwake);
     f.Enum("audioType", &MultiAudioSourceController::audioType,
            std::vector<std::pair<std::string, AudioType>>{{"Audio2D", AudioType::Audio2D}, {"Audio3D", AudioType::Audio3D},
-                                                          {"Speech", AudioType::Speech}, {"Ambience", AudioType::Ambience}});
+                                                          {"Speech", AudioType::Speech}, {"Ambience", AudioType::Ambience},
+                                                          {"Effect3D", AudioType::Effect3D}});
     f.Method("Mute", &MultiAudioSourceController::Mute);
     f.Method("Unmute", &MultiAudioSourceController::Unmute);
 }

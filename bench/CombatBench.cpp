@@ -1,5 +1,7 @@
-// One frame of regular play: enemies walking in and attacking the player, a star in flight,
-// the gauges and the motion filter running. Reports time per frame and heap allocations per frame.
+// One frame of regular play: enemies walking in and attacking the player, who holds blocks and
+// swings at the one in front, a star in flight, the gauges and the motion filter running. Reports
+// time per frame, heap allocations per frame, and what happened in the fight: a run of enemies in
+// which no attack starts, no blow lands, nothing is answered or nobody dies measures no fight.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,8 @@
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
 #include "engine/Services.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/World.h"
 
 using namespace velkaro;
@@ -41,6 +45,8 @@ public:
         world_.GetServices().clips->LoadFolder(GameBoot::DefaultAssetsFolder() / "audio");
         GameSettings::Current().ApplyLayerNames();
         logToken_ = engine::Log::AddListener([](const engine::LogEntry&) {});
+        // The log makes its line's room with its first line: the fight's first would count it.
+        engine::Log::Info("The battle begins");
 
         Make("Combat/Gauges");
         Make("Combat/Player");
@@ -59,20 +65,66 @@ public:
         engine::GameObject* star = Make("EnemyWeapons/NinjaStar");
         star->GetTransform().SetPosition({0, 0, 600});
 
-        Player::Instance->health = 1 << 30;  // hit again and again, never killed
-        for (int i = 0; i < kWarmUpFrames; ++i) world_.Step(kFrame);
+        platform_ = static_cast<engine::HeadlessPlatform*>(world_.GetServices().platform.get());
+        for (Enemy* enemy : world_.FindObjectsOfType<Enemy>()) {
+            enemies_.push_back({enemy, false, Guards(*enemy)});
+            enemy->EnemyDied.Add([this](Enemy*) { ++kills; });
+            enemy->EnemyInjured.Add([this](Enemy*) { ++blows; });
+        }
+        world_.Step(kFrame);
+        // Its Start sets the health of a new game: only then can it be made too great to lose.
+        Player::Instance->health = 1 << 30;
+        health_ = Player::Instance->health;
+        for (int i = 1; i < kWarmUpFrames; ++i) Frame();
+        attacks = blows = answers = kills = 0;
     }
     ~Battle() { engine::Log::RemoveListener(logToken_); }
 
-    void Frame() { world_.Step(kFrame); }
+    // The player, facing the first enemy, holds a block for 1.2 s of every 2.5 s and, from half-way
+    // through the measured frames (so that the first enemy attacks and is answered until then),
+    // swings between blocks; what the frame started, landed, answered and killed is counted after it.
+    void Frame() {
+        platform_->SetTouchCount(frame_ % 150 < 70 ? 1 : 0);
+        if (frame_ >= kWarmUpFrames + kMeasuredFrames / 2 && frame_ % 150 == 100)
+            if (Player* player = Player::Instance.Get()) player->Attack();
+        ++frame_;
+        world_.Step(kFrame);
+        for (Fighter& f : enemies_) {
+            Enemy* enemy = f.enemy.Get();
+            if (!enemy) continue;
+            if (enemy->hasSwung && !f.swung) ++attacks;
+            f.swung = enemy->hasSwung;
+            const std::int32_t guards = Guards(*enemy);
+            if (guards < f.guards) answers += f.guards - guards;
+            f.guards = guards;
+        }
+        if (Player* player = Player::Instance.Get()) {
+            if (player->health < health_) blows += health_ - player->health;
+            health_ = player->health;
+        }
+    }
+
+    std::int64_t attacks = 0, blows = 0, answers = 0, kills = 0;
 
 private:
     engine::GameObject* Make(const char* path) {
         return engine::Resources::Instantiate(*engine::Resources::Load(path));
     }
 
+    static std::int32_t Guards(const Enemy& e) { return e.numOfRequiredBlocksToDie + e.numOfRequiredDucksToDie; }
+
+    struct Fighter {
+        engine::Handle<Enemy> enemy;
+        bool swung;
+        std::int32_t guards;
+    };
+
     engine::World world_;
     int logToken_ = 0;
+    engine::HeadlessPlatform* platform_ = nullptr;
+    std::vector<Fighter> enemies_;
+    std::int32_t health_ = 0;
+    int frame_ = 0;
 };
 
 // allocs/frame: the mean over the measured frames; floor: the fewest any frame made (what every
@@ -98,6 +150,13 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["floor"] = static_cast<double>(floor);
     state.counters["max"] = static_cast<double>(most);
     state.counters["busy"] = static_cast<double>(busy) / static_cast<double>(perFrame.size());
+    state.counters["attacks"] = static_cast<double>(battle.attacks);
+    state.counters["blows"] = static_cast<double>(battle.blows);
+    state.counters["answers"] = static_cast<double>(battle.answers);
+    state.counters["kills"] = static_cast<double>(battle.kills);
+    if (state.range(0) > 0 && (battle.attacks == 0 || battle.blows == 0 || battle.answers == 0 || battle.kills == 0))
+        state.SkipWithError("the fight had no attack, blow, answer or kill: it measures a fight that did not happen");
+    if (most > 0) state.SkipWithError("a frame of the fight allocated: a steady frame allocates nothing");
 }
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Arg(4)->Arg(32)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 

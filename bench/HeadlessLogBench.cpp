@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameProbe.h"
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessRunner.h"
-#include "app/Script.h"
+#include "players/GameProbe.h"
+#include "runner/HeadlessOptions.h"
+#include "runner/HeadlessRunner.h"
+#include "runner/Script.h"
 #include "bench/HeapCount.h"
 #include "engine/Log.h"
 #include "engine/scene/Component.h"

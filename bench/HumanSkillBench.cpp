@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/HeadlessRunner.h"
-#include "app/PlayRecord.h"
+#include "runner/HeadlessRunner.h"
+#include "players/PlayRecord.h"
 #include "app/VelkaroProbe.h"
 
 using namespace velkaro;

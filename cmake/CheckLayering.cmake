@@ -1,7 +1,10 @@
 # Fails when a file includes from a layer above its own.
 #
 # The game stands in layers, lowest first: the modes and progress (core), the fight (combat), the
-# screens, the lessons (tutorial), and the app that binds them. Each may use those below it: the
+# screens, the lessons (tutorial); above the game, the built-in players (players), which see it only
+# through the probe and the platform's seams as a person sees it through the screen and the
+# speakers; the headless runner with its options, script and trace (runner), which knows the game
+# only through the probe; and the app that boots and binds them all. Each may use those below it: the
 # fight tells the screens what happened by events, the modes drive the fight through a PlayField
 # and open screens only by name through the menu framework, and the screens reach the lessons only
 # as a LessonScript. The menu framework and the audio controllers sit below the game and know
@@ -18,19 +21,21 @@
 #
 #   cmake -DROOT=<source folder> [-DSTAMP=<file to touch when all is well>] -P CheckLayering.cmake
 
-set(game "core combat tutorial audio menus screens app tests")
+set(game "core combat tutorial audio menus screens players runner app tests")
 set(backends "engine/headless engine/sdl engine/openal engine/tracker")
 set(binders "engine/Services.cpp engine/EngineTypes.h engine/EngineTypes.cpp engine/AudioSourceFields.cpp")
 set(parts "engine/scene engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui")
 
 set(rules
   "engine: ${game}"
-  "audio: menus core combat screens tutorial app"
-  "menus: core combat screens tutorial app"
-  "core: combat screens tutorial app"
-  "combat: screens tutorial app"
-  "screens: tutorial app"
-  "tutorial: app"
+  "audio: menus core combat screens tutorial players runner app"
+  "menus: core combat screens tutorial players runner app"
+  "core: combat screens tutorial players runner app"
+  "combat: screens tutorial players runner app"
+  "screens: tutorial players runner app"
+  "tutorial: players runner app"
+  "players: core combat screens tutorial audio menus runner app"
+  "runner: core combat screens tutorial audio menus app"
   "engine/Math.*: ${parts} ${binders} ${backends}"
   "engine/Random.*: ${parts} ${binders} ${backends}"
   "engine/Log*: ${parts} ${binders} ${backends}"

@@ -144,13 +144,15 @@ public:
     }
 
     void EnemyData(const Enemy& e, engine::ResourceLibrary& library) {
-        ClipsHeld({{"footstepSFX", e.footstepSFX},
-                   {"swingSFX", e.swingSFX},
-                   {"deathSFX", e.deathSFX},
-                   {"spawnSFX", e.spawnSFX},
-                   {"injurySFX", e.injurySFX},
-                   {"deflectAttackSFX", e.deflectAttackSFX},
-                   {"vulnerableSFX", e.vulnerableSFX}});
+        std::vector<std::pair<std::string, std::string>> clips{{"footstepSFX", e.footstepSFX},
+                                                               {"swingSFX", e.swingSFX},
+                                                               {"deathSFX", e.deathSFX},
+                                                               {"spawnSFX", e.spawnSFX},
+                                                               {"injurySFX", e.injurySFX},
+                                                               {"deflectAttackSFX", e.deflectAttackSFX},
+                                                               {"vulnerableSFX", e.vulnerableSFX}};
+        if (!e.windupSFX.empty()) clips.emplace_back("windupSFX", e.windupSFX);
+        ClipsHeld(clips);
         if (e.hasThrowable && !library.Load(Enemy::kStarResource))
             Problem("hasThrowable", std::string("the star template at \"") + Enemy::kStarResource + "\" is missing");
     }

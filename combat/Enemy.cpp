@@ -49,6 +49,7 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Field("injurySFX", &Enemy::injurySFX);
     f.Field("deflectAttackSFX", &Enemy::deflectAttackSFX);
     f.Field("vulnerableSFX", &Enemy::vulnerableSFX);
+    f.Field("windupSFX", &Enemy::windupSFX);
     f.Property("uiTextColor", &Enemy::SetUITextColor);
     f.Property("scoreValue", &Enemy::SetScoreValue, engine::Range::From(0, 100000));
     f.Property("description", &Enemy::SetDescription);
@@ -106,10 +107,16 @@ void Enemy::MoveToTarget(engine::Transform& target) {
 engine::Routine Enemy::AttackCR() {
     Answer answer;
     bool cue = false;
-    if (auto* c = Controller()) c->PlayAudioClipWithDelay(swingSFX, attackDelay);
+    if (auto* c = Controller()) {
+        if (!windupSFX.empty()) c->PlayAudioClip(windupSFX);
+        c->PlayAudioClipWithDelay(swingSFX, attackDelay);
+    }
     // An answered attack is not heard: a duck, like a block, stops its swing, or cancels it before it begins.
     co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer, [this] {
-        if (auto* c = Controller()) c->StopAudioClip(swingSFX);
+        if (auto* c = Controller()) {
+            if (!windupSFX.empty()) c->StopAudioClip(windupSFX);
+            c->StopAudioClip(swingSFX);
+        }
     });
 
     hasSwung = false;

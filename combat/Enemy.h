@@ -38,6 +38,9 @@ public:
     std::string injurySFX;
     std::string deflectAttackSFX;
     std::string vulnerableSFX;
+    // Heard as each attack begins, before the swing, where the swing alone would leave too little
+    // time to answer (empty: none).
+    std::string windupSFX;
 
     engine::Event<Enemy, Enemy*> EnemyDied;
     engine::Event<Enemy, Enemy*> EnemyInjured;

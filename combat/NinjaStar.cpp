@@ -60,8 +60,8 @@ engine::Routine NinjaStar::DuckWindow() {
     } else if (!answer.blocked) {
         if (player) player->TakeDamage(damage, /*lowerWhenDown=*/true);
         engine::Device::Vibrate();
+        // The wound already cries out (or the death does): one cry per hit.
         if (Player* still = Player::Instance.Get()) still->ReportHealth();
-        if (Player* still = Player::Instance.Get()) still->PlayInjurySound();
         GetWorld().Destroy(&Object());
         co_return;
     } else if (player) {

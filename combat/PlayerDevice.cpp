@@ -44,7 +44,7 @@ void PlayerDevice::Update() {
 
     char time[32];
     auto [end, ec] = std::to_chars(time, time + sizeof time, engine::Time::GameTime());
-    engine::Log::Info(std::string(message) + std::string(time, end));
+    engine::Log::Info({message, std::string_view(time, static_cast<std::size_t>(end - time))});
     if (Player* p = player.Get()) p->Attack();
 }
 

@@ -58,7 +58,12 @@ void GameManager::PlayAmbientTrack(int trackNumber) {
     const std::string& clip = *tracks[static_cast<std::size_t>(trackNumber - 1)];
     // One ambience at a time: calibration's track must not go on under the level's.
     StopAmbientTracksBut(&clip);
-    if (MultiAudioSourceController* controller = sourceController.Get()) controller->PlayAudioClip(clip);
+    MultiAudioSourceController* controller = sourceController.Get();
+    if (!controller) return;
+    // Already under way (a lesson's level going on into its regular play): it plays on, unbroken.
+    engine::AudioSource* source = controller->ReturnAudioSource(clip);
+    if (source && source->IsPlaying()) return;
+    controller->PlayAudioClip(clip);
 }
 
 void GameManager::StopAllAmbientTracks() { StopAmbientTracksBut(nullptr); }

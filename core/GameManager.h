@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -42,6 +43,10 @@ public:
     bool isTutorialEnabled = true;
     // Not saved: every start of the app connects the wearable afresh.
     bool hasPreviouslyConnected = false;
+    // Not saved either: a calibration completed in this run, and the front it set, which the rules
+    // and calibration screens then offer to keep.
+    bool hasCalibrated = false;
+    engine::Quaternion lastReferenceRotation;
 
     engine::Handle<MultiAudioSourceController> sourceController;
     engine::Handle<MultiAudioSourceManager> sourceManager;

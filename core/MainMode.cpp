@@ -82,7 +82,7 @@ void MainMode::Start() {
 void MainMode::StartSensors() {
     Log::Info("Start sensors");
     engine::WearableControl* control = _wearableControl.Get();
-    if (!control || !control->ConnectedDevice()) return;
+    if (!control || !control->IsConnected()) return;
     if (engine::WearableRequirement* requirement = _wearableRequirement.Get()) {
         requirement->SetSensorUpdateInterval(kSensorUpdateIntervalMs);
         requirement->EnableSensor(SensorId::Rotation);
@@ -97,7 +97,7 @@ void MainMode::OnDisable() {
     engine::WearableControl* control = _wearableControl.Get();
     if (!control) return;
     engine::WearableRequirement* requirement = _wearableRequirement.Get();
-    if (control->ConnectedDevice() && requirement) {
+    if (control->IsConnected() && requirement) {
         requirement->DisableSensor(SensorId::Rotation);
         requirement->DisableSensor(SensorId::Gyroscope);
     } else {
@@ -144,8 +144,23 @@ void MainMode::CalibrationTest() {
     const bool done = (still && now > _calibrationStartTime + _minCalibrationTime) ||
                       now > _calibrationStartTime + _maxCalibrationTime;
     if (!done) return;
-    _referenceRotation = frame.rotationSixDof.value;
+    CompleteCalibration(frame.rotationSixDof.value);
+}
+
+void MainMode::UseLastCalibration() {
+    GameManager* game = Game();
+    if (!game || !game->hasCalibrated) return;
+    Log::Info("Start calibration");
+    CompleteCalibration(game->lastReferenceRotation);
+}
+
+void MainMode::CompleteCalibration(const engine::Quaternion& reference) {
+    _referenceRotation = reference;
     _calibrating = false;
+    if (GameManager* game = Game()) {
+        game->hasCalibrated = true;
+        game->lastReferenceRotation = reference;
+    }
     // From now on the head direction held at this moment is the player's rest orientation.
     if (engine::RotationMatcher* matcher = _widgetRotationMatcher.Get()) matcher->SetRelativeReference(_referenceRotation);
     if (!CalibrationCompleted.HasHandlers()) return;

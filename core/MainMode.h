@@ -65,6 +65,8 @@ public:
 
     void StartSensors();
     void StartCalibration();
+    // The front the run's last calibration set is kept, as if calibrated again.
+    void UseLastCalibration();
     void StartGameplay();
     void LoadLevel();
     void LoadBattleUI();
@@ -86,6 +88,7 @@ public:
 
 private:
     void CalibrationTest();
+    void CompleteCalibration(const engine::Quaternion& reference);
     void SaveLevelReached(int level);
     void ShowRadar();
     PlayField* Field() const;

@@ -90,6 +90,31 @@ std::string BindingName(std::string_view key, int code) {
     return name.empty() ? "default" : name;
 }
 
+// A saved key or button the platform has no name for (a code past its keyboard's) does nothing
+// a player can find, and its name would be no text: it goes back to its default, said in the log.
+void ResetUnnamedBindings() {
+    engine::Services* services = CurrentServices();
+    if (!services || !services->platform) return;
+    const engine::Platform& platform = *services->platform;
+    bool reset = false;
+    for (const auto& s : kSettings) {
+        engine::BindingKind kind;
+        engine::BoundAction action;
+        if (!PlayerSettings::BindingOf(s.key, kind, action) || !engine::Prefs::HasKey(s.key)) continue;
+        const int code = PlayerSettings::Get(s.key);
+        // A platform that names none of its keys (a headless one) has nothing to check against.
+        if (code < 0 || platform.BindingName(kind, platform.Binding(kind, action)).empty() ||
+            !platform.BindingName(kind, code).empty())
+            continue;
+        engine::Prefs::ReportProblem("Settings: the saved \"" + std::string(s.key) + "\" is " + std::to_string(code) +
+                                     ", which names no " + (kind == engine::BindingKind::Key ? "key" : "button") +
+                                     "; it is back to its default");
+        engine::Prefs::SetInt(s.key, s.defaultValue);
+        reset = true;
+    }
+    if (reset) engine::Prefs::Save();
+}
+
 }  // namespace
 
 std::span<const PlayerSetting> PlayerSettings::All() { return kSettings; }
@@ -115,20 +140,74 @@ void PlayerSettings::Set(std::string_view key, int value) {
 }
 
 int PlayerSettings::Step(std::string_view key) {
+    Set(key, Stepped(key));
+    return Get(key);
+}
+
+namespace {
+
+// The wearables there are, 1 to their count, never back to none chosen; none at all: 0.
+int WearableRows() {
+    engine::SwitchableWearable* wearable = Switchable();
+    return wearable ? static_cast<int>(wearable->Count()) : 0;
+}
+
+}  // namespace
+
+int PlayerSettings::Stepped(std::string_view key) {
     const PlayerSetting* s = Find(key);
     if (!s) return 0;
-    if (s->shown == Shown::Key || s->shown == Shown::Button) return Get(key);
-    int next = Get(key) + s->step;
-    int max = s->max;
-    // Round the wearables there are, never back to none chosen.
+    const int now = Get(key);
+    if (s->shown == Shown::Key || s->shown == Shown::Button) return now;
+    int next = now + s->step;
     if (s->shown == Shown::Wearable) {
-        engine::SwitchableWearable* wearable = Switchable();
-        if (!wearable || wearable->Count() == 0) return Get(key);
-        max = static_cast<int>(wearable->Count());
-        if (next > max) next = 1;
+        const int rows = WearableRows();
+        if (rows == 0) return now;
+        return next > rows ? 1 : next;
     }
-    Set(key, next > max ? s->min : next);
-    return Get(key);
+    if (next <= s->max) return next;
+    return s->shown == Shown::Percent ? std::min(s->max, s->min + s->step) : s->min;
+}
+
+int PlayerSettings::Adjusted(std::string_view key, int direction) {
+    const PlayerSetting* s = Find(key);
+    if (!s) return 0;
+    const int now = Get(key);
+    if (s->shown == Shown::Key || s->shown == Shown::Button) return now;
+    const int next = now + (direction < 0 ? -s->step : s->step);
+    if (s->shown == Shown::Wearable) {
+        const int rows = WearableRows();
+        return rows == 0 ? now : std::clamp(next, 1, rows);
+    }
+    return std::clamp(next, s->min, s->max);
+}
+
+bool PlayerSettings::Silences(std::string_view key, int value) {
+    return value == 0 && (key == "MasterVolume" || key == "VoiceVolume" || key == "SpeechOn");
+}
+
+std::string PlayerSettings::BindingRefused(std::string_view key, int code) {
+    engine::BindingKind kind;
+    engine::BoundAction action;
+    engine::Services* services = CurrentServices();
+    if (!BindingOf(key, kind, action) || !services || !services->platform) return {};
+    const engine::Platform& platform = *services->platform;
+    const std::string name = platform.BindingName(kind, code);
+    // The keys and buttons that work every screen are nobody's to take.
+    static constexpr std::string_view kFocusKeys[] = {"Tab", "Return", "Up", "Down", "Left", "Right"};
+    static constexpr std::string_view kFocusButtons[] = {"A", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+    if (kind == engine::BindingKind::Key && name == "Escape") return "Escape goes back";
+    if (kind == engine::BindingKind::Button && (name == "B" || name == "Start")) return name + " goes back";
+    for (std::string_view focus : kind == engine::BindingKind::Key ? std::span<const std::string_view>(kFocusKeys)
+                                                                   : std::span<const std::string_view>(kFocusButtons))
+        if (name == focus) return name + " moves between buttons and presses them";
+    for (const auto& s : kSettings) {
+        engine::BindingKind otherKind;
+        engine::BoundAction other;
+        if (s.key == key || !BindingOf(s.key, otherKind, other) || otherKind != kind) continue;
+        if (platform.Binding(kind, other) == code) return name + " is the " + std::string(s.label) + " already";
+    }
+    return {};
 }
 
 bool PlayerSettings::BindingOf(std::string_view key, engine::BindingKind& kind, engine::BoundAction& action) {
@@ -159,10 +238,11 @@ void PlayerSettings::ResetBindings() {
     Apply();
 }
 
-std::string PlayerSettings::Label(std::string_view key) {
+std::string PlayerSettings::Label(std::string_view key) { return Label(key, Get(key)); }
+
+std::string PlayerSettings::Label(std::string_view key, int v) {
     const PlayerSetting* s = Find(key);
     if (!s) return {};
-    int v = Get(key);
     std::string value;
     switch (s->shown) {
         case Shown::Percent: value = std::to_string(v) + "%"; break;
@@ -185,6 +265,7 @@ void PlayerSettings::Load() {
                                          ", outside " + std::to_string(s.min) + " to " + std::to_string(s.max) + "; using " +
                                          std::to_string(std::clamp(stored, s.min, s.max)));
     }
+    ResetUnnamedBindings();
     appliedRow = -1;
     Apply();
 }

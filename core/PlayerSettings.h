@@ -16,7 +16,8 @@ struct PlayerSetting {
     int defaultValue;
     int min;
     int max;
-    int step;  // a press on its button moves it on by this, from max back round to min
+    int step;  // Left and Right move it by this; a press moves it on, from max back round to min
+               // (a volume to its first step: a press never silences)
     Shown shown;
 };
 
@@ -35,8 +36,17 @@ public:
     static void Set(std::string_view key, int value);
     // Moves it on by its step and returns the new value.
     static int Step(std::string_view key);
+    // What a press would make it, and what Left (-1) or Right (+1) would: no wrap, held in range.
+    static int Stepped(std::string_view key);
+    static int Adjusted(std::string_view key, int direction);
+    // The value would leave the player hearing nothing: a volume that all speech goes through at
+    // 0, or speech off.
+    static bool Silences(std::string_view key, int value);
+    // Why `code` cannot do the binding's action ("J is the Block key already"), or empty.
+    static std::string BindingRefused(std::string_view key, int code);
     // "Master volume: 80", "Captions: on", "Cut key: Space".
     static std::string Label(std::string_view key);
+    static std::string Label(std::string_view key, int value);
 
     // A key or controller button bound to an action: its kind and action, false for other settings.
     // A press on its button waits for the key or button to bind instead of stepping.

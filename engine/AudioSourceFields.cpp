@@ -17,6 +17,10 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Property("duckUnder", &AudioSource::SetDuckUnder);
     f.Property("duckVolume", &AudioSource::SetDuckVolume, Range::From(0, 1));
     f.Property("duckFade", &AudioSource::SetDuckFade, Range::From(0, 60));
+    f.Property("alsoDuckUnder", &AudioSource::SetAlsoDuckUnder);
+    f.Property("alsoDuckVolume", &AudioSource::SetAlsoDuckVolume, Range::From(0, 1));
+    f.Property("fadeIn", &AudioSource::SetFadeIn, Range::From(0, 60));
+    f.Property("fadeOut", &AudioSource::SetFadeOut, Range::From(0, 60));
     f.Property("referenceDistance", &AudioSource::SetReferenceDistance, Range::Above(0, 1000));
     f.Property("rolloff", &AudioSource::SetRolloff, Range::From(0, 100));
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/wearable/ConnectionPanel.h"
+#include "menus/Adjustable.h"
 #include "menus/MenuBase.h"
 #include "menus/ScreenTexts.h"
 
@@ -191,14 +192,31 @@ void ScreenReader::YieldToLesson() {
 }
 
 bool ScreenReader::LessonLinePlaying() {
+    if (!PlayingLine()) return false;
+    lineSeenAt_ = GetWorld().UnscaledTime();
+    return true;
+}
+
+void ScreenReader::TrackLine() {
+    const engine::AudioSource* source = PlayingLine();
+    if (source && (!lineWasPlaying_ || lastLine_.Raw() != source || lastLineClip_ != source->Clip())) {
+        lastLine_ = const_cast<engine::AudioSource*>(source);
+        lastLineClip_ = source->Clip();
+        lineBegunAt_ = GetWorld().UnscaledTime();
+    }
+    lineWasPlaying_ = source != nullptr;
+}
+
+const engine::AudioSource* ScreenReader::PlayingLine() {
     const auto& quiet = Texts().QuietFor();
-    if (quiet.empty()) return false;
+    if (quiet.empty()) return nullptr;
     const engine::World& world = GetWorld();
     // Every object made counts as a tag change; one destroyed changes the count.
     if (world.TagChanges() != sourcesAt_.first || world.ObjectCount() != sourcesAt_.second) {
         sourcesAt_ = {world.TagChanges(), world.ObjectCount()};
         sources_.clear();
-        for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true)) sources_.emplace_back(source);
+        world.ForEachObjectOfType<engine::AudioSource>([this](engine::AudioSource* source) { sources_.emplace_back(source); },
+                                                      /*includeInactive=*/true);
     }
     for (const auto& handle : sources_) {
         const engine::AudioSource* source = handle.Get();
@@ -210,22 +228,47 @@ bool ScreenReader::LessonLinePlaying() {
             }))
             continue;
         if (!source->IsPlaying()) continue;
-        lineSeenAt_ = GetWorld().UnscaledTime();
-        return true;
+        return source;
     }
-    return false;
+    return nullptr;
+}
+
+void ScreenReader::Announced(const std::string& text) {
+    if (text.empty()) return;
+    lastAnnouncement_ = text;
+    announcedAt_ = GetWorld().UnscaledTime();
+}
+
+std::optional<engine::KeyCode> ScreenReader::RepeatKey() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        if (it->overlay || !Shown(*it)) continue;
+        if (const ScreenTexts::Screen* entry = Entry(*it); entry && entry->repeat) return entry->repeat;
+    }
+    return Texts().Repeat();
+}
+
+void ScreenReader::Repeat() {
+    engine::AudioSource* line = lastLine_.Get();
+    if (line && line->Clip() == lastLineClip_ && lineBegunAt_ >= announcedAt_) {
+        // The line from its start, as the lesson said it; its wait is the lesson's own.
+        line->Play();
+        return;
+    }
+    if (!lastAnnouncement_.empty()) Say(lastAnnouncement_, true);
 }
 
 bool ScreenReader::Quiet() {
     return !LessonLinePlaying() && GetWorld().UnscaledTime() - lineSeenAt_ >= Texts().AfterLine();
 }
 
-void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source) {
+void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source,
+                                engine::GameObject* screen) {
     if (text.empty()) return;
-    if (held_.empty() && Quiet()) return SayYielding({text, interrupt, source}, false);
+    Held held{text, interrupt, source, screen, screen != nullptr};
+    if (held_.empty() && Quiet()) return SayYielding(std::move(held), false);
     // A countdown held through a lesson line is said once, at its latest value.
     if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-    held_.push_back({text, interrupt, source});
+    held_.push_back(std::move(held));
 }
 
 const engine::GameObject* ScreenReader::OpenScreen(std::string_view className) const {
@@ -316,7 +359,10 @@ void ScreenReader::Update() {
 
     if (bool panel = engine::ConnectionPanel::Shown(); panel != panelShown_) {
         panelShown_ = panel;
-        if (panel) Say(texts.Line("ConnectionPanel"), true);
+        if (panel) {
+            Say(texts.Line("ConnectionPanel"), true);
+            Announced(texts.Line("ConnectionPanel"));
+        }
     }
 
     // Changes first: a screen opening in the same frame (the death screen as the last heart goes)
@@ -340,13 +386,14 @@ void ScreenReader::Update() {
             o.watched[i].swap(scratch_);
             if (!say) continue;
             std::string text = ScreenTexts::Fill(w.say, object, finder);
+            Announced(text);
             if (w.hold)
-                SayWhenQuiet(text, true, &w);
+                SayWhenQuiet(text, true, &w, o.object.Get());
             else
                 Say(text, true);
         }
         for (const auto& [key, said] : o.keys)
-            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true);
+            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true, nullptr, o.object.Get());
     }
 
     // A screen speaks once it has had its first frame, so that the values it
@@ -360,8 +407,9 @@ void ScreenReader::Update() {
         const ScreenTexts::Screen* entry = Entry(o);
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
+        Announced(words);
         if (entry && entry->hold)
-            SayYielding({std::move(words), first && entry->interrupt, nullptr}, LessonLinePlaying());
+            SayYielding({std::move(words), first && entry->interrupt, nullptr, o.object, true}, LessonLinePlaying());
         else
             Say(words, first && (!entry || entry->interrupt));
         first = false;
@@ -395,9 +443,14 @@ void ScreenReader::Update() {
                                     [object](engine::Button* b) { return &b->Object() == object && b->Usable(); });
             };
             auto start = order.end();
+            std::string cameBackTo;
             for (const Open& o : open_) {
                 if (o.object.Raw() != top) continue;
-                if (const engine::Button* last = o.lastFocus.Get()) start = usableAt(&last->Object());
+                if (const engine::Button* last = o.lastFocus.Get()) {
+                    start = usableAt(&last->Object());
+                    // Back on a screen left for another: where the player now is comes first.
+                    if (const ScreenTexts::Screen* entry = Entry(o)) cameBackTo = entry->title;
+                }
                 if (const ScreenTexts::Screen* entry = Entry(o))
                     for (auto name = entry->start.begin(); start == order.end() && name != entry->start.end(); ++name)
                         start = usableAt(ScreenTexts::FindNamed(*top, *name));
@@ -406,23 +459,39 @@ void ScreenReader::Update() {
                 start = std::find_if(order.begin(), order.end(), [](engine::Button* b) { return b->Usable(); });
             if (start == order.end()) start = order.begin();
             SetFocus(*start);
-            if (!quietly)
-                Say(DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size())),
-                    false);
+            if (!quietly) {
+                std::string words =
+                    DescribeButton(**start, static_cast<int>(start - order.begin()), static_cast<int>(order.size()));
+                Say(cameBackTo.empty() ? words : cameBackTo + ". " + words, !cameBackTo.empty());
+            }
         }
     }
 
-    if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
+    Adjustable* adjustable = FocusedAdjustable();
+    if (adjustable && AnyKeyDown(platform, {KeyCode::Left, KeyCode::Right}))
+        adjustable->Adjust(platform.KeyDown(KeyCode::Right) ? 1 : -1);
+    else if (AnyKeyDown(platform, {KeyCode::Tab, KeyCode::Down, KeyCode::Right}))
         MoveFocus(1);
     else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
     else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
         Press();
     SayPressed();
+    // A line is known by its start, so it is looked for every frame.
+    TrackLine();
+    if (std::optional<KeyCode> repeat = RepeatKey(); repeat && platform.KeyDown(*repeat)) Repeat();
 
-    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) Say(std::exchange(prelude_, {}), true);
+    if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) {
+        Announced(prelude_);
+        Say(std::exchange(prelude_, {}), true);
+    }
 
     YieldToLesson();
+    // What a screen held for a line is not said once the screen has gone (play left for the menus).
+    std::erase_if(held_, [](const Held& h) {
+        const engine::GameObject* screen = h.screen.Get();
+        return h.ofScreen && (!screen || screen->PendingDestroy() || !screen->ActiveInHierarchy());
+    });
     if (!held_.empty() && Quiet()) {
         std::vector<Held> due;
         due.swap(held_);
@@ -432,6 +501,14 @@ void ScreenReader::Update() {
             SayYielding(std::move(h), false);
         }
     }
+}
+
+Adjustable* ScreenReader::FocusedAdjustable() const {
+    const engine::Button* button = focused_.Get();
+    if (!button) return nullptr;
+    for (auto& component : button->Object().Components())
+        if (auto* adjustable = dynamic_cast<Adjustable*>(component.get())) return adjustable;
+    return nullptr;
 }
 
 void ScreenReader::Prelude(std::string text) {

@@ -21,16 +21,19 @@ class Text;
 
 namespace velkaro {
 
+class Adjustable;
 class MenuBase;
 
 // Speaks the screens for a player who cannot see them, and lets the keyboard or a controller
 // work them. As a screen opens it says its title and its point (the texts in ScreenTexts), then
 // the focused button. Tab, Down and Right move the focus through the top screen's buttons in
 // order, Shift-Tab, Up and Left back; Return or Space presses. Every press, however it came, is
-// said. The values a screen watches are said when they change, and its keys say what they ask
+// said; on a button with a value (a setting), Left and Right lower and raise it instead. The values a screen watches are said when they change, and its keys say what they ask
 // for; these make way for a lesson line (they wait for it to end, and one it begins over is cut off
 // and said again after it). An overlay named in the texts speaks and takes the focus as a screen
-// does while it is shown; the wearable's connection panel says its line as it shows.
+// does while it is shown; the wearable's connection panel says its line as it shows. The repeat key
+// (R, or the one the latest screen names: in play R recentres) says the last lesson line or
+// announcement again, whichever came last.
 class ScreenReader : public engine::Component {
 public:
     void Awake() override;
@@ -75,6 +78,9 @@ private:
         std::string text;
         bool interrupt = false;
         const void* source = nullptr;  // a watched value: only its latest is kept
+        // The screen that said it, when one did: gone, what it held goes unsaid.
+        engine::Handle<engine::GameObject> screen;
+        bool ofScreen = false;
     };
 
     void OnScreenOpened(MenuBase* screen);
@@ -91,10 +97,20 @@ private:
     // again once the line has ended.
     void SayYielding(Held said, bool lessonPlaying);
     // Says it now (yielding), or once no lesson line plays.
-    void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr);
+    void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr,
+                      engine::GameObject* screen = nullptr);
+    // What a screen or a moment announced: the repeat key says it again.
+    void Announced(const std::string& text);
+    void Repeat();
+    // The repeat key of the latest open screen that names one, else the texts' own.
+    std::optional<engine::KeyCode> RepeatKey() const;
     // A yielding text being said when a lesson line begins is cut off and held.
     void YieldToLesson();
     bool LessonLinePlaying();
+    // The lesson line playing now, if any.
+    const engine::AudioSource* PlayingLine();
+    // Notes when a line begins, for the repeat key.
+    void TrackLine();
     // No lesson line plays, nor has one for the texts' AfterLine.
     bool Quiet();
     // The top screen the focus keys work, found again only when the hierarchy, the open screens or
@@ -113,6 +129,8 @@ private:
     // The buttons the focus keys reach on `top`, counted again only when the hierarchy changes.
     int ButtonCount(const engine::GameObject& top);
     void MoveFocus(int step);
+    // The focused button's value that Left and Right move, if it has one.
+    Adjustable* FocusedAdjustable() const;
     void SetFocus(engine::Button* button);
     const engine::GameObject* OpenScreen(std::string_view className) const;
 
@@ -140,6 +158,13 @@ private:
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
     double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing
+    // The last lesson line heard, and when it began; the last announcement, and when.
+    engine::Handle<engine::AudioSource> lastLine_;
+    const engine::AudioClip* lastLineClip_ = nullptr;
+    bool lineWasPlaying_ = false;
+    double lineBegunAt_ = -1e9;
+    std::string lastAnnouncement_;
+    double announcedAt_ = -1e9;
     // The world's sources, found again only when its objects change, so that listening for a
     // lesson line every frame neither allocates nor searches.
     std::vector<engine::Handle<engine::AudioSource>> sources_;

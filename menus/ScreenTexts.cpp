@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -11,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/InputFile.h"
+#include "engine/data/DataFile.h"
 #include "engine/platform/KeyNames.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -179,21 +180,35 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
     static std::atomic<std::uint64_t> loads{0};
     ScreenTexts texts;
     texts.loadNumber_ = ++loads;
-    std::ifstream in(assetsFolder / kFile);
-    if (!in) return texts;
-    texts.fileName_ = (assetsFolder / kFile).generic_string();
+    const std::filesystem::path file = assetsFolder / kFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return texts;
+    texts.fileName_ = file.generic_string();
     auto fault = [&](const std::string& what) { texts.problems_.push_back(std::string(kFile) + ": " + what); };
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        fault(std::string("not JSON: ") + e.what());
+    // Read as every file of the start is: a FIFO in its place must not hold the start, nor a
+    // device or a huge file fill the memory.
+    std::string problem;
+    std::optional<std::string> text = engine::InputFile::Read(file, engine::InputFile::kMaxContentBytes, problem);
+    if (!text) {
+        fault(problem);
         return texts;
     }
+    std::optional<nlohmann::json> parsed = engine::datafile::ParseJson(*text, kFile, problem);
+    if (!parsed) {
+        fault("not JSON: " + problem.substr(std::string_view(kFile).size() + 2));
+        return texts;
+    }
+    nlohmann::json root = std::move(*parsed);
     if (!root.is_object()) {
         fault("expected an object with \"screens\" and \"lines\"");
         return texts;
     }
+    auto repeatKey = [&](const nlohmann::json& name, const std::string& where) -> std::optional<engine::KeyCode> {
+        std::optional<engine::KeyCode> key;
+        if (name.is_string()) key = engine::KeyNames::Find(name.get<std::string>());
+        if (!key) fault(where + "\"repeat\" must be a key's name");
+        return key;
+    };
     auto section = [&](const char* sectionName, std::map<std::string, Screen, std::less<>>& into, bool required) {
         auto it = root.find(sectionName);
         if (it == root.end() && !required) return;
@@ -267,6 +282,13 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                         else
                             fault("screen " + name + ": \"start\" must be an object's name or a list of them");
                     }
+                    if (entry.contains("title")) {
+                        if (entry["title"].is_string())
+                            screen.title = entry["title"].get<std::string>();
+                        else
+                            fault("screen " + name + ": \"title\" must be a text");
+                    }
+                    if (entry.contains("repeat")) screen.repeat = repeatKey(entry["repeat"], "screen " + name + ": ");
                     if (entry.contains("keys")) {
                         if (!entry["keys"].is_object())
                             fault("screen " + name + ": \"keys\" must map key names to texts");
@@ -323,6 +345,7 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                 else
                     fault("\"quietFor\" must be a list of clip names' beginnings");
     }
+    if (auto it = root.find("repeat"); it != root.end()) texts.repeat_ = repeatKey(*it, "");
     if (auto it = root.find("afterLine"); it != root.end()) {
         if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 5)
             texts.afterLine_ = it->get<double>();
@@ -442,15 +465,13 @@ private:
 
 std::set<std::string> TemplateNames(const std::filesystem::path& file) {
     std::set<std::string> names;
-    std::ifstream in(file);
-    if (!in) return names;
-    // Read whole: parsing from memory is several times quicker than from the stream.
-    std::string text;
-    char buffer[1 << 14];
-    for (std::streamsize n; (n = in.rdbuf()->sgetn(buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    // One that does not parse holds no names here: the content check names it.
+    // One that cannot be read or does not parse holds no names here: the content check, which
+    // reads every template, names it.
+    std::string problem;
+    std::optional<std::string> text = engine::InputFile::Read(file, engine::InputFile::kMaxContentBytes, problem);
+    if (!text) return names;
     NameGatherer gatherer;
-    if (nlohmann::json::sax_parse(text.begin(), text.end(), &gatherer))
+    if (nlohmann::json::sax_parse(text->begin(), text->end(), &gatherer))
         names.insert(std::make_move_iterator(gatherer.Names().begin()), std::make_move_iterator(gatherer.Names().end()));
     return names;
 }

@@ -39,6 +39,7 @@ public:
     };
     struct Screen {
         std::string say;
+        std::string title;       // said before the focused button when the player comes back to it
         bool focus = true;       // the focus keys reach its buttons
         bool interrupt = true;   // its words cut off what is being said (false: they wait their turn)
         bool hold = false;       // its opening words, cut off by a lesson line, are said again after it
@@ -46,6 +47,9 @@ public:
                                          // (none: the first usable button)
         std::vector<Watch> watch;
         std::map<engine::KeyCode, std::string> keys;  // said when the key goes down while it is open
+        // The key that says the last line or announcement again while this screen is the latest
+        // open (none: the file's own).
+        std::optional<engine::KeyCode> repeat;
     };
 
     // Empty texts when the file is absent; one line per fault in Problems().
@@ -69,6 +73,8 @@ public:
     // How long after a lesson line what waited for it waits still, so that a screen the line
     // leads to speaks first.
     double AfterLine() const { return afterLine_; }
+    // The key that says the last lesson line or announcement again, where no screen names its own.
+    std::optional<engine::KeyCode> Repeat() const { return repeat_; }
 
     // Faults of the file, each of `screens` or `lines` it leaves out, and each object a text names
     // that the screen's template (under `assetsFolder`, when given) does not hold.
@@ -102,6 +108,7 @@ private:
     std::map<std::string, std::string, std::less<>> lines_;
     std::vector<std::string> quietFor_;
     double afterLine_ = 0;
+    std::optional<engine::KeyCode> repeat_;
     std::vector<std::string> problems_;
 };
 

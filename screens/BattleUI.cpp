@@ -8,6 +8,7 @@
 #include "core/MainMode.h"
 #include "core/ModeManager.h"
 #include "menus/MenuManager.h"
+#include "screens/PauseUI.h"
 #include "screens/PlayerScoreLabel.h"
 #include "engine/data/Fields.h"
 
@@ -85,7 +86,15 @@ void BattleUI::ToggleRestartButton() {
     if (restartButton) restartButton->SetActive(!restartButton->ActiveSelf());
 }
 
-void BattleUI::OnExit_Pressed() {
+void BattleUI::OnExit_Pressed() { PauseUI::Open(); }
+
+void BattleUI::OnBackPressed() {
+    MainMode* mode = MainMode::Instance.Get();
+    EnemySpawner* spawner = EnemySpawner::Instance.Get();
+    if (mode && mode->calibrated && spawner && spawner->gameStarted) PauseUI::Open();
+}
+
+void BattleUI::LeaveRound() {
     // Once only: the button goes at once.
     if (exitButton) exitButton->Object().SetActive(false);
     if (GameManager* game = GameManager::Instance.Get()) game->StopAllAmbientTracks();

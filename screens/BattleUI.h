@@ -17,7 +17,8 @@ namespace velkaro {
 class PlayerScoreLabel;
 
 // The battle HUD: hearts for the player's health, the level score, the mode and level lines, the
-// seconds left in the round and the way out to mode selection. The back key is ignored here.
+// seconds left in the round and the way out, through the pause screen, to mode selection. In a
+// round the back key pauses it; before one (the rules, the calibration beneath) it is ignored.
 class BattleUI : public Menu<BattleUI> {
 public:
     engine::Handle<engine::Text> modeDisplay;
@@ -39,10 +40,12 @@ public:
     void UpdateRoundTimer(const std::string& seconds);
     void ToggleRestartButton();
     void OnExit_Pressed();
+    // Leaves play for mode selection, once.
+    void LeaveRound();
     // Runs once, after the mode-select scene has loaded.
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
-    void OnBackPressed() override {}
+    void OnBackPressed() override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

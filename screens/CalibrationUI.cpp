@@ -3,7 +3,10 @@
 #include "combat/Player.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
+#include <utility>
+
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "screens/BattleUI.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
@@ -19,6 +22,10 @@ MainMode* Mode() { return MainMode::Instance.Get(); }
 void CalibrationUI::Describe(engine::Fields<CalibrationUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("calibrateButton", &CalibrationUI::calibrateButton);
+    f.Field("playButton", &CalibrationUI::playButton);
+    f.Field("shortcutObj", &CalibrationUI::shortcutObj);
+    f.Field("calibratePrompt", &CalibrationUI::calibratePrompt);
+    f.Field("keptInfo", &CalibrationUI::keptInfo);
     f.Field("calibrateDescObj", &CalibrationUI::calibrateDescObj);
     f.Field("calibrationText", &CalibrationUI::calibrationText);
     f.Field("calibrationInfo", &CalibrationUI::calibrationInfo);
@@ -27,14 +34,50 @@ void CalibrationUI::Describe(engine::Fields<CalibrationUI>& f) {
     f.Field("trackerDrawSwordInfo", &CalibrationUI::trackerDrawSwordInfo);
     f.Field("controllerDrawSwordInfo", &CalibrationUI::controllerDrawSwordInfo);
     f.Method("OnCalibrate_Pressed", &CalibrationUI::OnCalibrate_Pressed);
+    f.Method("OnPlay_Pressed", &CalibrationUI::OnPlay_Pressed);
+}
+
+bool CalibrationUI::ShortcutOffered() const {
+    GameManager* game = GameManager::Instance.Get();
+    return !begun_ && game && game->hasCalibrated;
+}
+
+void CalibrationUI::ShowShortcut(bool shown) {
+    if (playButton) playButton->Object().SetActive(shown);
+    if (shortcutObj) shortcutObj->SetActive(shown);
+    if (calibratePrompt) calibratePrompt->Object().SetActive(!shown);
+}
+
+void CalibrationUI::Update() {
+    if (ShortcutOffered() && engine::Input::GetKeyDown(engine::KeyCode::C)) OnCalibrate_Pressed();
+}
+
+void CalibrationUI::OnPlay_Pressed() {
+    if (!ShortcutOffered()) return;
+    begun_ = true;
+    ShowShortcut(false);
+    if (calibrateDescObj) calibrateDescObj->SetActive(false);
+    if (calibrateButton) calibrateButton->Object().SetActive(false);
+    if (GameManager* game = GameManager::Instance.Get()) game->PlayAmbientTrack(1);
+    if (MainMode* mode = Mode()) mode->UseLastCalibration();
+    if (engine::Text* prompt = calibratePrompt.Get(); prompt && calibrationText)
+        prompt->text = keptInfo + " " + calibrationText->text;
 }
 
 void CalibrationUI::Start() {
     if (MainMode* mode = Mode()) mode->CalibrationCompleted.Add(this, &CalibrationUI::OnCalibrationCompleted);
     if (Player* player = Player::Instance.Get()) player->hasSwung = false;
+    ShowShortcut(ShortcutOffered());
+    switch (std::exchange(onStart, OnStart::Wait)) {
+        case OnStart::Calibrate: OnCalibrate_Pressed(); break;
+        case OnStart::Play: OnPlay_Pressed(); break;
+        case OnStart::Wait: break;
+    }
 }
 
 void CalibrationUI::OnCalibrate_Pressed() {
+    begun_ = true;
+    ShowShortcut(false);
     // Track 1 whatever the level: the calibration's own ambience.
     if (GameManager* game = GameManager::Instance.Get()) game->PlayAmbientTrack(1);
     if (MainMode* mode = Mode()) mode->StartCalibration();

@@ -19,6 +19,7 @@
 #include "screens/ResetBindingsButton.h"
 #include "screens/SettingButton.h"
 #include "screens/Captions.h"
+#include "screens/PauseUI.h"
 #include "screens/PlayerDiedUI.h"
 #include "screens/PrivacyPolicyButton.h"
 #include "screens/RulesUI.h"
@@ -48,6 +49,7 @@ void RegisterScreenTypes() {
     MenuDirectory::Register<RulesUI>();
     MenuDirectory::Register<CalibrationUI>();
     MenuDirectory::Register<GameTipUI>();
+    MenuDirectory::Register<PauseUI>();
 
     auto& types = engine::TypeRegistry::Global();
     types.Register<OpenWebsiteButton>("OpenWebsiteButton");

@@ -10,6 +10,9 @@
 #include "engine/speech/SpeechDevice.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
+#include "menus/ScreenTexts.h"
 
 namespace velkaro {
 
@@ -32,6 +35,7 @@ void SettingButton::Awake() {
 }
 
 void SettingButton::OnDisable() {
+    CancelConfirm();
     if (!waiting_) return;
     waiting_ = false;
     if (auto& platform = GetWorld().GetServices().platform) platform->CancelCapture();
@@ -51,20 +55,51 @@ void SettingButton::Step() {
             return;
         }
     }
-    PlayerSettings::Step(setting);
+    Change(PlayerSettings::Stepped(setting));
+}
+
+void SettingButton::Adjust(int direction) {
+    if (!waiting_) Change(PlayerSettings::Adjusted(setting, direction));
+}
+
+void SettingButton::Change(int value) {
+    if (PlayerSettings::Silences(setting, value) && PlayerSettings::Get(setting) != value &&
+        !(confirming_ && pending_ == value)) {
+        confirming_ = true;
+        pending_ = value;
+        auto& speech = GetWorld().GetServices().speech;
+        // Asked at full volume: the player must hear what they are about to lose.
+        if (speech) speech->SetVolume(1.0f);
+        const ScreenTexts& texts = ScreenTexts::For(engine::Resources::Library().AssetsFolder());
+        Say(PlayerSettings::Label(setting, value) + ". " + texts.Line(setting == "SpeechOn" ? "ConfirmSpeechOff" : "ConfirmSilence"));
+        return;
+    }
+    confirming_ = false;
+    PlayerSettings::Set(setting, value);
     Show();
     Say(PlayerSettings::Label(setting));
 }
 
+void SettingButton::CancelConfirm() {
+    if (!confirming_) return;
+    confirming_ = false;
+    PlayerSettings::Apply();  // the speech's own volume again
+}
+
 void SettingButton::Update() {
+    if (const auto* button = Object().GetComponent<engine::Button>(); confirming_ && button && !button->focused) {
+        CancelConfirm();
+        Show();
+    }
     if (!waiting_) return;
     auto& platform = GetWorld().GetServices().platform;
     int code = platform ? platform->TakeCaptured() : engine::Platform::kCaptureCancelled;
     if (code == -1) return;
     waiting_ = false;
-    if (code >= 0) PlayerSettings::Set(setting, code);
+    const std::string refused = code >= 0 ? PlayerSettings::BindingRefused(setting, code) : std::string();
+    if (code >= 0 && refused.empty()) PlayerSettings::Set(setting, code);
     Show();
-    Say(PlayerSettings::Label(setting));
+    Say(refused.empty() ? PlayerSettings::Label(setting) : refused + ". " + PlayerSettings::Label(setting));
 }
 
 void SettingButton::Show() {

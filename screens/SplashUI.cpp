@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Input.h"
 #include "engine/scene/Time.h"
 #include "screens/StartUI.h"
 #include "engine/data/Fields.h"
@@ -28,10 +29,23 @@ engine::Routine SplashUI::FadeSplash() {
     }
     if (startUIObj) startUIObj->SetActive(true);
     co_await engine::Seconds(1.0f);
+    ShowStart();
+}
+
+void SplashUI::ShowStart() {
+    if (done_) return;
+    done_ = true;
     // The start screen fades in itself, so that its buttons answer while it does.
     StartUI::Open();
     if (StartUI* start = StartUI::Instance.Get()) start->FadeIn();
     Close();
+}
+
+void SplashUI::Update() {
+    using engine::KeyCode;
+    if (done_ || !(engine::Input::GetKeyDown(KeyCode::Return) || engine::Input::GetKeyDown(KeyCode::Space))) return;
+    StopAllRoutines();
+    ShowStart();
 }
 
 }  // namespace velkaro

@@ -16,9 +16,16 @@ public:
     engine::Handle<engine::GameObject> startUIObj;  // shown while the overlay is opaque
 
     void Start() override;
+    // Enter or Space goes straight to the start screen.
+    void Update() override;
     engine::Routine FadeSplash();
 
     static void Describe(engine::Fields<SplashUI>& f);
+
+private:
+    void ShowStart();
+
+    bool done_ = false;
 };
 
 }  // namespace velkaro

@@ -46,7 +46,7 @@ void SpokenMoments::Update() {
     MainMode* mode = MainMode::Instance.Get();
     EnemySpawner* spawner = EnemySpawner::Instance.Get();
     bool playing = mode && mode->calibrated && spawner && spawner->gameStarted;
-    bool connected = engine::WearableControl::Exists() && engine::WearableControl::Instance().ConnectedDevice().has_value();
+    bool connected = engine::WearableControl::Exists() && engine::WearableControl::Instance().IsConnected();
     // Only a wearable that was there can be lost: a round begun without one (a test's) plays on.
     if (connected) hadWearable_ = true;
     if (!holding_ && playing && !connected && hadWearable_) {

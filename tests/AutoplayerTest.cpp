@@ -6,10 +6,10 @@
 #include <set>
 #include <tuple>
 
-#include "app/Autoplayer.h"
-#include "app/HeadlessRunner.h"
-#include "app/PlayRecord.h"
-#include "app/Script.h"
+#include "players/Autoplayer.h"
+#include "runner/HeadlessRunner.h"
+#include "players/PlayRecord.h"
+#include "runner/Script.h"
 #include "app/VelkaroProbe.h"
 #include "core/GameManager.h"
 

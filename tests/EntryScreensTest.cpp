@@ -108,6 +108,19 @@ TEST_F(EntryScreensTest, SplashHoldsThreeSecondsFadesAndHandsOverToTheStartScree
     EXPECT_EQ(fade->alpha, 1);
 }
 
+// Enter does the same; the headless skip test presses it.
+TEST_F(EntryScreensTest, SpaceSkipsTheSplashToTheStartScreenOnce) {
+    Boot();
+    RunFor(0.5);
+    ClearRecords();
+    StepWithKey(engine::KeyCode::Space);
+    Step();
+    ASSERT_TRUE(StartUI::IsOpen());
+    EXPECT_FALSE(SplashUI::Instance);
+    RunFor(5);
+    EXPECT_EQ(MenuEvents(), (std::vector<std::string>{"open StartUI", "close SplashUI"})) << "the fade's end opens nothing";
+}
+
 TEST_F(EntryScreensTest, PlayAnswersWhileTheStartScreenFadesIn) {
     Boot();
     RunFor(5.1);

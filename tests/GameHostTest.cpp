@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameHost.h"
-#include "app/GameProbe.h"
+#include "runner/GameHost.h"
+#include "players/GameProbe.h"
 #include "engine/scene/Component.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"

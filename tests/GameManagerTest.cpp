@@ -104,10 +104,10 @@ TEST_F(GameManagerTest, PlayAmbientTrackPlaysTheLevelsClipAndRejectsOtherNumbers
     Launch();
     ClearRecords();
     for (int track : {1, 1, 4, 2}) Game().PlayAmbientTrack(track);
-    EXPECT_EQ(AudioEvents(), (std::vector<std::string>{"play AmbientLevel1 GameManager", "play AmbientLevel1 GameManager",
-                                                       "stop AmbientLevel1 GameManager", "play AmbientLevel4 GameManager",
-                                                       "stop AmbientLevel4 GameManager", "play AmbientLevel2 GameManager"}))
-        << "one track at a time; the same one again starts over";
+    EXPECT_EQ(AudioEvents(), (std::vector<std::string>{"play AmbientLevel1 GameManager", "stop AmbientLevel1 GameManager",
+                                                       "play AmbientLevel4 GameManager", "stop AmbientLevel4 GameManager",
+                                                       "play AmbientLevel2 GameManager"}))
+        << "one track at a time; the one already playing plays on";
 
     ClearRecords();
     for (int track : {0, 5, -1}) Game().PlayAmbientTrack(track);

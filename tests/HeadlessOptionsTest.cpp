@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/HeadlessOptions.h"
+#include "runner/HeadlessOptions.h"
 
 using velkaro::HeadlessOptions;
 using velkaro::OptionsError;

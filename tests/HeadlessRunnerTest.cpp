@@ -10,9 +10,9 @@
 
 #include <cerrno>
 
-#include "app/GameProbe.h"
-#include "app/HeadlessRunner.h"
-#include "app/PhoneTexts.h"
+#include "players/GameProbe.h"
+#include "runner/HeadlessRunner.h"
+#include "runner/PhoneTexts.h"
 #include "app/GameBoot.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Component.h"

@@ -141,8 +141,11 @@ TEST_F(LessonTest, LessonOneTeachesTheCutFromTheContinuePromptToRegularPlay) {
     EXPECT_NEAR(SecondsUntilSaid(harpyCame, Line(1, 2)), 1.5, 2 * kFrame);
     const double lineTwo = world.Time();
     EXPECT_NEAR(SecondsUntilSaid(lineTwo, Line(1, 3)), Length(Line(1, 2)) + 0.5, 2 * kFrame);
+    // Cut down while its line is still said: the praise waits for the line's end, not over it.
+    const double lineThree = world.Time();
     Kill(harpy);
     ASSERT_TRUE(StepUntilSaid(Line(1, 4)));
+    EXPECT_NEAR(world.Time() - lineThree, Length(Line(1, 3)), 2 * kFrame);
     const double lineFour = world.Time();
     EXPECT_NEAR(SecondsUntil(lineFour, [&] { return EnemyCame(); }), Length(Line(1, 4)) + spawner->respawnDelay,
                 2 * kFrame);
@@ -238,10 +241,11 @@ TEST_F(LessonTest, LessonTwoCountsOnlyADuckMadeOnceItListensThenWaitsForTheKappa
     const double lungeDucked = world.Time();
     ASSERT_TRUE(StepUntilSaid(Line(2, 5)));
     EXPECT_NEAR(world.Time() - lungeDucked, 1.0, 3 * kFrame);
+    // Killed while its line is said: the lesson's second of quiet counts from the line's end.
+    const double lineFive = world.Time();
     Kill(kappa);
-    const double killed = world.Time();
     ASSERT_TRUE(StepUntilSaid(Line(2, 6)));
-    EXPECT_NEAR(world.Time() - killed, 1.0, 3 * kFrame);
+    EXPECT_NEAR(world.Time() - lineFive, Length(Line(2, 5)) + 1.0, 3 * kFrame);
 }
 
 TEST_F(LessonTest, LessonThreeWaitsForABlockThenTheTengusDeathAtTheLessonsPace) {

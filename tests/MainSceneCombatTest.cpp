@@ -81,6 +81,53 @@ TEST_F(MainSceneCombatTest, TheGamesEnemiesAnswerAsTheirLessonsNeed) {
     EXPECT_LE(peek("Harpy")->health, Player::Instance->weaponDamage);
 }
 
+// Unanswered, each kind of the last level's attacks: from the first sound that warns of it (a
+// wind-up, or the swing after its delay) to the blow at the window's close, a player has time to
+// hear, turn and answer.
+TEST_F(MainSceneCombatTest, EveryAttackLeavesAtLeastEightTenthsOfASecondFromItsFirstWarningToItsBlow) {
+    Enter(4);
+    EnemySpawner& spawner = *EnemySpawner::Instance;
+    spawner.gameStarted = true;
+    spawner.currentSpawnMode = EnemySpawner::SpawnMode::Manual;
+    for (const char* kind : {"Harpy", "Oni", "Ninja", "Kappa", "Tengu"}) {
+        SCOPED_TRACE(kind);
+        if (Enemy* old = spawner.currentEnemy.Get()) {
+            world.Destroy(&old->Object());
+            Step(2);
+        }
+        spawner.SpawnSpecificEnemy(kind, "Front");
+        for (int i = 0; i < 600 && !spawner.currentEnemy; ++i) Step();
+        engine::Handle<Enemy> enemy = spawner.currentEnemy;
+        ASSERT_TRUE(enemy);
+        const std::string object = enemy->Object().Name();
+        double warned = 1e9;
+        auto listen = [&] {
+            for (auto& r : TraceRecords("audio")) {
+                if (r.Text("object") != object) continue;
+                if (r.Text("op") == "play" && r.Text("clip") == enemy->windupSFX) warned = std::min(warned, world.Time());
+                if (r.Text("op") == "play-delayed" && r.Text("clip") == enemy->swingSFX)
+                    warned = std::min(warned, world.Time() + std::stod(r.Text("delay")));
+            }
+            ClearRecords();
+        };
+        for (int i = 0; i < 60 * 30 && enemy && !enemy->hasSwung; ++i) {
+            ClearRecords();
+            Step();
+        }
+        ASSERT_TRUE(enemy && enemy->hasSwung);
+        const double attack = world.Time();
+        listen();
+        while (enemy && enemy->hasSwung) {
+            Step();
+            listen();
+        }
+        const double blow = world.Time();
+        EXPECT_LT(warned, blow) << "no warning heard";
+        EXPECT_GE(warned, attack);
+        EXPECT_GE(blow - warned, 0.8 - kFrame);
+    }
+}
+
 // A foe that has stopped to strike, straight ahead: the head may turn this far from it and still
 // face it. The first level's foes forgive about 15 degrees, the later ones less.
 TEST_F(MainSceneCombatTest, AHeadWithinAboutFifteenDegreesFacesAFirstLevelFoeAndLaterFoesNeedACloserAim) {

@@ -27,6 +27,7 @@
 #include "screens/ModeSelectUI.h"
 #include "screens/MultiTouchErrorDisplay.h"
 #include "screens/PlayerScoreLabel.h"
+#include "screens/PauseUI.h"
 #include "screens/RulesUI.h"
 #include "screens/ToggleRadar.h"
 #include "tests/MainSceneFixture.h"
@@ -159,7 +160,7 @@ TEST_F(PlayScreensTest, BackingOutWhileCalibratingLeavesTheCalibrationWithoutLis
     EXPECT_FALSE(Logged("Calibration Complete"));
 }
 
-TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIgnored) {
+TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceConfirmedAndTheBackKeyIsIgnoredBeforePlay) {
     Enter();
     Mode().LoadLevel();
     Step();
@@ -171,7 +172,15 @@ TEST_F(PlayScreensTest, TheExitButtonLeavesForModeSelectionOnceAndTheBackKeyIsIg
     Step();
     ClearRecords();
 
-    ASSERT_TRUE(PressInFrame("BattleUI", "OnExit_Pressed", [] {
+    // Exit pauses first; only Leave, once confirmed, leaves.
+    ASSERT_TRUE(Press("BattleUI", "OnExit_Pressed"));
+    Step();
+    ASSERT_TRUE(PauseUI::IsOpen());
+    EXPECT_EQ(engine::SceneManager::ActiveScene().name, "MainScene");
+    ASSERT_TRUE(Press("PauseUI", "OnLeave_Pressed"));
+    Step();
+    EXPECT_EQ(engine::SceneManager::ActiveScene().name, "MainScene") << "asked first";
+    ASSERT_TRUE(PressInFrame("PauseUI", "OnLeaveConfirmed_Pressed", [] {
         EXPECT_FALSE(BattleUI::Instance->exitButton->Object().ActiveSelf()) << "no second press";
     }));
     EXPECT_TRUE(Ambient("AmbientLevel1", "stop"));
@@ -278,6 +287,8 @@ TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHas) {
         EXPECT_EQ(TextOf(CalibrationUI::Instance->calibrationText), c.drawSword);
         CalibrationUI::Close();
         Mode().calibrated = false;
+        // Each scheme's screens as a first calibration meets them, with no shortcut offered.
+        GameManager::Instance->hasCalibrated = false;
         GameTipUI::Open();
         GameTipUI::Instance->SetGameTip("Tap and hold\nscreen to block!");
         EXPECT_EQ(TextOf(GameTipUI::Instance->onScreenTip), c.blockTip);

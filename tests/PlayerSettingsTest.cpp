@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 #include "menus/MenuManager.h"
+#include "screens/SettingButton.h"
 #include "screens/SettingsUI.h"
 #include "tests/GameFixture.h"
 
@@ -138,8 +140,9 @@ TEST_F(PlayerSettingsTest, AStoredValueOutOfRangeIsReportedAndHeldWithinIt) {
 
 TEST_F(PlayerSettingsTest, APressStepsASettingRoundItsRangeAndItsLabelSaysSo) {
     EXPECT_EQ(PlayerSettings::Label("MasterVolume"), "Master volume: 100%");
-    EXPECT_EQ(PlayerSettings::Step("MasterVolume"), 0);
-    EXPECT_EQ(PlayerSettings::Step("MasterVolume"), 10);
+    EXPECT_EQ(PlayerSettings::Step("MasterVolume"), 10) << "a press never silences";
+    EXPECT_EQ(PlayerSettings::Step("MasterVolume"), 20);
+    PlayerSettings::Set("MasterVolume", 10);
     EXPECT_EQ(PlayerSettings::Label("MasterVolume"), "Master volume: 10%");
     EXPECT_EQ(PlayerSettings::Label("Captions"), "");
     EXPECT_EQ(PlayerSettings::Label("CaptionsOn"), "Captions: on");
@@ -149,6 +152,73 @@ TEST_F(PlayerSettingsTest, APressStepsASettingRoundItsRangeAndItsLabelSaysSo) {
     EXPECT_EQ(PlayerSettings::Label("SpeechRate"), "Speech rate: +20");
     PlayerSettings::Step("SpeechBackend");
     EXPECT_EQ(PlayerSettings::Label("SpeechBackend"), "Speech voice: built-in");
+}
+
+TEST_F(PlayerSettingsTest, LeftAndRightMoveAValueByItsStepAndStopAtItsEnds) {
+    struct Case {
+        const char* key;
+        int from, direction, to;
+    };
+    const Case cases[] = {
+        {"MasterVolume", 100, +1, 100}, {"MasterVolume", 100, -1, 90}, {"MasterVolume", 0, -1, 0},
+        {"SpeechRate", -100, -1, -100}, {"SpeechRate", 0, +1, 20},     {"CaptionsOn", 1, +1, 1},
+        {"CaptionsOn", 1, -1, 0},       {"MouseSensitivity", 5, -1, 5}, {"MouseSensitivity", 60, +1, 60},
+    };
+    for (const Case& c : cases) {
+        PlayerSettings::Set(c.key, c.from);
+        EXPECT_EQ(PlayerSettings::Adjusted(c.key, c.direction), c.to) << c.key << " from " << c.from << " by " << c.direction;
+        EXPECT_EQ(PlayerSettings::Get(c.key), c.from) << "asking changes nothing";
+    }
+    for (const char* key : {"MasterVolume", "VoiceVolume", "SpeechOn"}) EXPECT_TRUE(PlayerSettings::Silences(key, 0)) << key;
+    for (const char* key : {"EffectsVolume", "AmbienceVolume", "CaptionsOn"}) EXPECT_FALSE(PlayerSettings::Silences(key, 0)) << key;
+}
+
+// A platform that names its keys as a window's does: letters, Tab, Escape; past 1000 it has none.
+class NamingPlatform : public engine::HeadlessPlatform {
+public:
+    void Bind(engine::BindingKind kind, engine::BoundAction action, int code) override {
+        bound[{kind, action}] = code;
+    }
+    int Binding(engine::BindingKind kind, engine::BoundAction action) const override {
+        auto it = bound.find({kind, action});
+        if (it != bound.end() && it->second >= 0) return it->second;
+        return kind == engine::BindingKind::Key ? "JKR"[static_cast<int>(action)] : static_cast<int>(action) + 2;
+    }
+    std::string BindingName(engine::BindingKind kind, int code) const override {
+        if (code < 0 || code > 1000) return {};
+        if (kind == engine::BindingKind::Button) return code == 1 ? "B" : "button " + std::to_string(code);
+        if (code == '\t') return "Tab";
+        if (code == 27) return "Escape";
+        return std::string(1, static_cast<char>(code));
+    }
+    std::map<std::pair<engine::BindingKind, engine::BoundAction>, int> bound;
+};
+
+TEST_F(PlayerSettingsTest, AKeyAnotherActionOrTheFocusHasIsRefusedAndOneWithNoNameIsReset) {
+    world.GetServices().platform = std::make_unique<NamingPlatform>();
+    struct Case {
+        const char* key;
+        int code;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"KeyCut", 'K', "K is the Block key already"},
+        {"KeyBlock", 'R', "R is the Recentre key already"},
+        {"KeyRecentre", '\t', "Tab moves between buttons and presses them"},
+        {"KeyCut", 27, "Escape goes back"},
+        {"ButtonCut", 1, "B goes back"},
+        {"KeyCut", 'Q', ""},
+        {"KeyCut", 'J', ""},
+        {"ButtonCut", 3, "button 3 is the Block button already"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayerSettings::BindingRefused(c.key, c.code), c.refused) << c.key << " " << c.code;
+
+    engine::Prefs::SetInt("KeyCut", 1114112);
+    engine::Prefs::SetInt("KeyBlock", 'Q');
+    PlayerSettings::Load();
+    EXPECT_TRUE(log.Contains("\"KeyCut\" is 1114112, which names no key; it is back to its default"));
+    EXPECT_EQ(PlayerSettings::Label("KeyCut"), "Cut key: J");
+    EXPECT_EQ(PlayerSettings::Label("KeyBlock"), "Block key: Q") << "one it can name stays";
 }
 
 }  // namespace
@@ -174,9 +244,37 @@ TEST_F(SettingsScreenTest, EverySettingHasAButtonThatSaysItsValueAndStepsItWhenP
     }
     ASSERT_TRUE(PressInFrame("SettingsUI", "StepEffectsVolume"));
     engine::Button* effects = FindButton("SettingsUI", "StepEffectsVolume");
-    EXPECT_EQ(effects->Object().GetComponentInChildren<engine::Text>()->text, "Effects volume: 0%");
-    EXPECT_EQ(engine::Prefs::GetInt("EffectsVolume", -1), 0);
-    EXPECT_EQ(world.GetServices().audio->GroupVolume("Cues"), 0.0f);
+    EXPECT_EQ(effects->Object().GetComponentInChildren<engine::Text>()->text, "Effects volume: 10%");
+    EXPECT_EQ(engine::Prefs::GetInt("EffectsVolume", -1), 10);
+    EXPECT_FLOAT_EQ(world.GetServices().audio->GroupVolume("Cues"), 0.1f);
+}
+
+// Silence is asked about, and only a second press at the same value takes it; moving on keeps the
+// value as it was.
+TEST_F(SettingsScreenTest, AVolumeToNothingOrSpeechOffIsAskedAboutFirst) {
+    velkaro::SettingsUI::Open();
+    Step();
+    for (const char* key : {"MasterVolume", "VoiceVolume", "SpeechOn"}) {
+        SCOPED_TRACE(key);
+        const velkaro::PlayerSetting& s = *PlayerSettings::Find(key);
+        PlayerSettings::Set(key, s.step);
+        engine::Button* button = FindButton("SettingsUI", "Step" + std::string(key));
+        auto* setting = button->Object().GetComponent<velkaro::SettingButton>();
+        button->focused = true;
+        setting->Adjust(-1);
+        EXPECT_EQ(PlayerSettings::Get(key), s.step) << "asked, not yet taken";
+        EXPECT_EQ(world.GetServices().speech->Volume(), 1.0f) << "asked at full volume";
+        setting->Adjust(-1);
+        EXPECT_EQ(PlayerSettings::Get(key), 0);
+
+        PlayerSettings::Set(key, s.step);
+        setting->Adjust(-1);
+        button->focused = false;
+        Step();
+        setting->Adjust(-1);
+        EXPECT_EQ(PlayerSettings::Get(key), s.step) << "moving on forgot the question";
+        PlayerSettings::Set(key, s.defaultValue);
+    }
 }
 
 }  // namespace

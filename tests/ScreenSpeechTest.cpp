@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,7 @@
 #include <tuple>
 #include <unistd.h>
 
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 #include "app/RequiredContent.h"
 #include "app/VelkaroProbe.h"
 #include "engine/scene/World.h"
@@ -73,7 +75,9 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     HeadlessOptions human;
     human.autoplay = true;
     human.skill = HeadlessOptions::Skill::Human;
-    human.seed = 4;  // two deaths on the way
+    human.seed = 8;  // two deaths on the way
+    HeadlessOptions ronin;
+    ronin.prefs.emplace_back("RoninUnlocked", 1);
     HeadlessOptions blind;
     blind.autoplay = true;
     blind.blind = true;
@@ -85,6 +89,7 @@ TEST(ScreenSpeech, EveryScreenAPlayerMeetsSpeaksWithinATenthOfASecondOfOpening) 
     const Walk walks[] = {
         {"the keyboard alone, from launch into play, through the enemies and settings", {}, "tests/scripts/keys_only.vks"},
         {"the multipoint warning over a round, answered with the keys", {}, "tests/scripts/multipoint_keys.vks"},
+        {"a round paused and resumed", ronin, "tests/scripts/pause.vks"},
         {"a whole game with deaths, as a person plays", human, nullptr},
         {"a whole game by ear and the focus keys", blind, nullptr},
     };
@@ -136,6 +141,114 @@ TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
     ASSERT_EQ(left.size(), 3u);
     EXPECT_EQ(left[1], left[0]) << "five seconds without the wearable";
     EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
+}
+
+// Escape pauses a round: from the pause screen's opening to its close nothing spawns, sounds or
+// counts down, and its words name it; Resume counts in and the round goes on from the same second.
+TEST(PauseScreen, EscapeHoldsTheRoundStillUntilResumeCountsIn) {
+    Script script = Script::Load("tests/scripts/pause.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    double opened = -1, closed = -1;
+    std::vector<nlohmann::json> records;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        records.push_back(nlohmann::json::parse(line));
+        const nlohmann::json& j = records.back();
+        if (j.at("ev") == "menu" && j.at("menu") == "PauseUI") (j.at("op") == "open" ? opened : closed) = j.at("t");
+    }
+    std::vector<std::string> spokenWhilePaused;
+    std::vector<int> left;
+    for (const nlohmann::json& j : records) {
+        const std::string ev = j.at("ev");
+        // Play goes on in the frame the screen closes.
+        const bool paused = j.at("t") >= opened && j.at("t") < closed;
+        if (ev == "speech") {
+            const std::string text = j.at("text");
+            if (text.ends_with(" seconds left")) left.push_back(std::stoi(text));
+            if (paused) spokenWhilePaused.push_back(text);
+        }
+        if (paused && (ev == "spawn" || ev == "destroy" || (ev == "audio" && j.at("op") != "pause")))
+            ADD_FAILURE() << "while paused: " << j.dump();
+    }
+    ASSERT_GT(opened, 0);
+    ASSERT_GT(closed, opened);
+    ASSERT_FALSE(spokenWhilePaused.empty());
+    EXPECT_TRUE(spokenWhilePaused[0].starts_with("Paused.")) << spokenWhilePaused[0];
+    EXPECT_NE(std::find(spokenWhilePaused.begin(), spokenWhilePaused.end(), "Resuming in three"), spokenWhilePaused.end());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[1], left[0]) << "five seconds paused";
+    EXPECT_LT(left[2], left[1]) << "two seconds after the count-in";
+}
+
+// Enter skips the splash and the lesson line being said (the lesson goes straight on to what came
+// after it); the repeat key says the line again from its start, or the prompt's words after it.
+TEST(SkipAndRepeat, EnterSkipsTheSplashAndALineAndTheRepeatKeySaysTheLastAgain) {
+    Script script = Script::Load("tests/scripts/skip.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    double startOpened = -1, promptOpened = -1, lineStopped = -1;
+    std::vector<double> linePlays;
+    int prompts = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        const std::string ev = j.at("ev");
+        const double t = j.at("t");
+        if (ev == "menu" && j.at("op") == "open" && j.at("menu") == "StartUI" && startOpened < 0) startOpened = t;
+        if (ev == "menu" && j.at("op") == "open" && j.at("menu") == "ContinueUI" && promptOpened < 0) promptOpened = t;
+        if (ev == "audio" && j.at("clip") == "Lesson1Line0") (j.at("op") == "play" ? linePlays.push_back(t) : void(lineStopped = t));
+        if (ev == "speech" && j.at("text") == "Press Enter to continue.") ++prompts;
+    }
+    EXPECT_NEAR(startOpened, 0.5, 0.02) << "the splash holds 4 s unskipped";
+    ASSERT_EQ(linePlays.size(), 2u) << "said, then said again";
+    EXPECT_NEAR(linePlays[1] - linePlays[0], 1, 0.02);
+    EXPECT_NEAR(lineStopped, linePlays[1] + 1, 0.02) << "skipped a second into the line said again";
+    EXPECT_EQ(promptOpened, lineStopped) << "the lesson goes on at once";
+    EXPECT_EQ(prompts, 2);
+}
+
+// A round left from the pause screen with the keys asks first, and takes none of the play screen's
+// words along; the next game's rules and calibration then keep the run's calibration on Enter.
+TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
+    Script script = Script::Load("tests/scripts/shortcut.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<Record> records = Records(trace);
+    bool inPlay = false, left = false;
+    double calibrationOpened = -1, kept = -1;
+    for (const Record& r : records) {
+        if (r.ev == "menu" && r.menu == "BattleUI") {
+            left = left || (inPlay && r.op == "close");
+            inPlay = r.op == "open";
+        }
+        if (r.ev == "speech" && !inPlay && left)
+            EXPECT_FALSE(r.text.starts_with("Adventure.")) << "the play screen's words after it closed, at " << r.t;
+        if (r.ev == "menu" && r.menu == "CalibrationUI" && r.op == "open") calibrationOpened = r.t;
+        if (r.ev == "speech" && r.text.find("Calibration complete") != std::string::npos) kept = r.t - calibrationOpened;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_LT(kept, 0.1) << "the second calibration is the first one kept";
+}
+
+// Back from a screen says where the player has come to before the button there, and the settings
+// screen counts what the focus then reaches.
+TEST(ScreenSpeech, BackSaysTheScreenComeToAndTheSettingsCountIsTheFocussOwn) {
+    Script script = Script::Load("tests/scripts/keys_only.vks");
+    int status = -1;
+    std::vector<std::string> spoken = Spoken(RunGame({}, &script, status));
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Choose a mode. Settings, button, 2 of 7"), spoken.end());
+    auto settings = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Settings. "); });
+    ASSERT_NE(settings, spoken.end());
+    ASSERT_NE(settings + 1, spoken.end());
+    const int listed = std::stoi(settings->substr(10)) + 1;  // "Settings. 24 settings and Close"
+    EXPECT_TRUE(settings[1].ends_with(" of " + std::to_string(listed))) << *settings << " / " << settings[1];
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
@@ -354,10 +467,30 @@ TEST_F(TextsFile, OnlyTheTemplatesObjectsNamesCount) {
     }
 }
 
+// A FIFO would hold the start before its first frame, saying nothing; a folder gave the library's
+// own words without the file's name.
+TEST_F(TextsFile, TheTextsAndTheTemplatesTheyNameAreReadOnlyWhenTheyAreFiles) {
+    std::filesystem::create_directories(folder / "resources" / "UI");
+    ASSERT_EQ(::mkfifo((folder / "resources" / "UI" / "StartUI.json").c_str(), 0644), 0);
+    std::ofstream(folder / ScreenTexts::kFile) << R"({"lines": {}, "screens": {"StartUI": "Hi {Title}"}})";
+    auto found = ScreenTexts::Load(folder).Check({}, {}, folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "speech/Screens.json: screen StartUI has no template at resources/UI/StartUI.json");
+
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    ASSERT_EQ(::mkfifo((folder / ScreenTexts::kFile).c_str(), 0644), 0);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a FIFO, not a file"});
+    std::filesystem::remove(folder / ScreenTexts::kFile);
+    std::filesystem::create_directories(folder / ScreenTexts::kFile);
+    EXPECT_EQ(ScreenTexts::Load(folder).Check({}, {}), std::vector<std::string>{"speech/Screens.json: it is a folder, not a file"});
+}
+
 TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::string ok = R"("lines": {"ConnectionPanel": "Choose."})";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "speech/Screens.json: not JSON"},
+        {std::string(1000, '[') + std::string(1000, ']'),
+         "speech/Screens.json: not JSON: its objects and lists nest deeper than 256 levels"},
         {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
         {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
         {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",

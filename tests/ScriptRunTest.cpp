@@ -8,7 +8,7 @@
 
 #include "app/GameBoot.h"
 
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
 #include "combat/EnemySpawner.h"
 #include "engine/scene/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Script.h"
+#include "runner/Script.h"
 
 using velkaro::Script;
 using velkaro::ScriptCommand;

@@ -101,8 +101,8 @@ TEST_F(StarTest, AnUnansweredStarHurtsTwiceOverAndIsGoneAtOnce) {
     EXPECT_EQ(player->health, 3);
     EXPECT_TRUE(Logged("Dealing damage to: Player"));
     EXPECT_EQ(LoggedCount("Player was injured!"), 1);
-    // The player's own injury and the star's: two cries and two vibrations.
-    EXPECT_EQ(CountSound("play", "Hurt1") + CountSound("play", "Hurt2"), 2);
+    // One cry, the injury's, for one hit; the injury and the star each vibrate.
+    EXPECT_EQ(CountSound("play", "Hurt1") + CountSound("play", "Hurt2"), 1);
     EXPECT_EQ(TraceRecords("vibrate").size(), 2u);
     ASSERT_EQ(TraceRecords("destroy").size(), 1u);
 }

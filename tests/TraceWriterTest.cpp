@@ -3,7 +3,7 @@
 #include <limits>
 #include <sstream>
 
-#include "app/TraceWriter.h"
+#include "runner/TraceWriter.h"
 
 using engine::TraceField;
 using velkaro::TraceWriter;

@@ -7,9 +7,15 @@
 #include "combat/Player.h"
 #include "core/MainMode.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/World.h"
 #include "screens/Captions.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
+#include "screens/PauseUI.h"
+#include "menus/ScreenReader.h"
+#include "engine/Services.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -47,6 +53,7 @@ void FTUE::Awake() { sourceController = Object().GetComponent<MultiAudioSourceCo
 void FTUE::AutoLoadTutorial() {
     StopAllRoutines();
     trigger = false;
+    lineEndsAt = 0;
     switch (CurrentLevel()) {
         case 1: StartRoutine(LevelOne()); break;
         case 2: StartRoutine(LevelTwo()); break;
@@ -69,8 +76,15 @@ void FTUE::TriggerAdvanceOnEnemyDeath(Enemy* e) {
 }
 
 void FTUE::Say(const std::string& clip) {
+    line_ = clip;
     if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
     Captions::ShowLine(clip, LengthOf(clip));
+    lineEndsAt = GetWorld().Time() + static_cast<double>(LengthOf(clip));
+}
+
+engine::Routine FTUE::LineOver() {
+    // A skip ends the line at once.
+    co_await engine::Until([this] { return GetWorld().Time() + 1e-6 >= lineEndsAt; });
 }
 
 float FTUE::LengthOf(const std::string& clip) {
@@ -79,8 +93,42 @@ float FTUE::LengthOf(const std::string& clip) {
     return source && source->Clip() ? source->Clip()->length : 0.0f;
 }
 
-// The wait follows the clip's length, not the source's playback.
-engine::Seconds FTUE::LengthWait(const std::string& clip) { return engine::Seconds(LengthOf(clip)); }
+// The wait follows the clip's length, not the source's playback, and resumes as a wait of that many
+// seconds would: on a later frame, with the same margin.
+engine::Until FTUE::LengthWait(const std::string& clip) {
+    const engine::World& world = GetWorld();
+    const double end = world.Time() + static_cast<double>(LengthOf(clip));
+    const std::uint64_t frame = world.FrameCount(), skips = lineSkips_;
+    return engine::Until([this, end, frame, skips] {
+        const engine::World& w = GetWorld();
+        return w.FrameCount() > frame && (lineSkips_ != skips || w.Time() + 1e-6 >= end);
+    });
+}
+
+void FTUE::SkipLine() {
+    MultiAudioSourceController* c = sourceController.Get();
+    engine::AudioSource* source = c && !line_.empty() ? c->ReturnAudioSource(line_) : nullptr;
+    if (!source || !source->IsPlaying()) return;
+    c->StopAudioClip(line_);
+    Captions::ShowLine(line_, 0);
+    ++lineSkips_;
+    lineEndsAt = GetWorld().Time();
+}
+
+void FTUE::Update() {
+    using engine::KeyCode;
+    engine::Platform& platform = *GetWorld().GetServices().platform;
+    bool skip = platform.KeyDown(KeyCode::Return);
+    // At the keyboard Space is most often the cut, which a line may be asking for.
+    if (!skip && platform.KeyDown(KeyCode::Space))
+        skip = platform.BindingName(engine::BindingKind::Key,
+                                    platform.Binding(engine::BindingKind::Key, engine::BoundAction::Cut)) != "Space";
+    if (!skip || PauseUI::IsOpen()) return;
+    // Enter is the focused button's, when one has it (the continue prompt's).
+    for (const ScreenReader* reader : GetWorld().FindObjectsOfType<ScreenReader>())
+        if (reader->Focused()) return;
+    SkipLine();
+}
 
 engine::Until FTUE::TriggerSet() {
     return engine::Until([this] { return trigger; });
@@ -186,7 +234,9 @@ engine::Routine FTUE::LevelOne() {
     Say(Line(lines, 3));
     co_await TriggerSet();
 
+    // The Harpy may fall while its line is still said: the praise waits for the line's end.
     trigger = false;
+    co_await LineOver();
     co_await SayAndWait(Line(lines, 4));
     AskFor("Oni", "Right");
     co_await EnemyInPlay();
@@ -205,6 +255,7 @@ engine::Routine FTUE::LevelOne() {
     co_await NoEnemyInPlay();
 
     trigger = false;
+    co_await LineOver();
     co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();
 }
@@ -231,6 +282,7 @@ engine::Routine FTUE::LevelTwo() {
     co_await TriggerSet();
 
     trigger = false;
+    co_await LineOver();
     co_await SayAndWait(Line(lines, 4));
     AskFor("Kappa", "Front");
     co_await EnemyInPlay();
@@ -246,7 +298,9 @@ engine::Routine FTUE::LevelTwo() {
     Say(Line(lines, 5));
     co_await TriggerSet();
 
+    // The lesson's pause counts from the end of the line, not from the death.
     trigger = false;
+    co_await LineOver();
     co_await engine::Seconds(1.0f);
     co_await AskForAction(Line(lines, 6), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/true);
     SwitchToRegularPlay();

@@ -44,7 +44,12 @@ public:
     // The advance latch, for inspection.
     bool Triggered() const { return trigger; }
 
+    // The line being said ends here and the lesson goes on as if it had: Enter (or Space, where
+    // it is not the cut) does it while no button has the focus.
+    void SkipLine();
+
     void Awake() override;
+    void Update() override;
 
     static void Describe(engine::Fields<FTUE>& f);
 
@@ -60,8 +65,12 @@ private:
     // The lessons' phrases.
     void Say(const std::string& clip);
     float LengthOf(const std::string& clip);
-    engine::Seconds LengthWait(const std::string& clip);
+    // Until the clip's length has passed, or the line is skipped.
+    engine::Until LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
+    // Until the line said last has ended: two lines together cannot be followed. Passes in the
+    // same frame when none plays.
+    engine::Routine LineOver();
     // The voice line asks for an action, shown on the tip panel (with `tip`, or with the text it
     // holds); the lesson goes on once the player has done it. An action made while the line is
     // spoken counts when `duringLine`.
@@ -81,6 +90,10 @@ private:
     // Set by the player's awaited action, cleared by the lesson: an action made while the lesson
     // still speaks, once it listens, lets the next wait pass at once.
     bool trigger = false;
+    // Game time at which the line said last ends.
+    double lineEndsAt = 0;
+    std::string line_;      // the line said last
+    std::uint64_t lineSkips_ = 0;  // counts the skips, so that a wait knows one came after it began
 };
 
 }  // namespace velkaro

@@ -12,6 +12,7 @@
 #include <sndfile.h>
 
 #include "engine/InputFile.h"
+#include "engine/audio/OggVorbisLength.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
@@ -47,38 +48,22 @@ int UncompressedBytes(int format) {
     }
 }
 
-// Reads frames to the end, but never more than `limit`.
-std::vector<float> ReadFrames(SNDFILE* sf, int channels, sf_count_t limit) {
-    std::vector<float> data;
+// Decodes frames to the end, but never more than `limit`, into `into` when given; returns how many.
+sf_count_t DecodeFrames(SNDFILE* sf, int channels, sf_count_t limit, std::vector<float>* into) {
     constexpr sf_count_t kChunk = 4096;
     std::vector<float> chunk(static_cast<std::size_t>(kChunk * channels));
     sf_count_t total = 0;
     while (total < limit) {
         sf_count_t n = sf_readf_float(sf, chunk.data(), std::min(kChunk, limit - total));
         if (n <= 0) break;
-        data.insert(data.end(), chunk.begin(), chunk.begin() + n * channels);
-        total += n;
-    }
-    return data;
-}
-
-// The frames a compressed file really holds, counted by decoding, up to `limit`.
-sf_count_t CountFrames(SNDFILE* sf, int channels, sf_count_t limit) {
-    constexpr sf_count_t kChunk = 4096;
-    std::vector<float> chunk(static_cast<std::size_t>(kChunk * channels));
-    sf_count_t total = 0;
-    while (total < limit) {
-        sf_count_t n = sf_readf_float(sf, chunk.data(), std::min(kChunk, limit - total));
-        if (n <= 0) break;
+        if (into) into->insert(into->end(), chunk.begin(), chunk.begin() + n * channels);
         total += n;
     }
     return total;
 }
 
-// What a clip's file was found to hold, by the file as it stood: opening an Ogg file sets up its
-// decoder, and finding its length decodes it whole (tens of milliseconds for a 32 s bed), so a
-// process that starts the game again (the tests, the benchmarks) would otherwise do both for every
-// clip each time.
+// What a clip's file was found to hold, by the file as it stood, so that a process that starts the
+// game again (the tests, the benchmarks) opens no clip a second time.
 struct ClipFacts {
     std::string problem;  // as ClipProblem says it
     sf_count_t frames = 0;
@@ -106,40 +91,90 @@ private:
     std::map<InputFile::Stamp, ClipFacts> found_;
 };
 
-std::string Seconds(double s) {
+std::string SecondsText(double s) {
     std::ostringstream out;
     out << s << " s";
     return out.str();
 }
 
-// Why the clip's file can't be played, or empty; `frames` becomes the frames it really holds.
-std::string ClipProblem(SNDFILE* sf, const SF_INFO& info, std::uintmax_t fileBytes, sf_count_t& frames) {
+bool IsOgg(const std::filesystem::path& p) {
+    auto ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".ogg";
+}
+
+// Why a clip of these rate, channels and claimed frames can't be played, or empty.
+std::string OutOfBounds(int rate, int channels, sf_count_t frames) {
     using L = AudioClipLibrary;
-    if (info.samplerate < L::kMinSampleRate || info.samplerate > L::kMaxSampleRate)
-        return "has a sample rate of " + std::to_string(info.samplerate) + " Hz; a clip's must be from " +
+    if (rate < L::kMinSampleRate || rate > L::kMaxSampleRate)
+        return "has a sample rate of " + std::to_string(rate) + " Hz; a clip's must be from " +
                std::to_string(L::kMinSampleRate) + " to " + std::to_string(L::kMaxSampleRate) + " Hz";
-    if (info.channels < 1 || info.channels > L::kMaxChannels)
-        return "has " + std::to_string(info.channels) + " channels; a clip may have 1 to " + std::to_string(L::kMaxChannels);
-    const double rate = info.samplerate;
-    const auto limit = static_cast<sf_count_t>(L::kMaxClipSeconds * rate);
-    if (info.frames < 0 || info.frames > limit)
-        return "claims to last " + Seconds(static_cast<double>(info.frames) / rate) + "; a clip may last at most " +
-               Seconds(L::kMaxClipSeconds);
-    if (int bytes = UncompressedBytes(info.format); bytes > 0) {
-        // Stored as it is: the samples claimed must fit in the file.
-        if (static_cast<std::uintmax_t>(info.frames) * static_cast<std::uintmax_t>(info.channels * bytes) > fileBytes)
-            return "claims " + Seconds(static_cast<double>(info.frames) / rate) + " of sound, more than its " +
-                   std::to_string(fileBytes) + " bytes hold";
-        frames = info.frames;
-        return "";
-    }
-    frames = CountFrames(sf, info.channels, limit + 1);
-    if (frames > limit) return "lasts more than " + Seconds(L::kMaxClipSeconds) + ", the longest a clip may last";
-    // A compressed file's header (an Ogg file's last page) may claim any length; the sound decides.
-    if (std::abs(static_cast<double>(frames - info.frames)) > rate / 10)
-        return "claims to last " + Seconds(static_cast<double>(info.frames) / rate) + " but holds " +
-               Seconds(static_cast<double>(frames) / rate) + " of sound";
+    if (channels < 1 || channels > L::kMaxChannels)
+        return "has " + std::to_string(channels) + " channels; a clip may have 1 to " + std::to_string(L::kMaxChannels);
+    if (frames < 0 || static_cast<double>(frames) > L::kMaxClipSeconds * rate)
+        return "claims to last " + SecondsText(static_cast<double>(frames) / rate) + "; a clip may last at most " +
+               SecondsText(L::kMaxClipSeconds);
     return "";
+}
+
+std::string MoreThanItHolds(sf_count_t frames, int rate, std::uintmax_t fileBytes) {
+    return "claims " + SecondsText(static_cast<double>(frames) / rate) + " of sound, more than its " +
+           std::to_string(fileBytes) + " bytes hold";
+}
+
+// The length of a file whose header cannot be taken at its word, found by decoding it whole.
+std::string CountedProblem(SNDFILE* sf, const SF_INFO& info, sf_count_t& frames) {
+    const double rate = info.samplerate;
+    const auto limit = static_cast<sf_count_t>(AudioClipLibrary::kMaxClipSeconds * rate);
+    frames = DecodeFrames(sf, info.channels, limit + 1, nullptr);
+    if (frames > limit)
+        return "lasts more than " + SecondsText(AudioClipLibrary::kMaxClipSeconds) + ", the longest a clip may last";
+    if (std::abs(static_cast<double>(frames - info.frames)) > rate / 10)
+        return "claims to last " + SecondsText(static_cast<double>(info.frames) / rate) + " but holds " +
+               SecondsText(static_cast<double>(frames) / rate) + " of sound";
+    return "";
+}
+
+// What the clip's file holds, from its header alone where the header can say: an Ogg Vorbis
+// stream's first and last pages, a file of plain samples its header checked against its size.
+// Opening an Ogg file with the library would set up its decoder, and only decoding it tells its
+// length: tens of milliseconds for a bed, where the two pages take microseconds.
+ClipFacts ExamineClipFile(const std::filesystem::path& file, std::uintmax_t fileBytes) {
+    ClipFacts found;
+    if (IsOgg(file)) {
+        OggVorbisLength ogg = OggVorbisLength::Read(file);
+        if (ogg.found == OggVorbisLength::Found::Damaged) {
+            found.problem = ogg.problem;
+            return found;
+        }
+        if (ogg.found == OggVorbisLength::Found::Length) {
+            found.rate = ogg.rate;
+            found.frames = ogg.frames;
+            found.problem = OutOfBounds(ogg.rate, ogg.channels, ogg.frames);
+            if (found.problem.empty() && ogg.frames > ogg.mostFrames)
+                found.problem = MoreThanItHolds(ogg.frames, ogg.rate, fileBytes);
+            return found;
+        }
+    }
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sf) {
+        found.problem = std::string("could not be read: ") + sf_strerror(nullptr);
+        return found;
+    }
+    found.rate = info.samplerate;
+    found.problem = OutOfBounds(info.samplerate, info.channels, info.frames);
+    if (found.problem.empty()) {
+        if (int bytes = UncompressedBytes(info.format); bytes > 0) {
+            found.frames = info.frames;
+            if (static_cast<std::uintmax_t>(info.frames) * static_cast<std::uintmax_t>(info.channels * bytes) > fileBytes)
+                found.problem = MoreThanItHolds(info.frames, info.samplerate, fileBytes);
+        } else {
+            found.problem = CountedProblem(sf, info, found.frames);
+        }
+    }
+    sf_close(sf);
+    return found;
 }
 
 }  // namespace
@@ -176,19 +211,9 @@ std::vector<std::string> AudioClipLibrary::LoadFolder(const std::filesystem::pat
         std::optional<InputFile::Stamp> stamp = InputFile::SettledStamp(file);
         std::optional<ClipFacts> found = stamp ? KeptClipFacts::Shared().Find(*stamp) : std::nullopt;
         if (!found) {
-            SF_INFO info{};
-            SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
-            if (!sf) {
-                problems.push_back("audio file " + shown + " could not be read: " + sf_strerror(nullptr));
-                Log::Error(problems.back());
-                continue;
-            }
-            found.emplace();
-            found->rate = info.samplerate;
             std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
-            if (ec) found->problem = "could not be read: " + ec.message();
-            else found->problem = ClipProblem(sf, info, fileBytes, found->frames);
-            sf_close(sf);
+            if (ec) found.emplace().problem = "could not be read: " + ec.message();
+            else found = ExamineClipFile(file, fileBytes);
             if (stamp && !ec) KeptClipFacts::Shared().Keep(std::move(*stamp), *found);
         }
         if (!found->problem.empty()) {
@@ -250,10 +275,17 @@ std::shared_ptr<const AudioSamples> AudioClipLibrary::Samples(const AudioClip& c
     auto samples = std::make_shared<AudioSamples>();
     samples->sampleRate = info.samplerate;
     samples->channels = info.channels;
-    // Read to the end rather than to the header's claim: the file may have changed since start, and
-    // its claim was never what sized the sound.
-    samples->data = ReadFrames(sf, info.channels, static_cast<sf_count_t>(kMaxClipSeconds * info.samplerate));
+    // Read to the end rather than to the header's claim: the length the start found came from a
+    // header, and the sound is what decides it.
+    DecodeFrames(sf, info.channels, static_cast<sf_count_t>(kMaxClipSeconds * info.samplerate) + 1, &samples->data);
     sf_close(sf);
+    const double holds = static_cast<double>(samples->Frames()) / info.samplerate;
+    if (holds > kMaxClipSeconds || std::abs(holds - clip.length) > 0.1) {
+        error = "clip \"" + clip.name + "\" was found at start to last " + SecondsText(clip.length) + " but its file " +
+                clip.path + " holds " + (holds > kMaxClipSeconds ? "more than " + SecondsText(kMaxClipSeconds) : SecondsText(holds)) +
+                " of sound";
+        return nullptr;
+    }
     return samples;
 }
 

@@ -6,7 +6,11 @@
 
 namespace engine {
 
-AudioDevice::AudioDevice() : life_(std::make_shared<detail::Life>()) {}
+AudioDevice::AudioDevice() : life_(std::make_shared<detail::Life>()) {
+    // Room for a busy battle's voices from the start, so that one more following its object in
+    // play allocates nothing.
+    followed_.reserve(64);
+}
 
 AudioDevice::~AudioDevice() { life_->alive = false; }
 

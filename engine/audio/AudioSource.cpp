@@ -72,6 +72,10 @@ void AudioSource::SetGroup(std::string group) { mix_.group = std::move(group); S
 void AudioSource::SetDuckUnder(std::string group) { mix_.duckUnder = std::move(group); SetMix(mix_); }
 void AudioSource::SetDuckVolume(float share) { mix_.duckVolume = share; SetMix(mix_); }
 void AudioSource::SetDuckFade(float seconds) { mix_.duckFade = seconds; SetMix(mix_); }
+void AudioSource::SetAlsoDuckUnder(std::string group) { mix_.alsoDuckUnder = std::move(group); SetMix(mix_); }
+void AudioSource::SetAlsoDuckVolume(float share) { mix_.alsoDuckVolume = share; SetMix(mix_); }
+void AudioSource::SetFadeIn(float seconds) { mix_.fadeIn = seconds; SetMix(mix_); }
+void AudioSource::SetFadeOut(float seconds) { mix_.fadeOut = seconds; SetMix(mix_); }
 void AudioSource::SetReferenceDistance(float metres) { mix_.referenceDistance = metres; SetMix(mix_); }
 void AudioSource::SetRolloff(float rolloff) { mix_.rolloff = rolloff; SetMix(mix_); }
 

@@ -62,6 +62,10 @@ private:
     void SetDuckUnder(std::string group);
     void SetDuckVolume(float share);
     void SetDuckFade(float seconds);
+    void SetAlsoDuckUnder(std::string group);
+    void SetAlsoDuckVolume(float share);
+    void SetFadeIn(float seconds);
+    void SetFadeOut(float seconds);
     void SetReferenceDistance(float metres);
     void SetRolloff(float rolloff);
 

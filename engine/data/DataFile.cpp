@@ -29,6 +29,7 @@ public:
     bool string(json::string_t& v) { return dom_.string(v); }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
     bool start_object(std::size_t n) {
+        if (!Deeper()) return false;
         keys_.emplace_back();
         return dom_.start_object(n);
     }
@@ -40,11 +41,15 @@ public:
         return dom_.key(k);
     }
     bool end_object() {
+        --depth_;
         keys_.pop_back();
         return dom_.end_object();
     }
-    bool start_array(std::size_t n) { return dom_.start_array(n); }
-    bool end_array() { return dom_.end_array(); }
+    bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         errorAt_ = position;
         error_ = e.what();
@@ -52,11 +57,22 @@ public:
     }
 
     const std::optional<std::string>& Duplicate() const { return duplicate_; }
+    bool TooDeep() const { return tooDeep_; }
     std::size_t ErrorAt() const { return errorAt_; }
     const std::string& Error() const { return error_; }
 
 private:
+    // What is kept of a document is copied, compared and freed by walking it, one call a level: a
+    // depth no data file needs is refused before it can run the stack out.
+    bool Deeper() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+
     nlohmann::detail::json_sax_dom_parser<json> dom_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
     std::vector<std::set<std::string, std::less<>>> keys_;
     std::optional<std::string> duplicate_;
     std::size_t errorAt_ = 0;
@@ -109,6 +125,11 @@ std::optional<json> ParseJson(std::string_view text, const std::string& display,
     json root;
     CheckedBuilder builder(root);
     if (json::sax_parse(text, &builder, json::input_format_t::json, true, true)) return root;
+    if (builder.TooDeep()) {
+        problem = display + ": its objects and lists nest deeper than " + std::to_string(kMaxJsonDepth) +
+                  " levels, more than a data file may";
+        return std::nullopt;
+    }
     if (builder.Duplicate()) {
         problem = display + ": the key " + Quote(*builder.Duplicate()) + " is given twice in one object";
         return std::nullopt;

@@ -16,7 +16,12 @@ namespace engine::datafile {
 std::string Quote(std::string_view s);
 std::string Joined(const std::vector<std::string>& lines);
 
-// Parses a data file's text, comments allowed. On failure `problem` names `display` and the line
+// The deepest a data file's objects and lists may nest: room for the 64 levels of objects a
+// template may hold (TemplateChecker::kMaxDepth), each in its parent's list of children, with
+// their fields; the game's own files nest 13 deep.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses a data file's text, comments allowed, nesting at most kMaxJsonDepth deep. On failure `problem` names `display` and the line
 // and column, or the key given twice; a number too large, a NUL byte or anything after the
 // document fails too.
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& display, std::string& problem);

@@ -29,6 +29,7 @@ public:
     void Suspend(int reason);
 
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
+    bool IsConnected() const override { return connected_; }
     SensorFrame LastFrame() const override { return frame_; }
     void ShowPanel() override;
     bool PanelShown() const override { return panelShown_; }

@@ -276,7 +276,7 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
     Slot* s = Find(voice);
     if (!s) return;
     s->mix = mix;
-    if (mix.duckUnder.empty()) s->duck = 1;
+    if (mix.duckUnder.empty() && mix.alsoDuckUnder.empty()) s->duck = 1;
     Use();
     alSourcef(s->source, AL_REFERENCE_DISTANCE, std::max(1e-3f, mix.referenceDistance));
     alSourcef(s->source, AL_ROLLOFF_FACTOR, std::max(0.0f, mix.rolloff));
@@ -285,7 +285,7 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
 
 void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
     Use();
-    alSourcef(s.source, AL_GAIN, s.volume * s.duck * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck * s.fade * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
 }
 
 // A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
@@ -301,17 +301,51 @@ void OpenAlAudioDevice::Duck() {
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || s.start == Start::Delayed) sounding_.push_back(&s.mix.group);
     }
+    auto sounds = [&](const std::string& group) {
+        return !group.empty() &&
+               std::any_of(sounding_.begin(), sounding_.end(), [&](const std::string* g) { return *g == group; });
+    };
     for (Slot& s : slots_) {
-        if (!s.source || s.mix.duckUnder.empty()) continue;
-        bool under = std::any_of(sounding_.begin(), sounding_.end(), [&](const std::string* g) { return *g == s.mix.duckUnder; });
-        float target = under ? s.mix.duckVolume : 1.0f;
-        float reach = s.mix.duckFade > 0 ? static_cast<float>(step) / s.mix.duckFade * (1.0f - s.mix.duckVolume) : 1.0f;
-        float next = s.duck < target ? std::min(target, s.duck + reach) : std::max(target, s.duck - reach);
-        if (next != s.duck) {
+        if (!s.source) continue;
+        bool changed = false;
+        if (!s.mix.duckUnder.empty() || !s.mix.alsoDuckUnder.empty()) {
+            float target = std::min(sounds(s.mix.duckUnder) ? s.mix.duckVolume : 1.0f,
+                                    sounds(s.mix.alsoDuckUnder) ? s.mix.alsoDuckVolume : 1.0f);
+            float deepest = std::min(s.mix.duckUnder.empty() ? 1.0f : s.mix.duckVolume,
+                                     s.mix.alsoDuckUnder.empty() ? 1.0f : s.mix.alsoDuckVolume);
+            float reach = s.mix.duckFade > 0 ? static_cast<float>(step) / s.mix.duckFade * (1.0f - deepest) : 1.0f;
+            float next = s.duck < target ? std::min(target, s.duck + reach) : std::max(target, s.duck - reach);
+            changed = next != s.duck;
             s.duck = next;
-            ApplyGain(s);
         }
+        if (s.stopping) {
+            s.fade = s.mix.fadeOut > 0 ? std::max(0.0f, s.fade - static_cast<float>(step) / s.mix.fadeOut) : 0.0f;
+            changed = true;
+            if (s.fade <= 0) {
+                s.stopping = false;
+                s.fade = 1;
+                alSourceStop(s.source);
+            }
+        } else if (s.fade < 1) {
+            s.fade = s.mix.fadeIn > 0 ? std::min(1.0f, s.fade + static_cast<float>(step) / s.mix.fadeIn) : 1.0f;
+            changed = true;
+        }
+        if (changed) ApplyGain(s);
     }
+}
+
+void OpenAlAudioDevice::StopOrFade(Slot& s) {
+    s.start = Start::None;
+    ALint state = AL_STOPPED;
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    if (s.mix.fadeOut > 0 && state == AL_PLAYING && !s.streaming) {
+        s.stopping = true;
+        return;
+    }
+    s.stopping = false;
+    s.fade = 1;
+    alSourceStop(s.source);
+    ApplyGain(s);
 }
 
 void OpenAlAudioDevice::SetLoop(Voice voice, bool loop) {
@@ -343,6 +377,9 @@ void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {
 
 void OpenAlAudioDevice::StartNow(Slot& s) {
     s.start = Start::None;
+    s.stopping = false;
+    s.fade = s.mix.fadeIn > 0 ? 0.0f : 1.0f;
+    ApplyGain(s);
     alSourceStop(s.source);
     if (s.streaming) {
         Reclaim(s);
@@ -400,6 +437,13 @@ void OpenAlAudioDevice::Pause(Voice voice, const VoiceRequest& request) {
         s->remaining = s->startAt - Now();
         return;
     }
+    if (s->stopping) {
+        s->stopping = false;
+        s->fade = 1;
+        alSourceStop(s->source);
+        ApplyGain(*s);
+        return;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) alSourcePause(s->source);
@@ -411,14 +455,14 @@ void OpenAlAudioDevice::Silence(Voice voice) {
     Slot* s = Find(voice);
     if (!s) return;
     Use();
-    s->start = Start::None;
-    alSourceStop(s->source);
+    StopOrFade(*s);
 }
 
 bool OpenAlAudioDevice::IsPlaying(Voice voice) const {
     const Slot* s = Find(voice);
     if (!s) return false;
     if (s->start == Start::Delayed) return s->clip != nullptr;
+    if (s->stopping) return false;  // stopped for the game; only its fade is still heard
     Use();
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
@@ -434,6 +478,9 @@ void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> 
         alSourcei(s->source, AL_BUFFER, 0);
         s->streaming = true;
         s->start = Start::None;
+        s->stopping = false;
+        s->fade = 1;
+        ApplyGain(*s);
     }
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
@@ -449,7 +496,10 @@ void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> 
         return;
     }
     alSourceQueueBuffers(s->source, 1, &id);
-    if (state != AL_PLAYING && state != AL_PAUSED) alSourcePlay(s->source);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+        SetQuiet(false);
+        alSourcePlay(s->source);
+    }
 }
 
 void OpenAlAudioDevice::Reclaim(Slot& s) {
@@ -502,16 +552,13 @@ void OpenAlAudioDevice::SetPaused(bool paused) {
     Hold();
 }
 
-void OpenAlAudioDevice::SetQuiet(bool quiet) {
-    if (quiet_ == quiet) return;
-    quiet_ = quiet;
-    Hold();
-}
+void OpenAlAudioDevice::SetQuiet(bool quiet) { quiet_ = quiet; }
 
 void OpenAlAudioDevice::Hold() {
-    // A speaker's mixer runs on OpenAL's own thread: held while nothing sounds, so that a game
-    // idling on a silent screen does not mix silence.
-    bool hold = paused_ || quiet_;
+    // A speaker's mixer runs on OpenAL's own thread, held only while the game is paused. Held while
+    // nothing sounded, it cost each sound after a silence the output's wake-up (a sound server's
+    // stream or a Bluetooth link can take seconds), and a file output lost what came after it.
+    bool hold = paused_;
     if (output_ != Output::Speaker || hold == held_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
     held_ = hold;
     if (hold) alcDevicePauseSOFT(device_);

@@ -82,6 +82,8 @@ private:
         float volume = 1;
         VoiceMix mix;
         float duck = 1;  // the share of its volume its ducking leaves it now
+        float fade = 1;  // the share its fade in or out leaves it now
+        bool stopping = false;  // fading out, to stop once silent
         Start start = Start::None;
         double startAt = 0;    // game time of a delayed start
         double remaining = 0;  // of a paused delayed start
@@ -106,9 +108,11 @@ private:
     unsigned BufferFor(const AudioClip& clip, bool mono);
     void Pace();
     void SetQuiet(bool quiet);
-    // Pauses or resumes the speaker's mixer as the game's pause and the quiet ask.
+    // Pauses or resumes the speaker's mixer as the game's pause asks.
     void Hold();
     void Duck();
+    // Stops a voice now, or fades it out first where its mix asks for a fade.
+    void StopOrFade(Slot& slot);
     void ApplyGain(const Slot& slot) const;
 
     Output output_;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioRecorder.h"
 
-struct sf_private_tag;
-
 namespace engine {
 
 class OpenAlAudioDevice;
+class WavFile;
 
 // The OpenAL loopback device's binaural mix, written as 16-bit stereo WAV at its rate.
 class WavRecorder : public AudioRecorder {
@@ -25,13 +23,10 @@ public:
     std::string Close() override;
 
 private:
-    WavRecorder(std::shared_ptr<OpenAlAudioDevice> device, sf_private_tag* file, std::string path);
+    WavRecorder(std::shared_ptr<OpenAlAudioDevice> device, std::unique_ptr<WavFile> file);
 
     std::shared_ptr<OpenAlAudioDevice> device_;
-    sf_private_tag* file_;
-    std::string path_;
-    std::int64_t written_ = 0;  // frames
-    bool failed_ = false;
+    std::unique_ptr<WavFile> file_;
     std::vector<float> scratch_;
 };
 

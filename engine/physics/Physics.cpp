@@ -16,16 +16,16 @@ std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, fl
 
     std::optional<RaycastHit> best;
     std::uint64_t bestSerial = 0;
-    for (Collider* c : World::Current().FindObjectsOfType<Collider>()) {
-        if (!c->Enabled()) continue;
+    World::Current().ForEachObjectOfType<Collider>([&](Collider* c) {
+        if (!c->Enabled()) return;
         int layer = c->Object().Layer();
-        if (layer < 0 || layer >= 32 || !(layerMask & (1u << layer))) continue;
+        if (layer < 0 || layer >= 32 || !(layerMask & (1u << layer))) return;
         auto d = c->Intersect(origin, dir, maxDistance);
-        if (!d || *d > maxDistance) continue;
-        if (best && (*d > best->distance || (*d == best->distance && c->Serial() > bestSerial))) continue;
+        if (!d || *d > maxDistance) return;
+        if (best && (*d > best->distance || (*d == best->distance && c->Serial() > bestSerial))) return;
         best = RaycastHit{c, &c->Object(), *d, origin + dir * *d};
         bestSerial = c->Serial();
-    }
+    });
     return best;
 }
 

@@ -75,7 +75,7 @@ public:
     static constexpr int kDefaultBinding = -1;
     virtual void Bind(BindingKind /*kind*/, BoundAction /*action*/, int /*code*/) {}
     // What does it now, by its code, and that code's name for the player ("Space", "X"); -1 and
-    // "" when there is none.
+    // "" when there is none, and "" too for a code the backend has no key or button for.
     virtual int Binding(BindingKind /*kind*/, BoundAction /*action*/) const { return -1; }
     virtual std::string BindingName(BindingKind /*kind*/, int /*code*/) const { return {}; }
     // The next key or button of that kind to go down is the player's choice, taken by

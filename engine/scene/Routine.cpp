@@ -173,12 +173,17 @@ void Scheduler::Recycle(std::vector<std::shared_ptr<Task>> snapshot) {
 
 void Scheduler::StopAll(const Component& owner) {
     if (owner.routines_.empty()) return;
-    auto owned = owner.routines_;  // Finish takes each off the owner's list
-    for (Task* t : owned)
-        if (!t->done) {
+    // Finish takes each off the owner's list, so a copy is walked: kept between calls, so that a
+    // death allocates nothing; a call from within one (a routine's end stopping another's) uses its own.
+    std::vector<Task*> own;
+    std::vector<Task*>& owned = stopping_.empty() ? stopping_ : own;
+    owned.assign(owner.routines_.begin(), owner.routines_.end());
+    for (std::size_t i = 0; i < owned.size(); ++i)
+        if (Task* t = owned[i]; !t->done) {
             t->stopped = true;
             if (t->running == 0) Finish(*t);
         }
+    owned.clear();
 }
 
 void Scheduler::ResumeFrameWaits() {

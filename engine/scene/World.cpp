@@ -138,9 +138,14 @@ GameObject* World::FindIncludingInactive(std::string_view name) const {
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> roots;
+    RootObjects(roots);
+    return roots;
+}
+
+void World::RootObjects(std::vector<GameObject*>& roots) const {
+    roots.clear();
     for (auto& o : objects_)
         if (!o->parent_ && !o->pendingDestroy_) roots.push_back(o.get());
-    return roots;
 }
 
 void World::SetTimeScale(double scale) {

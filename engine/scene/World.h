@@ -68,7 +68,19 @@ public:
         }
         return out;
     }
+    // Calls `f` with each, as FindObjectsOfType lists them, without making the list: a search made
+    // every frame (a ray's) allocates nothing. `f` must make and destroy nothing.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) f(t);
+        }
+    }
     std::vector<GameObject*> RootObjects() const;
+    // The same into `roots`, whose room is kept from one call to the next.
+    void RootObjects(std::vector<GameObject*>& roots) const;
     std::size_t ObjectCount() const { return objects_.size(); }
     // Counts every object made and every tag set: a search by tag need not be made again while it
     // stands still.

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/speech/SpeechDevice.h"
 #include "engine/store/Prefs.h"
 #include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"
@@ -14,6 +15,19 @@ namespace engine {
 namespace {
 constexpr const char* kTitle = "Choose your head tracking:";
 constexpr const char* kCancel = "Escape: cancel";
+
+bool IsModifier(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+        case SDLK_LGUI: case SDLK_RGUI: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_MODE: return true;
+        default: return false;
+    }
+}
+
+void Say(const std::string& text) {
+    if (!World::HasCurrent()) return;
+    if (auto& speech = World::Current().GetServices().speech) speech->Speak(text, true);
+}
 }  // namespace
 
 void SdlDevicePanel::Add(std::string label, std::function<State()> state) {
@@ -47,13 +61,34 @@ void SdlDevicePanel::ChooseSaved() {
         wearable->Choose(static_cast<std::size_t>(saved - 1));
 }
 
-namespace {
-void Remember(SwitchableWearable& wearable, std::size_t index) {
-    if (!wearable.Choose(index)) return;
+std::string SdlDevicePanel::RowLine(std::size_t index) const {
+    const Row& row = rows_[index];
+    State state = row.state ? row.state() : State();
+    std::string line = std::to_string(index + 1) + ", " + row.label;
+    if (!state.text.empty()) line += ": " + state.text;
+    return line + ", " + std::to_string(index + 1) + " of " + std::to_string(rows_.size());
+}
+
+void SdlDevicePanel::MoveFocus(int step) {
+    if (rows_.empty()) return;
+    const int count = static_cast<int>(rows_.size());
+    int at = focus_ ? static_cast<int>(*focus_) + step : (step > 0 ? 0 : count - 1);
+    focus_ = static_cast<std::size_t>((at % count + count) % count);
+    Say(RowLine(*focus_));
+}
+
+void SdlDevicePanel::Choose(SwitchableWearable& wearable, std::size_t index) {
+    if (index >= rows_.size() || !wearable.Choose(index)) return;
+    focus_ = index;
     Prefs::SetInt(SdlDevicePanel::kSavedChoice, static_cast<std::int32_t>(index + 1));
     Prefs::Save();
+    // A device that cannot listen says why: the panel stays for another choice.
+    State state = rows_[index].state ? rows_[index].state() : State();
+    if (state.problem)
+        Say(rows_[index].label + " cannot be used: " + state.text);
+    else
+        Say(rows_[index].label + " chosen" + (state.text.empty() ? "" : ": " + state.text));
 }
-}  // namespace
 
 bool SdlDevicePanel::Take(const SDL_Event& e) {
     SwitchableWearable* wearable = Wearable();
@@ -61,9 +96,17 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
+            const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) wearable->CancelPanel();
-            else if (key >= SDLK_1 && key <= SDLK_9) Remember(*wearable, static_cast<std::size_t>(key - SDLK_1));
-            else if (key >= SDLK_KP_1 && key <= SDLK_KP_9) Remember(*wearable, static_cast<std::size_t>(key - SDLK_KP_1));
+            else if (key >= SDLK_1 && key <= SDLK_9) Choose(*wearable, static_cast<std::size_t>(key - SDLK_1));
+            else if (key >= SDLK_KP_1 && key <= SDLK_KP_9) Choose(*wearable, static_cast<std::size_t>(key - SDLK_KP_1));
+            else if ((key == SDLK_TAB && !shift) || key == SDLK_DOWN || key == SDLK_RIGHT) MoveFocus(1);
+            else if (key == SDLK_TAB || key == SDLK_UP || key == SDLK_LEFT) MoveFocus(-1);
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
+                if (focus_) Choose(*wearable, *focus_);
+                else MoveFocus(1);
+            } else if (!e.key.repeat && !IsModifier(key))
+                Say(std::string("Press a row's number, or Tab to go through them. ") + kCancel);
             return true;
         }
         // A touch ends wherever it began; only its start is the panel's.
@@ -72,7 +115,7 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT) return true;
             Vector2 at = window_.ToLayout({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             for (std::size_t i = 0; i < rows_.size(); ++i)
-                if (SdlRenderer::PanelRowArea(i, rows_.size(), pictured_).Contains(at)) Remember(*wearable, i);
+                if (SdlRenderer::PanelRowArea(i, rows_.size(), pictured_).Contains(at)) Choose(*wearable, i);
             return true;
         }
         default: return false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ class VirtualHeadWearable;
 
 // The wearable's connection panel on the desktop, over the game while it is shown: a title, one
 // numbered row for each device the world's SwitchableWearable holds (in its order) with what state
-// it is in, and how to cancel. A click on a row or its number key chooses that device; the back
-// key cancels. While shown it takes every key and click: the panel is the system's, not the game's.
+// it is in, and how to cancel. A click on a row or its number key chooses that device; Tab and the
+// arrows move along the rows and Enter or Space chooses the one said; the back key cancels. Each
+// key is answered aloud: the row reached, the device chosen, or why the one chosen cannot work.
+// While shown it takes every key and click: the panel is the system's, not the game's.
 // The choice is saved with the progress ("HeadTracking", the row's number) and made again the
 // next time the panel is shown in a later run.
 class SdlDevicePanel {
@@ -59,8 +62,14 @@ private:
         std::function<State()> state;
     };
 
+    // Chooses the row and says what came of it.
+    void Choose(SwitchableWearable& wearable, std::size_t index);
+    void MoveFocus(int step);
+    std::string RowLine(std::size_t index) const;
+
     const SdlWindow& window_;
     std::vector<Row> rows_;
+    std::optional<std::size_t> focus_;
     bool savedTried_ = false;
     bool pictured_ = false;
 };

@@ -114,6 +114,8 @@ void SdlPlatform::Handle(const SDL_Event& e, VirtualHeadWearable* head) {
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keys_.insert(KeyCode::Right); break;
                 case SDL_CONTROLLER_BUTTON_A: keys_.insert(KeyCode::Return); break;
                 case SDL_CONTROLLER_BUTTON_B: keys_.insert(KeyCode::Escape); break;
+                // Start pauses a round, as Escape does.
+                case SDL_CONTROLLER_BUTTON_START: keys_.insert(KeyCode::Escape); break;
                 default: break;
             }
             break;
@@ -288,6 +290,12 @@ int SdlPlatform::Binding(BindingKind kind, BoundAction action) const {
 std::string SdlPlatform::BindingName(BindingKind kind, int code) const {
     if (code < 0) return {};
     if (kind == BindingKind::Key) {
+        // A key that is no scancode's is named by its character, which SDL writes out as UTF-8
+        // whatever the number: past U+10FFFF or a surrogate, that text is not UTF-8 at all. Such a
+        // code, or a scancode past SDL's, is no key: it has no name, and a saved one is reset.
+        const int base = code & ~SDLK_SCANCODE_MASK;
+        if ((code & SDLK_SCANCODE_MASK) ? base >= SDL_NUM_SCANCODES : (base > 0x10FFFF || (base >= 0xD800 && base <= 0xDFFF)))
+            return {};
         const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
         return name && *name ? name : "key " + std::to_string(code);
     }

@@ -34,6 +34,11 @@ public:
     // True once the backend can no longer speak (its server has gone); a caller turns to another.
     virtual bool Failed() const { return false; }
 
+    // `text` with every byte that does not belong to a well-formed UTF-8 sequence left out (a
+    // stray byte, an overlong or surrogate form, a code past U+10FFFF): a server that reads UTF-8
+    // may refuse a whole message, or the connection, over one.
+    static std::string ValidUtf8(std::string_view text);
+
     // The last text given to Speak, for captions while IsSpeaking.
     const std::string& LastSaid() const { return lastSaid_; }
 

@@ -390,8 +390,18 @@ TEST_F(AudioClipLibraryTest, AClipBeyondWhatAnyClipMayHoldIsRefusedByNameAndLeft
          "claims to last 2.2896e+07 s; a clip may last at most 300 s"},
         {"Lesson1Line0.ogg", [](auto& f) { WriteOgg(f, 22050, 22050, 1ull << 40); },
          "s; a clip may last at most 300 s"},
-        {"Lesson1Line0.ogg", [](auto& f) { WriteOgg(f, 22050, 22050, 200ull * 22050); },
-         "claims to last 200 s but holds 1.0"},
+        {"Lesson1Line0.ogg", [](auto& f) { WriteOgg(f, 22050, 22050, 299ull * 22050); },
+         "claims 299 s of sound, more than its "},
+        {"Lesson1Line0.ogg", [](auto& f) {
+             WriteOgg(f, 22050, 22050, 22050);
+             std::ofstream(f, std::ios::binary | std::ios::app) << "ID3";
+         },
+         "could not be read: its last page is cut short or followed by other bytes"},
+        {"Lesson1Line0.ogg", [](auto& f) {
+             WriteOgg(f, 22050, 22050, 22050);
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) - 1);
+         },
+         "could not be read: its last page is cut short or followed by other bytes"},
         {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 100, 1); },
          "has a sample rate of 1 Hz; a clip's must be from 8000 to 192000 Hz"},
         {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 8000, 400000); },
@@ -418,18 +428,29 @@ TEST_F(AudioClipLibraryTest, AClipBeyondWhatAnyClipMayHoldIsRefusedByNameAndLeft
     }
 }
 
-TEST_F(AudioClipLibraryTest, ACompressedClipIsAsLongAsTheSoundItHolds) {
+// The start reads a compressed clip's length from its pages; the sound, decoded when the clip is
+// first played, must agree with it, however the file came to claim another.
+TEST_F(AudioClipLibraryTest, ACompressedClipWhoseSoundBeliesItsLengthIsRefusedWhenFirstPlayed) {
     WriteOgg(folder / "Ambient.ogg", 44100, 22050, 44100);
+    WriteOgg(folder / "Doctored.ogg", 22050, 22050, 200ull * 22050);
     AudioClipLibrary library;
     EXPECT_EQ(library.LoadFolder(folder), std::vector<std::string>{});
     ASSERT_NE(library.Find("Ambient"), nullptr);
-    EXPECT_NEAR(library.Find("Ambient")->length, 2.0f, 0.01f);
-    // Damaged after the start: play reads what the file holds, not what it now claims.
-    WriteOgg(folder / "Ambient.ogg", 22050, 22050, 1ull << 40);
+    EXPECT_FLOAT_EQ(library.Find("Ambient")->length, 2.0f);
+    ASSERT_NE(library.Find("Doctored"), nullptr);
+    EXPECT_FLOAT_EQ(library.Find("Doctored")->length, 200.0f);
+
     std::string error;
     auto samples = AudioClipLibrary::Samples(*library.Find("Ambient"), error);
     ASSERT_NE(samples, nullptr) << error;
-    EXPECT_NEAR(static_cast<double>(samples->Frames()), 22050.0, 2205.0);
+    EXPECT_EQ(samples->Frames(), 44100u);
+    EXPECT_EQ(AudioClipLibrary::Samples(*library.Find("Doctored"), error), nullptr);
+    EXPECT_EQ(error.rfind("clip \"Doctored\" was found at start to last 200 s but its file ", 0), 0u) << error;
+    EXPECT_NE(error.find("Doctored.ogg holds 1.0"), std::string::npos) << error;
+    // Changed after the start: what it claims now decides nothing.
+    WriteOgg(folder / "Ambient.ogg", 22050, 22050, 44100);
+    EXPECT_EQ(AudioClipLibrary::Samples(*library.Find("Ambient"), error), nullptr);
+    EXPECT_NE(error.find("Ambient.ogg holds 1.0"), std::string::npos) << error;
 }
 
 // What was found in a file is kept only by a stamp that cannot stand for two contents: one just

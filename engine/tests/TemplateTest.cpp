@@ -263,6 +263,8 @@ struct BadFile {
 };
 
 TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
+    const std::string deepValue = R"({"components": [{"type": "TestHolder", "fields": {"point": )" + std::string(1000000, '[') +
+                                  std::string(1000000, ']') + "}}]}";
     const std::vector<BadFile> cases = {
         {"wrong value type",
          R"({"children": [{"name": "PlayButton", "components": [{"type": "Button", "fields": {"interactable": 3}}]}]})",
@@ -303,6 +305,7 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
          "line 2, column 23: number overflow parsing '1e400'"},
         {"key given twice", R"({"name": "A", "components": [], "name": "B"})", R"(the key "name" is given twice in one object)"},
         {"NUL after the document", "{}\0JUNK"sv, "line 1, column 3: a NUL byte, which a data file can't hold"},
+        {"a value nested a million deep", deepValue, "its objects and lists nest deeper than 256 levels, more than a data file may"},
         {"whole number past the field's range", R"({"components": [{"type": "TestHolder", "fields": {"count": 18446744073709551615}}]})",
          R"(object "Bad": component TestHolder: field "count": expected a whole number from -2147483648 to 2147483647, got the number 18446744073709551615)"},
         {"whole number just past the field's range", R"({"components": [{"type": "TestHolder", "fields": {"count": 2147483648}}]})",
@@ -347,6 +350,16 @@ std::string Nested(int levels, const std::string& leaf = "") {
 TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheObject) {
     std::string tooDeep = "Deep";
     for (int i = 1; i < TemplateChecker::kMaxDepth + 1; ++i) tooDeep += "/c";
+    {
+        WriteTemplate("Deep", Nested(100));
+        Write("scenes/Deep.json", R"({"objects": [)" + Nested(100) + "]}");
+        LogCapture log;
+        EXPECT_EQ(library_->Load("Deep"), nullptr);
+        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here");
+        EXPECT_FALSE(library_->BuildScene(*world_, "Deep"));
+        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here"));
+    }
+    // Deeper still, the file is refused as it is read: what is kept of it is copied level by level.
     for (int levels : {3000, 20000}) {
         SCOPED_TRACE(levels);
         TearDown();
@@ -355,9 +368,9 @@ TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheOb
         Write("scenes/Deep.json", R"({"objects": [)" + Nested(levels) + "]}");
         LogCapture log;
         EXPECT_EQ(library_->Load("Deep"), nullptr);
-        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here");
+        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: its objects and lists nest deeper than 256 levels, more than a data file may");
         EXPECT_FALSE(library_->BuildScene(*world_, "Deep"));
-        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here"));
+        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: its objects and lists nest deeper than 256 levels"));
     }
 
     // The deepest allowed builds; a template instanced too far down is refused where it is placed.

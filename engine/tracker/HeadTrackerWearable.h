@@ -57,6 +57,7 @@ public:
     void CancelPanel();
 
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
+    bool IsConnected() const override { return connected_; }
     SensorFrame LastFrame() const override { return frame_; }
     void ShowPanel() override;
     bool PanelShown() const override { return panelShown_; }

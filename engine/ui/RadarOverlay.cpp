@@ -83,7 +83,8 @@ void RadarOverlay::Update() {
     if (changes == scannedAt_ && trackedTag == scannedTag_) return;
     scannedAt_ = changes;
     scannedTag_ = trackedTag;
-    for (auto* root : GetWorld().RootObjects())
+    GetWorld().RootObjects(roots_);
+    for (auto* root : roots_)
         ForEachObject(root, [&](GameObject* o) {
             if (o->Tag() == trackedTag && !o->PendingDestroy() && !Contains(tracked_, o) && !Contains(untracked_, o))
                 tracked_.push_back(o);

@@ -43,6 +43,7 @@ public:
 private:
     std::vector<Handle<GameObject>> tracked_;
     std::vector<Handle<GameObject>> untracked_;  // tagged objects the game asked to drop
+    std::vector<GameObject*> roots_;             // the scan's, kept for its room
     std::uint64_t scannedAt_ = ~std::uint64_t{0};  // the world's tag changes at the last search
     std::string scannedTag_;
 };

@@ -18,7 +18,7 @@ EventSink<ConnectionResult>& ConnectionPanel::Closed() { return WearableDevice::
 void ConnectionPanel::Start() {
     if (!showOnStart) return;
     auto& device = WearableDevice::Current();
-    if (!device.ConnectedDevice()) {
+    if (!device.IsConnected()) {
         device.ShowPanel();
         return;
     }

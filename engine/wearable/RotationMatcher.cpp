@@ -20,7 +20,7 @@ void RotationMatcher::OnDisable() { GetWorld().LateInput().Remove(this, &Rotatio
 
 void RotationMatcher::Update() {
     auto& device = WearableDevice::Current();
-    if (!device.ConnectedDevice()) return;
+    if (!device.IsConnected()) return;
     Follow(device.LastFrame());
 }
 
@@ -31,7 +31,7 @@ void RotationMatcher::Follow(const SensorFrame& frame) {
 
 void RotationMatcher::FollowLatePose() {
     auto& device = WearableDevice::Current();
-    if (device.ReadLatePose() && device.ConnectedDevice()) Follow(device.LastFrame());
+    if (device.ReadLatePose() && device.IsConnected()) Follow(device.LastFrame());
 }
 
 }  // namespace engine

@@ -56,6 +56,11 @@ std::optional<WearableDeviceInfo> SwitchableWearable::ConnectedDevice() const {
     return device ? device->ConnectedDevice() : std::nullopt;
 }
 
+bool SwitchableWearable::IsConnected() const {
+    WearableDevice* device = ChosenDevice();
+    return device && device->IsConnected();
+}
+
 SensorFrame SwitchableWearable::LastFrame() const {
     WearableDevice* device = ChosenDevice();
     return device ? device->LastFrame() : SensorFrame{};
@@ -77,7 +82,7 @@ void SwitchableWearable::DisableSensor(SensorId sensor) {
 }
 
 void SwitchableWearable::ShowPanel() {
-    if (ConnectedDevice()) {
+    if (IsConnected()) {
         ClosePanelAlreadyConnected();
         return;
     }

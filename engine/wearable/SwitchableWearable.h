@@ -32,6 +32,7 @@ public:
     void BeginFrame() override;
     bool ReadLatePose() override;
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
+    bool IsConnected() const override;
     SensorFrame LastFrame() const override;
 
     void SetUpdateInterval(int milliseconds) override;

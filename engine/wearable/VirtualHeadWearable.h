@@ -26,6 +26,7 @@ public:
 
     void BeginFrame() override;
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
+    bool IsConnected() const override { return true; }
     SensorFrame LastFrame() const override { return frame_; }
     // Nothing to connect: the panel closes with success at once.
     void ShowPanel() override { ClosePanelAlreadyConnected(); }

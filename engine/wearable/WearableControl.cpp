@@ -38,6 +38,8 @@ void WearableControl::OnDestroy() {
 
 std::optional<WearableDeviceInfo> WearableControl::ConnectedDevice() const { return WearableDevice::Current().ConnectedDevice(); }
 
+bool WearableControl::IsConnected() const { return WearableDevice::Current().IsConnected(); }
+
 SensorFrame WearableControl::LastSensorFrame() const { return WearableDevice::Current().LastFrame(); }
 
 // The events belong to the world's device, so that handlers go with the world.

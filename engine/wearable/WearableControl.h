@@ -18,6 +18,7 @@ public:
     static bool Exists();
 
     std::optional<WearableDeviceInfo> ConnectedDevice() const;
+    bool IsConnected() const;
     SensorFrame LastSensorFrame() const;
 
     // Raised when a device connects, and when the sensor service is suspended (with its reason).

@@ -22,6 +22,8 @@ public:
     virtual bool ReadLatePose() { return false; }
 
     virtual std::optional<WearableDeviceInfo> ConnectedDevice() const = 0;
+    // Whether one is connected, asked every frame: a device's description is made only when wanted.
+    virtual bool IsConnected() const { return ConnectedDevice().has_value(); }
     virtual SensorFrame LastFrame() const = 0;
 
     // What the game asked of the sensors. Kept here for a device that takes no such settings; one

@@ -13,7 +13,7 @@ for its cry), so every clip keeps the length listed in LENGTHS.
 - Enemies: each kind has its own body and voice across its seven clips: footsteps (weight,
   surface, pitch), the swing that warns of its attack, a metallic deflection off its weapon, a
   bright cue when it is open, an arrival call, a hurt grunt and a death cry (vowels shaped by
-  formant resonators).
+  formant resonators). The Tengu also winds up before its swing.
 
     python3 scripts/synth/make-sounds.py [OUTPUT_FOLDER]
 
@@ -37,6 +37,7 @@ for _kind, _death in KIND_DEATH.items():
     LENGTHS.update({_kind + "Footstep": 0.30, _kind + "Swing": 0.40, _kind + "Death": _death,
                     _kind + "Spawn": 0.80, _kind + "Injury": 0.50, _kind + "Deflect": 0.30,
                     _kind + "Vulnerable": 0.60})
+LENGTHS["TenguWindup"] = 0.50
 LENGTHS.update({"StarWarning": 0.50, "StarFlying": 1.50, "PlayerSwing1": 0.35, "PlayerSwing2": 0.35,
                 "PlayerSwing3": 0.35, "PlayerHurt1": 0.44, "PlayerHurt2": 0.44, "CutEnemy": 0.35,
                 "PlayerGetHit": 1.20, "BlockActivate": 0.25, "BlockDeactivate": 0.25,
@@ -391,7 +392,36 @@ def spawns():
     out["Oni"] = 0.6 * normalise(rumble) + 0.7 * normalise(place(n, call["Oni"], 0.2))
     gust = whoosh(0.6, 300, 1500, 128, 0.4, 0.4)
     out["Tengu"] = 0.6 * normalise(place(n, gust, 0)) + 0.6 * normalise(place(n, call["Tengu"], 0.25))
+    # Whatever the body, each arrival also scatters something bright (grit, spray, feathers, stone,
+    # leaves) above 1.5 kHz, where a head shadows the far ear: a rumble alone tells no side.
+    scatter = {"Ninja": (2000, 7000, 0.10), "Kappa": (2500, 8000, 0.12), "Harpy": (2500, 9000, 0.08),
+               "Oni": (1600, 5000, 0.18), "Tengu": (2000, 7500, 0.10)}
+    for i, (kind, (lo, hi, secs)) in enumerate(sorted(scatter.items())):
+        rng = np.random.default_rng(140 + i)
+        grains = sum(place(n, band(noise(frames(0.03), 150 + 10 * i + k), lo, hi) * decay(frames(0.03), 0.008, 0.0005), at)
+                     * rng.uniform(0.4, 1.0) for k, at in enumerate(np.sort(rng.uniform(0, 0.6, 10))))
+        bed = band(noise(n, 145 + i), lo, hi) * decay(n, secs * 2, 0.01)
+        out[kind] = normalise(out[kind]) + 0.8 * normalise(grains + 0.5 * normalise(bed))
     return {k + "Spawn": fade_out(v) for k, v in out.items()}
+
+
+def windups():
+    # The Tengu draws its iron-bound fan back before the swing: its ribs rattle faster and faster
+    # against each other while it breathes in sharply, so there is time to face it and block.
+    n = frames(0.50)
+    t = timeline(n)
+    out = np.zeros(n)
+    at = 0.0
+    k = 0
+    while at < 0.44:
+        rib = modes(frames(0.05), [(2600 + 90 * (k % 3), 1.0, 0.012), (4100, 0.5, 0.008), (6300, 0.3, 0.005)],
+                    230 + k, strike=0.6)
+        out += place(n, rib, at) * (0.5 + 0.5 * at / 0.44)
+        at += 0.06 * (1 - at / 0.6)
+        k += 1
+    breath = band(noise(n, 240), 1500, 6000) * swell(n, 0.8, 2.0, 0.5)
+    rise = whoosh(0.50, 400, 1800, 241, 0.85, 0.3)
+    return {"TenguWindup": fade_out(normalise(out) + 0.5 * normalise(breath) + 0.3 * normalise(rise) * (t < 0.5))}
 
 
 # --- the star, the player, the sword -----------------------------------------------------------
@@ -515,11 +545,19 @@ def level(x):
     return x * gain
 
 
+def centred(x):
+    """No offset: a clip's mean taken out, its ends faded so that no step is left where it was."""
+    x = x - np.mean(x)
+    k = min(len(x), frames(0.001))
+    x[:k] *= np.linspace(0, 1, k)
+    return fade_out(x, 0.005)
+
+
 def render_all():
     clips = {}
-    for part in (footsteps, swings, deflects, vulnerables, deaths, injuries, spawns, star_and_player):
-        clips.update({k: level(fade_out(v, 0.005)) for k, v in part().items()})
-    clips.update(ambience())
+    for part in (footsteps, swings, windups, deflects, vulnerables, deaths, injuries, spawns, star_and_player):
+        clips.update({k: level(centred(fade_out(v, 0.005))) for k, v in part().items()})
+    clips.update({k: centred(v) for k, v in ambience().items()})
     return clips
 
 

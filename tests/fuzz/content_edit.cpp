@@ -27,8 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameBoot.h"
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessOptions.h"
+#include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
 #include "engine/Log.h"
 #include "tests/fuzz/ScratchFolder.h"

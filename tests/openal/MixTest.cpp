@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
-#include "app/Script.h"
+#include "runner/HeadlessRunner.h"
+#include "runner/Script.h"
 #include "app/VelkaroProbe.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/openal/WavRecorder.h"
@@ -162,6 +162,26 @@ TEST(AudioOut, TheSameRunGivesTheSameFileLastingItsGameTimeAndLeavesTheTraceAsIt
     double loudest = 0;
     for (float v : a.frames) loudest = std::max(loudest, static_cast<double>(std::abs(v)));
     EXPECT_GT(loudest, 0.01) << "the run was silent";
+}
+
+// The enemy's first sound, alone in a run without ambience: silent up to its record's frame, heard
+// within it.
+TEST(AudioOut, ASoundsFirstSampleIsInTheFrameItsTraceRecordNames) {
+    Scratch scratch;
+    HeadlessOptions o;
+    o.seed = 1;
+    o.maxTime = 12.5;
+    o.assetsFolder = WithoutAmbience(scratch).string();
+    fs::path file = scratch / "run.wav";
+    Recording r = Record(o, &file);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    engine::AudioClipLibrary clips;
+    ASSERT_TRUE(clips.LoadFolder(fs::path(VELKARO_DEFAULT_ASSETS) / "audio").empty());
+    std::vector<Cue> heard = Cues(r.trace, clips);
+    ASSERT_FALSE(heard.empty());
+    const double start = heard.front().start;
+    EXPECT_LT(Db(Power(r, nullptr, start - o.dt, start, -1)), -90.0);
+    EXPECT_GT(Db(Power(r, nullptr, start, start + o.dt, -1)), -60.0);
 }
 
 TEST(AudioOut, AFileThatCannotBeWrittenIsABadCommandLine) {

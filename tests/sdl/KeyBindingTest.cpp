@@ -84,14 +84,28 @@ TEST_F(KeyBindingTest, APressOnAKeysSettingBindsTheNextKeyAndTheResetGivesTheDef
     EXPECT_TRUE(velkaro::SettingsUI::IsOpen());
     EXPECT_EQ(LabelOf("KeyCut"), "Cut key: X");
 
-    // A controller button.
-    ASSERT_TRUE(PressInFrame("SettingsUI", "StepButtonCut"));
-    SDL_Event b{};
-    b.type = SDL_CONTROLLERBUTTONDOWN;
-    b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-    SDL_PushEvent(&b);
+    // A key another action has is refused, with why.
+    ASSERT_TRUE(PressInFrame("SettingsUI", "StepKeyCut"));
+    Key(SDLK_r);
     Step(2);
-    EXPECT_EQ(LabelOf("ButtonCut"), "Cut button: B");
+    EXPECT_EQ(Said(), "R is the Recentre key already. Cut key: X");
+    EXPECT_EQ(engine::Prefs::GetInt("KeyCut"), SDLK_x);
+
+    // A controller button; the back button is refused.
+    auto pushButton = [](SDL_GameControllerButton button) {
+        SDL_Event b{};
+        b.type = SDL_CONTROLLERBUTTONDOWN;
+        b.cbutton.button = static_cast<Uint8>(button);
+        SDL_PushEvent(&b);
+    };
+    ASSERT_TRUE(PressInFrame("SettingsUI", "StepButtonCut"));
+    pushButton(SDL_CONTROLLER_BUTTON_B);
+    Step(2);
+    EXPECT_EQ(Said(), "B goes back. Cut button: X");
+    ASSERT_TRUE(PressInFrame("SettingsUI", "StepButtonCut"));
+    pushButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    Step(2);
+    EXPECT_EQ(LabelOf("ButtonCut"), "Cut button: Left shoulder");
 
     ASSERT_TRUE(PressInFrame("SettingsUI", "ResetBindings"));
     EXPECT_EQ(LabelOf("KeyCut"), "Cut key: Space");
@@ -101,10 +115,13 @@ TEST_F(KeyBindingTest, APressOnAKeysSettingBindsTheNextKeyAndTheResetGivesTheDef
     EXPECT_FALSE(CutBy(SDLK_x));
 }
 
-TEST_F(KeyBindingTest, ASavedBindingIsUsedFromTheStartAndAStrayOneIsHarmless) {
+TEST_F(KeyBindingTest, ASavedBindingIsUsedFromTheStartAndAStrayOneIsHarmlessOrReset) {
     engine::Prefs::SetInt("KeyRecentre", SDLK_F2);
     engine::Prefs::SetInt("ButtonBlock", 999);
+    engine::Prefs::SetInt("KeyCut", 1114112);  // past every character: no name SDL gives is text
     PlayerSettings::Load();
+    EXPECT_TRUE(Logged("\"KeyCut\" is 1114112, which names no key; it is back to its default"));
+    EXPECT_EQ(LabelOf("KeyCut"), "Cut key: Space");
     int recentred = 0;
     platform->SetRecentre([&recentred] { ++recentred; });
     Key(SDLK_r);

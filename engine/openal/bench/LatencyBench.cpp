@@ -227,6 +227,7 @@ void Underruns(benchmark::State& state) {
     state.counters["underruns"] = static_cast<double>(underruns);
     state.counters["updates"] = static_cast<double>(updates);
     state.counters["worst_late_ms"] = worstLateMs;
+    if (underruns > 0) state.SkipWithError("the speaker ran dry");
 }
 
 // The tuned update size, a smaller one, and OpenAL Soft's own default for comparison.

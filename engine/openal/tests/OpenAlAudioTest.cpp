@@ -179,6 +179,78 @@ TEST_F(OpenAlTest, AmbienceFadesUnderSpeechWhileALinePlaysAndBackAfter) {
     EXPECT_NEAR(20 * std::log10(Heard().left / alone), 0.0, 1.0);
 }
 
+TEST_F(OpenAlTest, AFadingVoiceRisesAtItsStartAndFallsAtItsStopOverItsFadesWhileTheGameSeesItStopped) {
+    AudioSource* bed = Enemy({}, noise, false);
+    VoiceMix mix;
+    mix.fadeIn = 0.5f;
+    mix.fadeOut = 0.5f;
+    bed->SetMix(mix);
+    bed->Play();
+    std::vector<double> rising;
+    for (int i = 0; i < 45; ++i) {
+        world.Step(kFrame);
+        rising.push_back(Listen(kFrame).left);
+    }
+    const double full = Heard().left;
+    EXPECT_LT(rising[0], full * 0.1) << "it starts from silence";
+    EXPECT_NEAR(rising[14] / full, 0.5, 0.1) << "half way up at a quarter of a second";
+    EXPECT_NEAR(rising[40] / full, 1.0, 0.05);
+
+    bed->Stop();
+    EXPECT_FALSE(bed->IsPlaying());
+    std::vector<double> falling;
+    for (int i = 0; i < 40; ++i) {
+        world.Step(kFrame);
+        falling.push_back(Listen(kFrame).left);
+    }
+    EXPECT_NEAR(falling[14] / full, 0.5, 0.1);
+    EXPECT_TRUE(Listen(0.05).Silent()) << "stopped once the fade is done";
+
+    // Played again while fading out: from the start, rising anew.
+    bed->Play();
+    world.Step(kFrame);
+    bed->Stop();
+    bed->Play();
+    world.Step(kFrame);
+    EXPECT_TRUE(bed->IsPlaying());
+    EXPECT_LT(Listen(kFrame).left, full * 0.2);
+}
+
+TEST_F(OpenAlTest, AVoiceUnderTwoGroupsTakesTheDeeperDuckOfThoseSounding) {
+    AudioSource* own = Enemy({}, noise, false);
+    VoiceMix mix;
+    mix.duckUnder = "Cues";
+    mix.duckVolume = 0.5f;  // -6 dB
+    mix.alsoDuckUnder = "Speech";
+    mix.alsoDuckVolume = 0.125f;  // -18 dB
+    mix.duckFade = 0.05f;
+    own->SetMix(mix);
+    own->Play();
+    world.Step(kFrame);
+    const double alone = Heard().left;
+    auto silentVoice = [&](const char* group) {
+        AudioSource* s = Enemy({}, noise, false);
+        VoiceMix g;
+        g.group = group;
+        s->SetMix(g);
+        s->SetVolume(0);
+        s->Play();
+        return s;
+    };
+    auto settled = [&] {
+        for (int i = 0; i < 8; ++i) world.Step(kFrame);
+        return 20 * std::log10(Heard().left / alone);
+    };
+    AudioSource* cue = silentVoice("Cues");
+    EXPECT_NEAR(settled(), -6.0, 1.0);
+    AudioSource* line = silentVoice("Speech");
+    EXPECT_NEAR(settled(), -18.0, 1.0);
+    cue->Stop();
+    EXPECT_NEAR(settled(), -18.0, 1.0);
+    line->Stop();
+    EXPECT_NEAR(settled(), 0.0, 1.0);
+}
+
 TEST_F(OpenAlTest, ASpatialSourceFadesFromItsReferenceDistanceAtItsRollOff) {
     VoiceMix near;
     near.referenceDistance = 4;

@@ -22,6 +22,7 @@ public:
         // nothing.
         tasks_.reserve(kRoom);
         spare_.reserve(kRoom);
+        stopping_.reserve(kRoom);
     }
 
     RoutineRef Start(Component& owner, Routine routine);
@@ -52,6 +53,7 @@ private:
     World& world_;
     std::vector<std::shared_ptr<Task>> tasks_;
     std::vector<std::shared_ptr<Task>> spare_;
+    std::vector<Task*> stopping_;  // StopAll's copy of an owner's list
     bool swept_ = true;  // no ended task is left in tasks_
     std::uint64_t endOfFramePass_ = 0;
 };

@@ -229,7 +229,8 @@ inline bool Sounding(const EndToEndRig& rig, long n) {
 }
 
 // The latencies' worst, 90th percentile, mean and best against the goal, with the speaker's
-// underruns; the benchmark is skipped when an event was never heard.
+// underruns; the benchmark fails when an event was never heard, or when the speaker ran dry: what
+// is heard after an underrun comes late by the gap, whatever the path from input to sound.
 inline void Report(benchmark::State& state, const EndToEndRig& rig, std::vector<double> ms, double goalMs) {
     if (ms.size() < kEvents) return state.SkipWithError("an event was never heard");
     std::sort(ms.begin(), ms.end());
@@ -241,6 +242,7 @@ inline void Report(benchmark::State& state, const EndToEndRig& rig, std::vector<
     state.counters["within_goal"] = ms.back() < goalMs ? 1 : 0;
     state.counters["underruns"] = static_cast<double>(rig.Underruns());
     state.counters["frames_per_s"] = rig.FramesPerSecond();
+    if (rig.Underruns() > 0) state.SkipWithError("the speaker ran dry during the run: its latencies are not the path's");
 }
 
 // Input to ear for each event sent: the wall-clock time from `sent[i]` to the first frame heard

@@ -12,6 +12,7 @@
 #include "engine/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/scene/World.h"
+#include "engine/headless/HeadlessSpeech.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/sdl/PhoneAcceleration.h"
 #include "engine/sdl/SdlFrontEnd.h"
@@ -124,6 +125,36 @@ TEST_F(SdlDevicePanelTest, ANumberKeyOrAClickOnARowChoosesAndTheGameSeesNeither)
     Key(SDLK_ESCAPE);
     world->Step(0.1);
     EXPECT_TRUE(platform->KeyDown(KeyCode::Escape));
+}
+
+// Every key on the panel is answered: Tab and the arrows say the row reached, Enter chooses it and
+// says so, and a device that cannot listen says why.
+TEST_F(SdlDevicePanelTest, TheFocusKeysGoThroughTheRowsAndEveryChoiceIsSaid) {
+    auto said = [this] { return static_cast<HeadlessSpeech&>(*world->GetServices().speech).LastText(); };
+    bool broken = true;
+    frontEnd->Panel().Add("Tracker", [&broken] { return SdlDevicePanel::State(broken ? "Port 4242 is in use by another program" : "", broken); });
+    switchable->Add(std::make_unique<ScriptedWearable>());
+    ConnectionPanel::Show();
+    struct Step {
+        SDL_Keycode key;
+        const char* says;
+    };
+    const Step steps[] = {
+        {SDLK_TAB, "1, Virtual head (mouse), 1 of 3"},
+        {SDLK_DOWN, "2, Silent: waiting, 2 of 3"},
+        {SDLK_UP, "1, Virtual head (mouse), 1 of 3"},
+        {SDLK_UP, "3, Tracker: Port 4242 is in use by another program, 3 of 3"},
+        {SDLK_RETURN, "Tracker cannot be used: Port 4242 is in use by another program"},
+        {SDLK_x, "Press a row's number, or Tab to go through them. Escape: cancel"},
+        {SDLK_2, "Silent chosen: waiting"},
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        world->Step(0.1);
+        EXPECT_EQ(said(), s.says) << SDL_GetKeyName(s.key);
+    }
+    EXPECT_TRUE(ConnectionPanel::Shown());
+    EXPECT_FALSE(platform->KeyDown(KeyCode::Tab)) << "the game hears none of it";
 }
 
 // The choice is saved with the progress, and the next run's panel makes it again at once.

@@ -284,6 +284,8 @@ TEST_F(SdlPlatformTest, TheCutBlockAndRecentreGoToTheKeysAndButtonsTheyAreBoundT
     EXPECT_EQ(platform->TouchCount(), 1);
     EXPECT_EQ(platform->BindingName(BindingKind::Key, platform->Binding(BindingKind::Key, BoundAction::Cut)), "X");
     EXPECT_EQ(platform->BindingName(BindingKind::Button, platform->Binding(BindingKind::Button, BoundAction::Block)), "A");
+    // Past the last character, or a surrogate, a key has no character to be named by: no name.
+    for (int code : {0x110000, 0xD800, 0x7FFFFFFF}) EXPECT_EQ(platform->BindingName(BindingKind::Key, code), "") << code;
 
     platform->Bind(BindingKind::Key, BoundAction::Cut, Platform::kDefaultBinding);
     EXPECT_TRUE(Cuts([&] { Key(SDLK_SPACE); })) << "the default again";

@@ -92,10 +92,12 @@ void SpeechDispatcherSpeech::Push(Command command) {
 }
 
 void SpeechDispatcherSpeech::Speak(std::string_view text, bool interrupt) {
-    if (text.empty()) return;
+    // The server refuses a message that is not UTF-8, and the refusal would count as its loss.
+    std::string valid = ValidUtf8(text);
+    if (valid.empty()) return;
     if (interrupt) Stop();
-    NoteSaid(text);
-    Push({Kind::Say, std::string(text)});
+    NoteSaid(valid);
+    Push({Kind::Say, std::move(valid)});
 }
 
 void SpeechDispatcherSpeech::Stop() {

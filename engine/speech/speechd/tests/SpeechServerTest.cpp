@@ -61,4 +61,20 @@ TEST(SpeechServerTest, AnnouncementsReachTheServerAndTheBuiltInVoiceTakesOverWhe
     EXPECT_TRUE(w.quiet.Contains("the built-in voice speaks"));
 }
 
+TEST(SpeechServerTest, AServerGivenATextThatIsNotUtf8IsToldItsValidPartAndKept) {
+    if (!fs::exists(kServer) || !fs::exists(kGenericModule)) GTEST_SKIP() << "speech-dispatcher is not installed";
+    SpeechServer server;
+    ASSERT_TRUE(server.Start()) << "speech-dispatcher did not come up";
+    std::string error;
+    auto speech = SpeechDispatcherSpeech::Open(server.Socket(), error);
+    ASSERT_NE(speech, nullptr) << error;
+
+    // SDL's name for key code 1114112, one past the last character.
+    speech->Speak("Cut: \xF4\x90\x80\x80", false);
+    speech->Speak("Block: J", false);
+    ASSERT_TRUE(WaitFor([&] { return server.SaidText().find("Block") != std::string::npos || speech->Failed(); }));
+    EXPECT_FALSE(speech->Failed());
+    EXPECT_EQ(server.SaidText(), "Cut: \nBlock: J\n");
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/HumanPace.h"
+#include "players/HumanPace.h"
 
 #include <algorithm>
 #include <cmath>

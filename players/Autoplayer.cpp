@@ -1,12 +1,12 @@
-#include "app/Autoplayer.h"
+#include "players/Autoplayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
-#include "app/TraceWriter.h"
 #include "engine/scene/World.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
@@ -94,9 +94,9 @@ const std::vector<std::string_view>& ReadScreens() {
 }  // namespace
 
 Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                       engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill, std::uint64_t seed, bool blind)
+                       engine::ScriptedWearable& wearable, PlayerSkill skill, std::uint64_t seed, bool blind)
     : probe_(probe), world_(world), platform_(platform), wearable_(wearable), blind_(blind) {
-    if (skill == HeadlessOptions::Skill::Human) {
+    if (skill == PlayerSkill::Human) {
         human_.emplace(seed);
         nodRate_ = human_->NodRate();
         cutGap_ = human_->CutGap();
@@ -610,7 +610,10 @@ std::string Autoplayer::SummaryLine(const Summary& s) {
     line += s.won ? "won" : "lost";
     line += ", levels " + std::to_string(s.levels) + ", kills " + std::to_string(s.kills) + ", score " +
             std::to_string(s.score) + ", deaths " + std::to_string(s.deaths) + ", game time ";
-    TraceWriter::AppendNumber(line, s.gameTime);
+    // The shortest form that reads back as the same number, as the trace writes its numbers.
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, s.gameTime);
+    line.append(buffer, end);
     return line + " s";
 }
 

@@ -1,9 +1,9 @@
-#include "app/PhoneFeed.h"
+#include "runner/PhoneFeed.h"
 
 #include <string>
 #include <thread>
 
-#include "app/GameProbe.h"
+#include "players/GameProbe.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/Log.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/HeadlessOptions.h"
+#include "runner/HeadlessOptions.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Event.h"
@@ -57,7 +57,7 @@ public:
     // Why the trace could not be written, from its first failed record; empty while it is fine.
     std::string TraceError() const;
     // Every log line, as it is written.
-    engine::EventSink<engine::LogEntry>& Logged() { return logged_; }
+    engine::EventSink<const engine::LogEntry&>& Logged() { return logged_; }
 
     // Opens the store (options.prefsFile, or one in memory) with options.prefs in it, boots the
     // game and brings it to the front. Returns 0, or the run's exit status with its message
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<TraceWriter> writer_;
     engine::TraceSink* listener_ = nullptr;
     std::unique_ptr<TraceTee> tee_;
-    engine::Event<GameHost, engine::LogEntry> logged_;
+    engine::Event<GameHost, const engine::LogEntry&> logged_;
     int logToken_;
     bool echoLogErrors_ = false;
     bool startLoaded_ = false;

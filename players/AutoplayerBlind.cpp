@@ -2,7 +2,7 @@
 // and as the focus moves, and works them with the focus keys.
 #include <cstdlib>
 
-#include "app/Autoplayer.h"
+#include "players/Autoplayer.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
 #include "engine/scene/World.h"

@@ -1,4 +1,4 @@
-#include "app/PlayRecord.h"
+#include "players/PlayRecord.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "app/HeadlessRunner.h"
+#include "runner/HeadlessRunner.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,11 +6,10 @@
 #include <limits>
 #include <memory>
 
-#include "app/Autoplayer.h"
-#include "app/GameBoot.h"
-#include "app/GameHost.h"
-#include "app/PhoneFeed.h"
-#include "app/TraceWriter.h"
+#include "players/Autoplayer.h"
+#include "runner/GameHost.h"
+#include "runner/PhoneFeed.h"
+#include "runner/TraceWriter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/audio/MirroredAudioDevice.h"
@@ -232,7 +231,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
             return 2;
         }
         std::string problem;
-        phoneTexts = PhoneTexts::Read(GameBoot::AssetsFolder(options.assetsFolder), problem);
+        phoneTexts = PhoneTexts::Read(probe.AssetsFolder(options.assetsFolder), problem);
         if (!phoneTexts) {
             errors << "--phone: " << problem << '\n';
             return 2;
@@ -282,11 +281,14 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         host.ListenToTrace(*autoplayer);
     }
     if (trace) host.TraceTo(*trace);
-    host.Logged().Add([&session](engine::LogEntry e) { session.OnLog(e.message); });
+    host.Logged().Add([&session](const engine::LogEntry& e) { session.OnLog(e.message); });
     if (auto* speech = dynamic_cast<engine::HeadlessSpeech*>(world.GetServices().speech.get()))
         speech->Spoken.Add([&session](std::string_view text) { session.OnSpeech(text); });
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
-    world.InputRead().Add([&session, &autoplayer, &feed] {
+    world.InputRead().Add([&session, &autoplayer, &feed, &recorder, &world] {
+        // Mixed up to this frame's time before the frame asks for its sounds: a sound asked for
+        // in this frame then begins at this frame's sample, as its trace record says.
+        if (recorder) recorder->RecordUntil(world.UnscaledTime());
         if (feed) feed->Step();
         session.OnInput();
         if (autoplayer && session.Finished() && !session.Stopped()) autoplayer->Step();
@@ -310,7 +312,6 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                               return session.TakeFrame();
                           },
                           [&]() -> std::optional<int> {
-                              if (recorder) recorder->RecordUntil(world.UnscaledTime());
                               if (!host.TraceError().empty()) return kTraceFailed;
                               if (session.Failed()) return 1;
                               if (session.Stopped()) return 0;

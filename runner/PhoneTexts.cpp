@@ -1,4 +1,4 @@
-#include "app/PhoneTexts.h"
+#include "runner/PhoneTexts.h"
 
 #include <utility>
 

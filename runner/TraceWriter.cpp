@@ -1,4 +1,4 @@
-#include "app/TraceWriter.h"
+#include "runner/TraceWriter.h"
 
 #include <cerrno>
 #include <charconv>

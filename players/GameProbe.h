@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ public:
     // Registers the game's component kinds, sets the world's resource library and scene builder,
     // and loads options.startScene at once (outside any frame).
     virtual void Boot(engine::World& world, const HeadlessOptions& options) = 0;
+    // The content folder a run reads: `requested` (--assets) when given, else the game's own.
+    virtual std::filesystem::path AssetsFolder(std::string_view requested) { return std::filesystem::path(requested); }
 
     // A live instance of the screen class has an active object.
     virtual bool MenuOpen(std::string_view screenClass) = 0;

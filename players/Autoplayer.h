@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameProbe.h"
-#include "app/HeadlessOptions.h"
-#include "app/HumanPace.h"
+#include "players/GameProbe.h"
+#include "players/PlayerSkill.h"
+#include "players/HumanPace.h"
 #include "engine/Math.h"
 #include "engine/Trace.h"
 
@@ -49,7 +49,7 @@ public:
     };
 
     Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-               engine::ScriptedWearable& wearable, HeadlessOptions::Skill skill = HeadlessOptions::Skill::Expert,
+               engine::ScriptedWearable& wearable, PlayerSkill skill = PlayerSkill::Expert,
                std::uint64_t seed = 1, bool blind = false);
 
     // Hears the audio requests among the trace's records, and (blind) what the game says.

@@ -1,10 +1,10 @@
-#include "app/GameHost.h"
+#include "runner/GameHost.h"
 
 #include <filesystem>
 
-#include "app/GameProbe.h"
-#include "app/TraceTee.h"
-#include "app/TraceWriter.h"
+#include "players/GameProbe.h"
+#include "runner/TraceTee.h"
+#include "runner/TraceWriter.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/scene/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "app/Script.h"
+#include "runner/Script.h"
 
 #include "engine/platform/KeyNames.h"
 

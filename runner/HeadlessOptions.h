@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Script.h"
+#include "players/PlayerSkill.h"
+#include "runner/Script.h"
 
 namespace velkaro {
 
@@ -19,7 +20,7 @@ public:
 
 // The headless command line: `velkaro --headless [options]`.
 struct HeadlessOptions {
-    enum class Skill { Expert, Human };
+    using Skill = PlayerSkill;
 
     static constexpr double kShortestFrame = ScriptCommand::kShortestFrame;
     static constexpr double kLongestFrame = ScriptCommand::kLongestFrame;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/PhoneTexts.h"
+#include "runner/PhoneTexts.h"
 #include "engine/platform/PhoneLink.h"
 
 namespace engine {

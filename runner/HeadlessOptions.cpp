@@ -1,10 +1,10 @@
-#include "app/HeadlessOptions.h"
+#include "runner/HeadlessOptions.h"
 
 #include <charconv>
 #include <cctype>
 #include <cmath>
 
-#include "app/Script.h"
+#include "runner/Script.h"
 #include "engine/data/DataFile.h"
 
 namespace velkaro {

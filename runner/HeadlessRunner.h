@@ -8,9 +8,9 @@
 #include "engine/audio/AudioRecorder.h"
 #include "engine/platform/PhoneLink.h"
 
-#include "app/GameProbe.h"
-#include "app/HeadlessOptions.h"
-#include "app/Script.h"
+#include "players/GameProbe.h"
+#include "runner/HeadlessOptions.h"
+#include "runner/Script.h"
 
 namespace velkaro {
 

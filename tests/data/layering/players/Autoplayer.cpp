@@ -1,0 +1,1 @@
+#include "combat/Player.h"
