@@ -227,8 +227,9 @@ TEST(PauseScreen, LeavingAsksFirstAndTheNextGameKeepsTheCalibration) {
             left = left || (inPlay && r.op == "close");
             inPlay = r.op == "open";
         }
-        if (r.ev == "speech" && !inPlay && left)
+        if (r.ev == "speech" && !inPlay && left) {
             EXPECT_FALSE(r.text.starts_with("Adventure.")) << "the play screen's words after it closed, at " << r.t;
+        }
         if (r.ev == "menu" && r.menu == "CalibrationUI" && r.op == "open") calibrationOpened = r.t;
         if (r.ev == "speech" && r.text.find("Calibration complete") != std::string::npos) kept = r.t - calibrationOpened;
     }
