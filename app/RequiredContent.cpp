@@ -200,12 +200,16 @@ const RequiredContent& RequiredContent::Game() {
     static const RequiredContent content = [] {
         RequiredContent c;
         // Each scene holds the game manager with its screens' manager, the main one the fight.
-        for (std::string_view scene : {GameConstants::SCENE_SPLASH, GameConstants::SCENE_MODESELECT})
-            c.Scene(std::string(scene), "the game", {"GameManager", "MenuManager"});
+        c.Scene(std::string(GameConstants::SCENE_SPLASH), "the game", {"GameManager", "MenuManager"});
+        // The front end waits on the wearable's connection panel, the fight on the wearable's
+        // sensors: without them the player can never go on.
+        c.Scene(std::string(GameConstants::SCENE_MODESELECT), "the game",
+                {"GameManager", "MenuManager", "WearableControl", "WearableRequirement", "ConnectionPanel"});
         // The gauges are placed in the fight's scene rather than opened: without them no block or
         // duck ever ends.
         c.Scene(std::string(GameConstants::SCENE_MAIN), "the game",
-                {"GameManager", "MenuManager", "Player", "EnemySpawner", "BlockIndicatorUI", "DuckIndicatorUI"});
+                {"GameManager", "MenuManager", "WearableControl", "WearableRequirement", "Player", "EnemySpawner",
+                 "BlockIndicatorUI", "DuckIndicatorUI"});
         for (auto mode : {ModeManager::Mode::Splash, ModeManager::Mode::ModeSelect, ModeManager::Mode::Main}) {
             std::string name(ModeManager::ModeName(mode));
             c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode", name + "Mode");

@@ -220,6 +220,8 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
          "scenes/Splash.json: no object carries GameManager, which the game looks for in the scene \"Splash\""},
         {"scenes/MainScene.json", "scenes/ModeSelect.json",
          "scenes/MainScene.json: no object carries Player, which the game looks for in the scene \"MainScene\""},
+        {"scenes/ModeSelect.json", R"({"objects": [{"template": "Game/GameManager", "name": "GameManager"}]})",
+         "scenes/ModeSelect.json: no object carries WearableControl, which the game looks for in the scene \"ModeSelect\""},
         {"resources/Combat/Gauges.json", "resources/UI/CalibrationUI.json",
          "resources/Combat/Gauges.json: object \"CalibrationUI\": carries the screen CalibrationUI, whose template is "
          "\"UI/CalibrationUI\"; a screen is only ever its own template"},
