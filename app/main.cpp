@@ -41,6 +41,7 @@
 #include "app/GameBoot.h"
 #include "runner/PhoneTexts.h"
 #include "engine/InputFile.h"
+#include "engine/phone/PhonePairing.h"
 #include "engine/phone/PhoneServer.h"
 #include "engine/phone/PhoneWearable.h"
 #include "engine/phone/QrCode.h"
@@ -95,18 +96,31 @@ std::filesystem::path UserDataFolder() {
     return "velkaro-data";
 }
 
-// The phone controller's server on `host`:`port`, serving the page from the content folder.
+// The phone controller's server on `host`:`port`, serving the page from the content folder, and
+// the local authority's page on `authorityPort` when there is one.
 std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, int port, const std::string& token,
                                                       const std::string& assetsFolder,
-                                                      const std::filesystem::path& dataFolder, std::string& error) {
-    auto pageFile = velkaro::GameBoot::AssetsFolder(assetsFolder) / "phone" / "controller.html";
-    std::string problem;
-    auto page = engine::InputFile::Read(pageFile, engine::InputFile::kMaxContentBytes, problem);
-    if (!page) {
-        error = pageFile.generic_string() + ": " + problem;
-        return nullptr;
-    }
+                                                      const std::filesystem::path& dataFolder, std::string& error,
+                                                      std::optional<int> authorityPort = std::nullopt) {
+    auto read = [&assetsFolder, &error](const char* name) -> std::optional<std::string> {
+        auto file = velkaro::GameBoot::AssetsFolder(assetsFolder) / "phone" / name;
+        std::string problem;
+        auto text = engine::InputFile::Read(file, engine::InputFile::kMaxContentBytes, problem);
+        if (!text) error = file.generic_string() + ": " + problem;
+        return text;
+    };
     engine::PhoneServer::Settings settings;
+    auto page = read("controller.html");
+    if (!page) return nullptr;
+    auto unpaired = read("unpaired.html");
+    if (!unpaired) return nullptr;
+    settings.unpairedPage = std::move(*unpaired);
+    if (authorityPort) {
+        auto authority = read("authority.html");
+        if (!authority) return nullptr;
+        settings.authorityPage = std::move(*authority);
+        settings.authorityPort = authorityPort;
+    }
     settings.host = host;
     settings.port = port;
     settings.token = token;
@@ -119,19 +133,44 @@ std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, i
     }
     return server;
 }
+
+// A fingerprint as it is said: each group's digits one by one, a pause between groups.
+std::string Spelled(const std::string& groups) {
+    std::string out;
+    for (char c : groups) {
+        if (c == ' ') out += ",";
+        else if (!out.empty() && out.back() != ',') out += ' ';
+        else if (!out.empty()) out += ' ';
+        if (c != ' ') out += c;
+    }
+    return out;
+}
 #endif
 
 #if defined(VELKARO_WITH_PHONE) && defined(VELKARO_WITH_SDL)
 // This machine's address on the local network that a phone can reach: an IPv4 address of an
-// interface that is up and not the loopback, a private one first; the loopback when there is none.
+// interface that is up and not the loopback, a private one first; on a network of IPv6 alone, a
+// unique local or global IPv6 address (a link-local one needs a zone no browser's address can
+// hold); the loopback when there is none.
 std::string LocalNetworkAddress() {
     ifaddrs* all = nullptr;
-    std::string found;
-    bool foundPrivate = false;
+    std::string found, found6;
+    bool foundPrivate = false, found6Local = false;
     if (getifaddrs(&all) == 0) {
         for (ifaddrs* a = all; a; a = a->ifa_next) {
-            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK))
+            if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            if (a->ifa_addr->sa_family == AF_INET6) {
+                const in6_addr& ip = reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr;
+                if (IN6_IS_ADDR_LINKLOCAL(&ip) || IN6_IS_ADDR_LOOPBACK(&ip) || IN6_IS_ADDR_V4MAPPED(&ip)) continue;
+                bool uniqueLocal = (ip.s6_addr[0] & 0xfe) == 0xfc;
+                if (!found6.empty() && (found6Local || !uniqueLocal)) continue;
+                char text[INET6_ADDRSTRLEN] = {};
+                inet_ntop(AF_INET6, &ip, text, sizeof text);
+                found6 = text;
+                found6Local = uniqueLocal;
                 continue;
+            }
+            if (a->ifa_addr->sa_family != AF_INET) continue;
             auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
             std::uint32_t ip = ntohl(in->sin_addr.s_addr);
             bool isPrivate = (ip >> 24) == 10 || (ip >> 20) == 0xac1 || (ip >> 16) == 0xc0a8;
@@ -143,7 +182,8 @@ std::string LocalNetworkAddress() {
         }
         freeifaddrs(all);
     }
-    return found.empty() ? "127.0.0.1" : found;
+    if (!found.empty()) return found;
+    return found6.empty() ? "127.0.0.1" : found6;
 }
 #endif
 
@@ -216,15 +256,32 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
     engine::SdlPlatform* sdlPlatform = platform.get();
     std::filesystem::path dataFolder = engine::SdlFrontEnd::PrefsFolder();
     if (dataFolder.empty()) dataFolder = UserDataFolder();
+    // Paired once, a phone stays paired, across runs too, until the panel pairs a new one.
+    std::optional<engine::PhonePairing> pairing;
+    std::string pairingProblem;
+    if (texts) pairing = engine::PhonePairing::Load(dataFolder, pairingProblem);
+    std::function<void(const std::string&)> sayPhone = [](const std::string&) {};
+    auto server = [&phone]() -> engine::PhoneServer* {
+        return phone && phone->On() ? dynamic_cast<engine::PhoneServer*>(phone->Link()) : nullptr;
+    };
     if (texts) {
         auto phoneDevice = std::make_unique<engine::PhoneWearable>(
-            [&options, &texts, dataFolder, wake = window->Waker()](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+            [&options, &texts, &pairing, dataFolder, wake = window->Waker()](std::string& error) -> std::unique_ptr<engine::PhoneLink> {
+                if (!pairing) pairing = engine::PhonePairing::Make(texts->port, error);
+                if (!pairing) return nullptr;
                 std::string host = LocalNetworkAddress();
-                auto server = StartPhoneServer(host, texts->port, "", options.assetsFolder, dataFolder, error);
-                // Its port taken, another: the phone then asks once more to trust the certificate.
-                if (!server) server = StartPhoneServer(host, 0, "", options.assetsFolder, dataFolder, error);
-                if (server) server->WakeOnArrival(wake);
-                return server;
+                auto started = StartPhoneServer(host, pairing->port, pairing->token, options.assetsFolder, dataFolder, error,
+                                                texts->authorityPort);
+                // Its port taken, another: the phone must then scan the new code.
+                if (!started)
+                    started = StartPhoneServer(host, 0, pairing->token, options.assetsFolder, dataFolder, error,
+                                               texts->authorityPort);
+                if (!started) return nullptr;
+                pairing->port = started->Port();
+                std::string problem;
+                if (!pairing->Save(dataFolder, problem)) engine::Log::Error("Phone: the pairing is not remembered: " + problem);
+                started->WakeOnArrival(wake);
+                return started;
             },
             [sdlPlatform](const engine::PhoneLink::Readings& r) {
                 sdlPlatform->SetPhoneSword(r.swordConnected, r.acceleration, r.touches);
@@ -239,15 +296,37 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             state += ", " + (phone->HeadHeard() ? texts->headHeard : texts->headSilent);
             return State(state);
         });
-        window->SetPanelPicture([phone] {
+        window->Panel().AddKey('p', texts->pairNew, [&] {
+            std::string error;
+            auto fresh = engine::PhonePairing::Make(pairing ? pairing->port : texts->port, error);
+            if (!fresh) return engine::Log::Error("Phone: " + error);
+            pairing = fresh;
+            phone->SetOn(false);
+            if (phone->SetOn(true)) sayPhone(texts->paired);
+        });
+        window->Panel().AddKey('f', texts->sayFingerprint, [&] {
+            if (engine::PhoneServer* s = server())
+                sayPhone(texts->fingerprint + ": " + Spelled(s->Fingerprint()) + ". Authority: " +
+                         Spelled(s->AuthorityFingerprint()));
+        });
+        window->SetPanelPicture([&server, &texts] {
             engine::SdlFrontEnd::PanelPicture picture;
-            if (!phone->On()) return picture;
-            std::string address = phone->Link()->Address();
+            engine::PhoneServer* s = server();
+            if (!s) return picture;
+            std::string address = s->Address();
             if (auto code = engine::QrCode::Encode(address)) {
                 picture.size = code->Size();
                 picture.dark = code->Modules();
             }
+            // Broken where a reader copying it by hand would break it, not mid-token.
             picture.caption = address;
+            if (auto query = picture.caption.find("/?"); query != std::string::npos) picture.caption.insert(query + 1, "\n");
+            if (auto code = engine::QrCode::Encode(s->AuthorityAddress())) {
+                picture.secondSize = code->Size();
+                picture.secondDark = code->Modules();
+                picture.secondCaption = texts->authorityCaption;
+            }
+            picture.note = texts->fingerprint + " " + s->Fingerprint();
             return picture;
         });
         sdlPlatform->SetVibration([phone] {
@@ -310,37 +389,54 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #endif
     if (int status = host.Start()) return finishRecording(status);
 #ifdef VELKARO_WITH_PHONE
-    // Switched on with the phone's row, off with another unless a sword phone is in hand; what it
-    // does is said as well as shown.
-    bool wasOn = false, swordWas = false, headWas = false;
+    // Switched on with the phone's row, and on from the start while a phone is paired; on, it stays
+    // on, so that a paired phone can always come back. What it does is said as well as shown.
+    sayPhone = [&host](const std::string& text) {
+        if (auto& speech = host.World().GetServices().speech) speech->Speak(text, false);
+    };
+    if (!pairingProblem.empty())
+        engine::Log::Error("Phone: the pairing kept is not used (" + pairingProblem + "); a phone must scan a new code");
+    bool wasOn = false, swordWas = false, headWas = false, chosenWas = false, gaveUp = false;
     auto phoneStep = [&] {
         if (!phone) return;
-        // A sword in hand keeps it on when the head is then chosen among the others.
-        phone->SetOn(switchable->Chosen() == phoneIndex || (phone->On() && phone->SwordHeard()));
-        auto say = [&host](const std::string& text) {
-            if (auto& speech = host.World().GetServices().speech) speech->Speak(text, false);
+        bool chosen = switchable->Chosen() == phoneIndex;
+        // A start that failed is tried again when the row is chosen again, not every frame.
+        if (chosen && !chosenWas) gaveUp = false;
+        chosenWas = chosen;
+        if ((chosen || pairing) && !phone->On() && !gaveUp) gaveUp = !phone->SetOn(true);
+        if (phone->On() && !wasOn && switchable->PanelShown()) sayPhone(texts->switchedOn);
+        // Logged as a headless run logs them, for whoever reads the window's trace.
+        auto tell = [&sayPhone](const char* line, const std::string& said) {
+            engine::Log::Info(line);
+            sayPhone(said);
         };
-        if (phone->On() && !wasOn) say(texts->switchedOn + phone->Link()->Address());
-        if (phone->SwordHeard() && !swordWas) say(texts->swordConnected);
-        if (phone->HeadHeard() && !headWas) say(texts->headConnected);
-        if ((swordWas && !phone->SwordHeard()) || (headWas && !phone->HeadHeard())) say(texts->silent);
+        if (phone->SwordHeard() && !swordWas) tell("Phone: the sword is connected", texts->swordConnected);
+        if (phone->HeadHeard() && !headWas) tell("Phone: the head is connected", texts->headConnected);
+        if (swordWas && !phone->SwordHeard()) tell("Phone: the sword is not heard", texts->swordLost);
+        if (headWas && !phone->HeadHeard()) tell("Phone: the head is not heard", texts->headLost);
         wasOn = phone->On();
         swordWas = phone->SwordHeard();
         headWas = phone->HeadHeard();
-        if (phone->On())
+        if (phone->On()) {
             phone->Link()->ShowState(texts->RoundState(probe.ModeName(), probe.LevelScore()));
+            phone->Link()->ShowRound(probe.ModeName() == "Main");
+        }
     };
 #else
     auto phoneStep = [] {};
 #endif
-    return finishRecording(host.Run([&window, &phoneStep] {
-                                       phoneStep();
-                                       return window->NextFrameTime();
-                                   },
-                                   [&]() -> std::optional<int> {
-                                       if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
-                                       return std::nullopt;
-                                   }));
+    int status = host.Run([&window, &phoneStep] {
+                              phoneStep();
+                              return window->NextFrameTime();
+                          },
+                          [&]() -> std::optional<int> {
+                              if (options.maxTime && host.World().UnscaledTime() >= *options.maxTime) return 0;
+                              return std::nullopt;
+                          });
+#ifdef VELKARO_WITH_PHONE
+    if (phone && phone->On()) phone->Link()->ReportDrops();
+#endif
+    return finishRecording(status);
 #else
     (void)options;
     (void)probe;

@@ -2,6 +2,9 @@
 # CMakeLists.txt, linked with LIBRARY.
 
 function(velkaro_add_tests NAME LIBRARY)
+  if(NOT VELKARO_TESTS)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(sources)
     add_executable(${NAME} ${sources})

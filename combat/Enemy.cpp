@@ -7,6 +7,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/FrameSum.h"
 #include "combat/Player.h"
+#include "core/PlayerSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
@@ -53,6 +54,7 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Property("uiTextColor", &Enemy::SetUITextColor);
     f.Property("scoreValue", &Enemy::SetScoreValue, engine::Range::From(0, 100000));
     f.Property("description", &Enemy::SetDescription);
+    f.Field("blowName", &Enemy::blowName);
 }
 
 // Appearance: the spawn sound, and the enemy sets off as it starts.
@@ -112,7 +114,7 @@ engine::Routine Enemy::AttackCR() {
         c->PlayAudioClipWithDelay(swingSFX, attackDelay);
     }
     // An answered attack is not heard: a duck, like a block, stops its swing, or cancels it before it begins.
-    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer, [this] {
+    co_await AnswerWindow(blockWindowTime * PlayerSettings::ChosenDifficulty().answerWindowScale, isDuckable, isBlockable, answer, [this] {
         if (auto* c = Controller()) {
             if (!windupSFX.empty()) c->StopAudioClip(windupSFX);
             c->StopAudioClip(swingSFX);
@@ -133,7 +135,10 @@ engine::Routine Enemy::AttackCR() {
     } else if (player) {
         // A lesson's enemy does no harm.
         EnemySpawner* spawner = EnemySpawner::Instance.Get();
-        if (!spawner || spawner->currentSpawnMode != EnemySpawner::SpawnMode::Manual) DealDamage(*player, damage);
+        if (!spawner || spawner->currentSpawnMode != EnemySpawner::SpawnMode::Manual) {
+            player->lastBlow = blowName;
+            DealDamage(*player, damage);
+        }
     }
     if (cue)
         if (auto* c = Controller()) c->PlayAudioClipWithDelay(vulnerableSFX, 0.4f);

@@ -50,6 +50,8 @@ public:
 
     engine::Color UITextColor() const { return uiTextColor; }
     std::int32_t ScoreValue() const { return scoreValue; }
+    // Its blow as the death screen names it ("The Kappa's lunge").
+    std::string blowName;
     const std::string& Description() const { return description; }
 
     // Guarded: a cut only glances off.

@@ -8,6 +8,7 @@
 #include "combat/Enemy.h"
 #include "combat/LessonScript.h"
 #include "combat/Player.h"
+#include "core/PlayerSettings.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/MainMode.h"
@@ -254,7 +255,7 @@ engine::Routine EnemySpawner::CountDown() {
 }
 
 void EnemySpawner::StartLevel() {
-    if (Player* player = Player::Instance.Get()) player->health = GameManager::DEFAULT_HEALTH;
+    if (Player* player = Player::Instance.Get()) player->health = PlayerSettings::ChosenDifficulty().health;
     scoreTracker_.ResetScore();
     gameStarted = true;
     ActivateEnemySpawner();
@@ -264,7 +265,7 @@ void EnemySpawner::ResetForReplay() {
     scoreTracker_.ResetScore();
     ResetRoundTimer();
     if (Player* player = Player::Instance.Get()) {
-        player->health = GameManager::DEFAULT_HEALTH;
+        player->health = PlayerSettings::ChosenDifficulty().health;
         // The death stopped the player's routines where they stood; a block or duck left raised
         // would refuse every swing, the sword draw first.
         player->isBlocking = false;

@@ -4,6 +4,7 @@
 #include "combat/CombatRanges.h"
 #include "combat/CombatTrace.h"
 #include "combat/Player.h"
+#include "core/PlayerSettings.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -16,6 +17,7 @@ void NinjaStar::Describe(engine::Fields<NinjaStar>& f) {
     f.Field("starWarningSFX", &NinjaStar::starWarningSFX);
     f.Field("starFlyingSFX", &NinjaStar::starFlyingSFX);
     f.Field("damage", &NinjaStar::damage, kHarmRange);
+    f.Field("blowName", &NinjaStar::blowName);
     f.Field("moveSpeed", &NinjaStar::moveSpeed, kSpeedRange);
     f.Field("minDistance", &NinjaStar::minDistance, kDistanceRange);
     f.Field("blockWindowTime", &NinjaStar::blockWindowTime, kDelayRange);
@@ -52,13 +54,16 @@ void NinjaStar::MoveToTarget(engine::Transform& /*target*/) {
 
 engine::Routine NinjaStar::DuckWindow() {
     Answer answer;
-    co_await AnswerWindow(blockWindowTime, isDuckable, isBlockable, answer);
+    co_await AnswerWindow(blockWindowTime * PlayerSettings::ChosenDifficulty().answerWindowScale, isDuckable, isBlockable, answer);
 
     Player* player = Player::Instance.Get();
     if (answer.ducked) {
         if (player) player->PlaySound(player->duckSucessSFX);
     } else if (!answer.blocked) {
-        if (player) player->TakeDamage(damage, /*lowerWhenDown=*/true);
+        if (player) {
+            player->lastBlow = blowName;
+            player->TakeDamage(damage, /*lowerWhenDown=*/true);
+        }
         engine::Device::Vibrate();
         // The wound already cries out (or the death does): one cry per hit.
         if (Player* still = Player::Instance.Get()) still->ReportHealth();

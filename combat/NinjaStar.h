@@ -20,6 +20,7 @@ public:
     std::string starWarningSFX;
     std::string starFlyingSFX;
     std::int32_t damage = 0;
+    std::string blowName;  // as the death screen names it
     float moveSpeed = 10.0f;
     float minDistance = 9.5f;
     float blockWindowTime = 0.0f;

@@ -6,6 +6,7 @@
 #include "combat/CombatRanges.h"
 #include "combat/Enemy.h"
 #include "combat/Gauge.h"
+#include "core/PlayerSettings.h"
 #include "core/GameManager.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
@@ -59,7 +60,7 @@ void Player::OnDestroy() {
 
 void Player::Start() {
     Creature::Start();
-    health = GameManager::DEFAULT_HEALTH;
+    health = PlayerSettings::ChosenDifficulty().health;
     for (Gauge* gauge : GetWorld().FindObjectsOfType<Gauge>(/*includeInactive=*/true)) {
         const bool block = gauge->action == Gauge::Action::Block;
         engine::Handle<Gauge>& mine = block ? blockGauge_ : duckGauge_;

@@ -25,6 +25,8 @@ public:
 
     engine::Handle<engine::GameObject> weapon;
     std::int32_t weaponDamage = 0;
+    // What hit the player last ("The Kappa's lunge"), for the death screen.
+    std::string lastBlow;
     float attackWindow = 0.0f;
     float requiredTapHoldTime = 0.0f;
     float currentTapHoldTime = 0.0f;

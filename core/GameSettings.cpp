@@ -19,6 +19,9 @@ namespace velkaro {
 namespace {
 
 constexpr std::size_t kMaxLayers = 32;
+constexpr std::size_t kMaxDifficulties = 5;
+// The play screen has this many hearts to show.
+constexpr int kMaxHealth = 6;
 
 [[noreturn]] void Fail(const std::string& file, std::string_view key, const std::string& problem) {
     throw GameSettingsError(file + ": " + engine::datafile::Quote(key) + ": " + problem);
@@ -51,7 +54,8 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
     nlohmann::json root = std::move(*parsed);
     if (!root.is_object()) throw GameSettingsError(fileName + ": expected an object at the top");
 
-    static const std::set<std::string, std::less<>> known = {"supportEmail", "websiteBaseURL", "layerNames"};
+    static const std::set<std::string, std::less<>> known = {"supportEmail", "websiteBaseURL", "layerNames",
+                                                                "difficulties"};
     for (auto& [key, value] : root.items())
         if (!known.contains(key)) Fail(fileName, key, "unknown key");
 
@@ -81,6 +85,31 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
         s.layerNames.push_back(std::move(name));
     }
     if (s.layerNames.front() != "Default") Fail(fileName, "layerNames[0]", "must be \"Default\"");
+
+    if (root.contains("difficulties")) {
+        const auto& list = root["difficulties"];
+        if (!list.is_array() || list.empty() || list.size() > kMaxDifficulties)
+            Fail(fileName, "difficulties", "expected a list of 1 to " + std::to_string(kMaxDifficulties) + " difficulties");
+        s.difficulties.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string where = "difficulties[" + std::to_string(i) + "]";
+            const auto& d = list[i];
+            if (!d.is_object()) Fail(fileName, where, "expected an object with \"name\", \"health\" and \"answerWindowScale\"");
+            for (auto& [key, value] : d.items())
+                if (key != "name" && key != "health" && key != "answerWindowScale") Fail(fileName, where + "." + key, "unknown key");
+            Difficulty difficulty;
+            difficulty.name = ReadText(d, fileName, "name");
+            if (!d.contains("health") || !d["health"].is_number_integer() || d["health"].get<int>() < 1 ||
+                d["health"].get<int>() > kMaxHealth)
+                Fail(fileName, where + ".health", "expected a whole number, 1 to " + std::to_string(kMaxHealth));
+            difficulty.health = d["health"].get<int>();
+            if (!d.contains("answerWindowScale") || !d["answerWindowScale"].is_number() ||
+                !(d["answerWindowScale"].get<double>() >= 0.25 && d["answerWindowScale"].get<double>() <= 4))
+                Fail(fileName, where + ".answerWindowScale", "expected a number, 0.25 to 4");
+            difficulty.answerWindowScale = d["answerWindowScale"].get<float>();
+            s.difficulties.push_back(std::move(difficulty));
+        }
+    }
     return s;
 }
 

@@ -15,14 +15,25 @@ public:
 };
 
 // Values the game reads from assets/settings.json rather than from code: where support mail goes,
-// the website's base address, and the names of the physics layers ("Default" first).
+// the website's base address, the names of the physics layers ("Default" first), and the
+// difficulties the player chooses among.
 class GameSettings {
 public:
     static constexpr const char* kFileName = "settings.json";
 
+    // What a difficulty changes: the player's health at the start of a level, and how long every
+    // attack's answer window stays open, as a share of the enemy's own.
+    struct Difficulty {
+        std::string name;
+        int health = 4;
+        float answerWindowScale = 1.0f;
+    };
+
     std::string supportEmail;
     std::string websiteBaseURL;  // no trailing slash; pages are appended as "/page"
     std::vector<std::string> layerNames;
+    // In the order the setting steps through them; without any in the file, one with the design's values.
+    std::vector<Difficulty> difficulties{Difficulty{"Normal"}};
 
     // Throws GameSettingsError naming `fileName` and the offending key.
     static GameSettings Parse(std::string_view text, const std::string& fileName);

@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/PlayField.h"
+#include "core/PlayerSettings.h"
 #include "core/RadarSwitch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
@@ -76,6 +77,12 @@ void MainMode::Start() {
     if (engine::WearableControl* control = _wearableControl.Get())
         _wearableRequirement = control->Object().GetComponent<engine::WearableRequirement>();
     StartSensors();
+    // The player's game speed holds in the gameplay scene, and only there; at the full speed the
+    // scale is left untouched.
+    if (const double speed = PlayerSettings::PlaySpeed(); speed != 1.0) {
+        GetWorld().SetTimeScale(speed);
+        slowed_ = true;
+    }
     MenuDirectory::Open(kRulesUI);
 }
 
@@ -106,6 +113,7 @@ void MainMode::OnDisable() {
 }
 
 void MainMode::OnDestroy() {
+    if (!duplicate_ && slowed_) GetWorld().SetTimeScale(1);
     if (duplicate_ || !engine::WearableControl::Exists()) return;
     engine::WearableControl::DeviceConnected().Remove(this, &MainMode::OnDeviceConnected);
     engine::WearableControl::RecentreRequested().Remove(this, &MainMode::OnRecentreRequested);

@@ -96,6 +96,7 @@ private:
     bool duplicate_ = false;
     // The sword has been drawn once: the rules screen belongs to the way in, not over a round.
     bool playBegun_ = false;
+    bool slowed_ = false;  // the game speed set the world's time scale
 };
 
 }  // namespace velkaro

@@ -31,6 +31,9 @@ constexpr std::array kSettings{
     PlayerSetting{"HrtfOn", "3D sound (HRTF)", 1, 0, 1, 1, Shown::OnOff},
     PlayerSetting{"VibrationOn", "Vibration", 1, 0, 1, 1, Shown::OnOff},
     PlayerSetting{"CaptionsOn", "Captions", 1, 0, 1, 1, Shown::OnOff},
+    // An index into the content's difficulties, whose second is the design's.
+    PlayerSetting{"Difficulty", "Difficulty", 1, 0, 2, 1, Shown::Difficulty},
+    PlayerSetting{"GameSpeed", "Game speed", 100, 75, 100, 5, Shown::Percent},
     PlayerSetting{"MouseSensitivity", "Mouse sensitivity", 20, 5, 60, 5, Shown::Number},
     PlayerSetting{"MouseInverted", "Invert mouse", 0, 0, 1, 1, Shown::OnOff},
     PlayerSetting{"HeadTracking", "Head tracking", 0, 0, 9, 1, Shown::Wearable},
@@ -115,7 +118,24 @@ void ResetUnnamedBindings() {
     if (reset) engine::Prefs::Save();
 }
 
+const GameSettings::Difficulty& DifficultyAt(int index) {
+    static const GameSettings::Difficulty designs{"Normal"};
+    const GameSettings* settings = nullptr;
+    try {
+        settings = &GameSettings::Current();
+    } catch (const GameSettingsError&) {
+        return designs;  // the boot has refused such content already; a test's world may have none
+    }
+    const auto& all = settings->difficulties;
+    if (all.empty()) return designs;
+    return all[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(all.size()) - 1))];
+}
+
 }  // namespace
+
+const GameSettings::Difficulty& PlayerSettings::ChosenDifficulty() { return DifficultyAt(Get("Difficulty")); }
+
+double PlayerSettings::PlaySpeed() { return static_cast<double>(Get("GameSpeed")) / 100.0; }
 
 std::span<const PlayerSetting> PlayerSettings::All() { return kSettings; }
 
@@ -253,6 +273,7 @@ std::string PlayerSettings::Label(std::string_view key, int v) {
         case Shown::Wearable: value = WearableName(v); break;
         case Shown::Key:
         case Shown::Button: value = BindingName(key, v); break;
+        case Shown::Difficulty: value = DifficultyAt(v).name; break;
     }
     return std::string(s->label) + ": " + value;
 }

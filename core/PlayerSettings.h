@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/GameSettings.h"
 #include "engine/platform/Platform.h"
 
 namespace velkaro {
 
 // One of the player's settings: an integer kept in the saved-progress store under `key`.
 struct PlayerSetting {
-    enum class Shown { Percent, OnOff, Signed, Backend, Number, Wearable, Key, Button };
+    enum class Shown { Percent, OnOff, Signed, Backend, Number, Wearable, Key, Button, Difficulty };
     std::string_view key;
     std::string_view label;  // as the settings screen says it
     int defaultValue;
@@ -59,6 +60,11 @@ public:
     static void Load();
     // Hands every setting to its device.
     static void Apply();
+
+    // The difficulty chosen, among the content's (the design's values where it has none to give).
+    static const GameSettings::Difficulty& ChosenDifficulty();
+    // How fast play runs, as the world's time scale in a round: 0.75 to 1.
+    static double PlaySpeed();
 };
 
 }  // namespace velkaro

@@ -23,6 +23,7 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Property("fadeOut", &AudioSource::SetFadeOut, Range::From(0, 60));
     f.Property("referenceDistance", &AudioSource::SetReferenceDistance, Range::Above(0, 1000));
     f.Property("rolloff", &AudioSource::SetRolloff, Range::From(0, 100));
+    f.Property("behindHighs", &AudioSource::SetBehindHighs, Range::From(0, 1));
 }
 
 }  // namespace engine

@@ -1,26 +1,24 @@
 #include "engine/Services.h"
 
+#include "engine/FrameLoop.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/data/ResourceLibrary.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Platform.h"
 #include "engine/speech/SpeechDevice.h"
-#include "engine/headless/HeadlessAudioDevice.h"
-#include "engine/headless/HeadlessClock.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/HeadlessSpeech.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/wearable/WearableDevice.h"
 
 namespace engine {
 
 Services::Services()
-    : platform(std::make_unique<HeadlessPlatform>()),
-      store(std::make_unique<MemoryStore>()),
-      clock(std::make_unique<HeadlessClock>()),
-      wearable(std::make_unique<ScriptedWearable>()),
-      audio(std::make_unique<HeadlessAudioDevice>()),
-      speech(std::make_unique<HeadlessSpeech>()),
-      clips(std::make_shared<AudioClipLibrary>()) {}
+    : store(std::make_unique<MemoryStore>()),
+      clips(std::make_shared<AudioClipLibrary>()),
+      step(&FrameLoop::Step),
+      notifyPause(&FrameLoop::NotifyApplicationPause) {
+    BindHeadlessBackends(*this);
+}
 
 Services::~Services() = default;
 

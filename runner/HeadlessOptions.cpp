@@ -78,10 +78,15 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         } else if (option == "--phone") {
             auto colon = value.rfind(':');
             int port = 0;
-            if (colon == std::string::npos || colon == 0 || !WholeNumber(value.substr(colon + 1), port) || port < 0 ||
+            // An IPv6 address in brackets, as an address holds it, or bare: the port is after the last colon.
+            bool bracketed = value.starts_with('[');
+            std::string host = value.substr(0, colon == std::string::npos ? 0 : colon);
+            if (bracketed && host.size() > 2 && host.back() == ']') host = host.substr(1, host.size() - 2);
+            else if (bracketed) host.clear();
+            if (colon == std::string::npos || host.empty() || !WholeNumber(value.substr(colon + 1), port) || port < 0 ||
                 port > 65535)
                 Fail(option, "'" + value + "' is not HOST:PORT (an IP address and a port, 0 to 65535)");
-            o.phoneHost = value.substr(0, colon);
+            o.phoneHost = host;
             o.phonePort = port;
         } else if (option == "--phone-token") {
             // It goes into an address as it stands.

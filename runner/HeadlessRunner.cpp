@@ -320,6 +320,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                               if (world.UnscaledTime() + session.NextFrame() > limit + kEpsilon) return 0;
                               return std::nullopt;
                           });
+    if (feed) feed->Finish();
     if (recorder)
         if (std::string problem = recorder->Close(); !problem.empty()) {
             errors << "--audio-out: " << problem << '\n';

@@ -38,7 +38,10 @@ void PhoneFeed::Step() {
 
     for (; vibrations_ < platform_.Vibrations(); ++vibrations_) link_->Vibrate();
     link_->ShowState(texts_.RoundState(probe_.ModeName(), probe_.LevelScore()));
+    link_->ShowRound(probe_.ModeName() == "Main");
 }
+
+void PhoneFeed::Finish() { link_->ReportDrops(); }
 
 void PhoneFeed::Pace(double gameTime) {
     std::this_thread::sleep_until(start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

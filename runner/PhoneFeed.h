@@ -26,6 +26,8 @@ public:
 
     // At the frame's input, before the script's commands.
     void Step();
+    // At the end of the run: the counts of what the phones' link dropped, when they changed.
+    void Finish();
     // Holds a frame back until wall-clock time has caught up with game time, so that a person
     // plays the run as they would the window.
     void Pace(double gameTime);

@@ -20,11 +20,19 @@ std::optional<PhoneTexts> PhoneTexts::Read(const std::filesystem::path& assetsFo
     if (port == j.end() || !port->is_number_integer() || *port < 1 || *port > 65535)
         return error = file + ": \"port\" is not a port, 1 to 65535", std::nullopt;
     t.port = port->get<int>();
+    auto authority = j.find("authorityPort");
+    if (authority == j.end() || !authority->is_number_integer() || *authority < 1 || *authority > 65535 ||
+        *authority == t.port)
+        return error = file + ": \"authorityPort\" is not a port, 1 to 65535, other than \"port\"", std::nullopt;
+    t.authorityPort = authority->get<int>();
     const std::pair<const char*, std::string*> fields[] = {
         {"row", &t.row},           {"listening", &t.listening},       {"swordHeard", &t.swordHeard},
         {"headHeard", &t.headHeard}, {"headSilent", &t.headSilent},   {"cannotListen", &t.cannotListen},
         {"switchedOn", &t.switchedOn}, {"swordConnected", &t.swordConnected}, {"headConnected", &t.headConnected},
-        {"silent", &t.silent},     {"inMenus", &t.inMenus},           {"playing", &t.playing}};
+        {"swordLost", &t.swordLost}, {"headLost", &t.headLost},       {"inMenus", &t.inMenus},
+        {"playing", &t.playing},   {"fingerprint", &t.fingerprint},
+        {"authorityCaption", &t.authorityCaption}, {"pairNew", &t.pairNew}, {"sayFingerprint", &t.sayFingerprint},
+        {"paired", &t.paired}};
     for (auto [key, out] : fields) {
         auto it = j.find(key);
         if (it == j.end() || !it->is_string() || it->get<std::string>().empty())

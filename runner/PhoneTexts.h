@@ -12,8 +12,10 @@ struct PhoneTexts {
     static constexpr const char* kFile = "phone/PhoneController.json";
 
     int port = 0;
+    int authorityPort = 0;  // the plain-HTTP page that serves the local authority
     std::string row, listening, swordHeard, headHeard, headSilent, cannotListen, switchedOn, swordConnected,
-        headConnected, silent, inMenus, playing;
+        headConnected, swordLost, headLost, inMenus, playing, fingerprint, authorityCaption, pairNew,
+        sayFingerprint, paired;
 
     // None with `error` naming the file and the field when it cannot be read or a field is missing,
     // empty or of another kind.

@@ -2,6 +2,7 @@
 
 #include "combat/Player.h"
 #include "combat/PlayerDevice.h"
+#include "core/PlayerSettings.h"
 #include "engine/Services.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ResourceLibrary.h"
@@ -65,7 +66,8 @@ void PauseUI::Hold() {
 void PauseUI::Release(bool sounds) {
     if (!holding_) return;
     holding_ = false;
-    GetWorld().SetTimeScale(scaleBefore_);
+    // A game speed changed in the settings while paused holds from here.
+    GetWorld().SetTimeScale(scaleBefore_ > 0 ? PlayerSettings::PlaySpeed() : scaleBefore_);
     for (auto& c : stilled_)
         if (engine::Component* component = c.Get()) component->SetEnabled(true);
     stilled_.clear();

@@ -1,5 +1,6 @@
 #include "screens/PlayerDiedUI.h"
 
+#include "combat/Player.h"
 #include "core/MainMode.h"
 #include "screens/ObjectToggle.h"
 #include "engine/data/Fields.h"
@@ -10,7 +11,7 @@ void PlayerDiedUI::Describe(engine::Fields<PlayerDiedUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("retryButton", &PlayerDiedUI::retryButton);
     f.Field("quitButton", &PlayerDiedUI::quitButton);
-    f.Field("exitButton", &PlayerDiedUI::exitButton);
+    f.Field("causeText", &PlayerDiedUI::causeText);
     f.Field("LoadingText", &PlayerDiedUI::LoadingText);
     f.Method("OnPressedRetry", &PlayerDiedUI::OnPressedRetry);
     f.Method("OnPressClose", &PlayerDiedUI::OnPressClose);
@@ -18,8 +19,15 @@ void PlayerDiedUI::Describe(engine::Fields<PlayerDiedUI>& f) {
 
 void PlayerDiedUI::ShowLoading() {
     SetActiveIfSet(LoadingText, true);
-    for (const engine::Handle<engine::Button>* button : {&quitButton, &retryButton, &exitButton})
+    for (const engine::Handle<engine::Button>* button : {&quitButton, &retryButton})
         if (engine::Button* b = button->Get()) b->Object().SetActive(false);
+}
+
+void PlayerDiedUI::Start() {
+    if (engine::Text* cause = causeText.Get()) {
+        Player* player = Player::Instance.Get();
+        cause->text = player ? player->lastBlow : std::string();
+    }
 }
 
 void PlayerDiedUI::OnPressedRetry() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "screens/OutcomeUI.h"
 
 namespace velkaro {
@@ -15,12 +16,14 @@ class PlayerDiedUI : public OutcomeUI<PlayerDiedUI> {
 public:
     engine::Handle<engine::Button> retryButton;
     engine::Handle<engine::Button> quitButton;
-    engine::Handle<engine::Button> exitButton;
+    // What dealt the last blow ("The Kappa's lunge").
+    engine::Handle<engine::Text> causeText;
     engine::Handle<engine::GameObject> LoadingText;
 
     void OnPressedRetry();
     void OnPressClose();
     void OnBackPressed() override { OnPressClose(); }
+    void Start() override;
 
     static void Describe(engine::Fields<PlayerDiedUI>& f);
 

@@ -15,15 +15,18 @@ namespace velkaro {
 void StartUI::Describe(engine::Fields<StartUI>& f) {
     f.Inherit<MenuBase>();
     f.Field("playButtonGO", &StartUI::playButtonGO);
+    f.Field("quitButtonGO", &StartUI::quitButtonGO);
     f.Field("loadingTextGO", &StartUI::loadingTextGO);
     f.Field("fadeInSeconds", &StartUI::fadeInSeconds, engine::Range::From(0, 10));
     f.Method("OnPlay_Pressed", &StartUI::OnPlay_Pressed);
     f.Method("OnTerms_Pressed", &StartUI::OnTerms_Pressed);
     f.Method("OnPrivacy_Pressed", &StartUI::OnPrivacy_Pressed);
+    f.Method("OnQuit_Pressed", &StartUI::OnQuit_Pressed);
 }
 
 void StartUI::OnPlay_Pressed() {
     if (playButtonGO) playButtonGO->SetActive(false);
+    if (quitButtonGO) quitButtonGO->SetActive(false);
     if (loadingTextGO) loadingTextGO->SetActive(true);
     SceneModeSwitch::Begin(this, GameConstants::SCENE_MODESELECT, &StartUI::OnSceneLoaded);
 }
@@ -47,5 +50,7 @@ void StartUI::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
 }
 
 void StartUI::OnBackPressed() { engine::Device::Quit(); }
+
+void StartUI::OnQuit_Pressed() { engine::Device::Quit(); }
 
 }  // namespace velkaro

@@ -14,6 +14,8 @@ namespace velkaro {
 class StartUI : public Menu<StartUI> {
 public:
     engine::Handle<engine::GameObject> playButtonGO;
+    // Goes with Play: a second Enter while the game loads must not find it.
+    engine::Handle<engine::GameObject> quitButtonGO;
     engine::Handle<engine::GameObject> loadingTextGO;
     float fadeInSeconds = 1;
 
@@ -24,6 +26,7 @@ public:
     // The pages are opened by the link components on these buttons.
     void OnTerms_Pressed() {}
     void OnPrivacy_Pressed() {}
+    void OnQuit_Pressed();
     // Runs once, after the mode-select scene has loaded.
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 

@@ -25,9 +25,16 @@ dpkg_root -i "$deb"
 game="$scratch/root/usr/games/velkaro"
 for f in "$game" "$scratch/root/usr/share/games/velkaro/settings.json" \
          "$scratch/root/usr/share/applications/velkaro.desktop" \
-         "$scratch/root/usr/share/icons/hicolor/256x256/apps/velkaro.png"; do
+         "$scratch/root/usr/share/icons/hicolor/256x256/apps/velkaro.png" \
+         "$scratch/root/usr/share/doc/velkaro/copyright"; do
   [ -e "$f" ] || { echo "package-check: the package lacks ${f#"$scratch/root"}"; exit 1; }
 done
+
+# What a distribution takes: its programs without debug information, the whole under 40 MiB.
+if readelf -S "$game" | grep -q '\.debug_'; then echo "package-check: the installed game is not stripped"; exit 1; fi
+installed=$(du -sk "$scratch/root/usr" | cut -f1)
+[ "$installed" -lt $((40 * 1024)) ] || { echo "package-check: the package installs ${installed} KiB, more than 40 MiB"; exit 1; }
+echo "package-check: installs $((installed / 1024)) MiB"
 
 version=$(sed -n 's/^project(Velkaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ "$("$game" --version)" = "velkaro $version" ] || { echo "package-check: --version says $("$game" --version)"; exit 1; }

@@ -3,12 +3,15 @@
 # says so and runs the game headless through a short demo script instead, printing its trace.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" build
+"$root/scripts/setup.sh" play
+# An optimised build without the tests, in a folder of its own; JOBS compilers at a time (half the
+# cores unless set), so that the machine stays usable while it builds.
+export JOBS=${JOBS:-$(( ($(nproc 2>/dev/null || echo 2) + 1) / 2 ))}
+"$root/scripts/build.sh" build-play -DCMAKE_BUILD_TYPE=Release -DVELKARO_TESTS=OFF -DVELKARO_BENCHMARKS=OFF
 cd "$root"
 
 headless_demo() {
-  exec ./build/velkaro --headless --script scripts/demo.vks --trace - "$@"
+  exec ./build-play/velkaro --headless --script scripts/demo.vks --trace - "$@"
 }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -16,7 +19,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   headless_demo "$@"
 fi
 status=0
-./build/velkaro "$@" || status=$?
+./build-play/velkaro "$@" || status=$?
 # 3: the window could not open (velkaro has said why).
 if [ "$status" -eq 3 ]; then
   echo "play.sh: no window could open; running the headless demo instead" >&2

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/store/Prefs.h"
 #include "tests/CombatFixture.h"
 
 namespace {
@@ -69,6 +70,28 @@ TEST_F(EnemyTest, ABlockHeldFacingAwayDoesNotAnswerTheAttack) {
     RunFor(1.6);  // past the window
     EXPECT_EQ(CountSound("play", "BlockImpact"), 0);
     EXPECT_EQ(player->health, 3);
+}
+
+// The difficulty chosen sets the player's health and stretches or shortens every answer window:
+// the 1.5 s window above closes later at Story and sooner at Hard.
+TEST_F(EnemyTest, TheDifficultySetsTheHealthAndTheAnswerWindowsLength) {
+    struct Case {
+        int difficulty, health, hurtAt;
+    };
+    for (const Case& c : {Case{0, 6, 135}, Case{1, 4, 90}, Case{2, 4, 63}}) {
+        SCOPED_TRACE(c.difficulty);
+        engine::Prefs::SetInt("Difficulty", c.difficulty);
+        MakePlayer();
+        Step();
+        EXPECT_EQ(player->health, c.health);
+        Enemy& enemy = Attacker();
+        const int start = static_cast<int>(world.FrameCount());
+        int hurt = FrameWhen([this, c] { return player->health < c.health; }, 400);
+        EXPECT_EQ(hurt - start, c.hurtAt + 1) << "frames from the attack's first";
+        world.Destroy(&enemy.Object());
+        world.Destroy(&player->Object());
+        Step();
+    }
 }
 
 TEST_F(EnemyTest, AnAnswerAlreadyHeldWhenTheAttackStartsTakesItInItsFirstFrameAndTheSwingIsNeverHeard) {

@@ -420,6 +420,13 @@ TEST(GameSettingsFile, ABadFileIsAnErrorNamingTheFileAndKey) {
         {R"({"supportEmail": "a@b.example", "websiteBaseURL": "https://w.example", "layerNames": "Default"})",
          "\"layerNames\": expected a list"},
         {R"({"supportEmail": "a@b.example", "colour": 1, )" + good + "}", "\"colour\": unknown key"},
+        {R"({"supportEmail": "a@b.example", "difficulties": [], )" + good + "}", "\"difficulties\": expected a list"},
+        {R"({"supportEmail": "a@b.example", "difficulties": [{"name": "Easy", "health": 0, "answerWindowScale": 1}], )" + good + "}",
+         "\"difficulties[0].health\": expected a whole number, 1 to 6"},
+        {R"({"supportEmail": "a@b.example", "difficulties": [{"name": "Easy", "health": 4, "answerWindowScale": 9}], )" + good + "}",
+         "\"difficulties[0].answerWindowScale\""},
+        {R"({"supportEmail": "a@b.example", "difficulties": [{"name": "Easy", "health": 4, "answerWindowScale": 1, "speed": 2}], )" + good + "}",
+         "\"difficulties[0].speed\": unknown key"},
     };
     for (const auto& c : cases) {
         try {

@@ -61,6 +61,8 @@ TEST(HeadlessOptions, PhoneNamesTheControllersAddress) {
     EXPECT_EQ(o.phonePort, 8443);
     EXPECT_EQ(o.phoneToken, "abc-1_2");
     EXPECT_EQ(HeadlessOptions::Parse({"--phone=::1:0"}).phoneHost, "::1");
+    EXPECT_EQ(HeadlessOptions::Parse({"--phone=[::1]:8443"}).phoneHost, "::1");
+    EXPECT_EQ(HeadlessOptions::Parse({"--phone=[::1]:8443"}).phonePort, 8443);
     EXPECT_TRUE(HeadlessOptions::Parse({}).phoneHost.empty());
 }
 
@@ -118,6 +120,8 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--autoplay", "--blind=yes"}, "--blind: takes no value"},
         {{"--phone", "127.0.0.1"}, "--phone: '127.0.0.1' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
         {{"--phone", ":80"}, "--phone: ':80' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
+        {{"--phone", "[]:80"}, "--phone: '[]:80' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
+        {{"--phone", "[::1:80"}, "--phone: '[::1:80' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
         {{"--phone", "127.0.0.1:65536"}, "--phone: '127.0.0.1:65536' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
         {{"--phone", "127.0.0.1:x"}, "--phone: '127.0.0.1:x' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
         {{"--phone", "127.0.0.1:0", "--phone-token", "a&b"}, "--phone-token: 'a&b' is not 1 to 128 letters, digits, '-' or '_'"},

@@ -269,7 +269,7 @@ TEST_F(HeadlessRunnerTest, PressClicksAUsableButtonAndFailsOtherwise) {
     const Case cases[] = {
         {"press StartUI.OnSettings_Pressed",
          "t.vks:1: the button on StartUI that runs OnSettings_Pressed is not usable (press StartUI.OnSettings_Pressed)\n"},
-        {"press StartUI.OnQuit_Pressed", "t.vks:1: no button on StartUI runs OnQuit_Pressed (press StartUI.OnQuit_Pressed)\n"},
+        {"press StartUI.OnResume_Pressed", "t.vks:1: no button on StartUI runs OnResume_Pressed (press StartUI.OnResume_Pressed)\n"},
         {"press LateUI.OnPlay_Pressed", "t.vks:1: the screen LateUI is not open (press LateUI.OnPlay_Pressed)\n"},
     };
     for (const auto& c : cases) {
@@ -460,8 +460,12 @@ TEST(PhoneTexts, TheGamesOwnAreReadAndAFaultNamesTheFileAndTheField) {
         {"{", file + ": not a JSON object"},
         {R"({"port": 0})", file + ": \"port\" is not a port, 1 to 65535"},
         {R"({"port": "8443"})", file + ": \"port\" is not a port, 1 to 65535"},
-        {R"({"port": 8443, "row": ""})", file + ": \"row\" is not a text"},
-        {R"({"port": 8443, "row": "Phone", "listening": 1})", file + ": \"listening\" is not a text"},
+        {R"({"port": 8443})", file + ": \"authorityPort\" is not a port, 1 to 65535, other than \"port\""},
+        {R"({"port": 8443, "authorityPort": 8443})",
+         file + ": \"authorityPort\" is not a port, 1 to 65535, other than \"port\""},
+        {R"({"port": 8443, "authorityPort": 8080, "row": ""})", file + ": \"row\" is not a text"},
+        {R"({"port": 8443, "authorityPort": 8080, "row": "Phone", "listening": 1})",
+         file + ": \"listening\" is not a text"},
     };
     for (const auto& c : cases) {
         std::ofstream(file) << c.text;

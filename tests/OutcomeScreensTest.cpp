@@ -96,7 +96,7 @@ TEST_F(OutcomeScreensTest, EachResultScreenLeavesForModeSelectOnceItsSceneHasLoa
     auto levelEnd = [] { return std::vector<engine::GameObject*>{LevelEndUI::Instance->closeButton1.Get(), LevelEndUI::Instance->closeButton2.Get()}; };
     auto died = [] {
         PlayerDiedUI& s = *PlayerDiedUI::Instance;
-        return std::vector<engine::GameObject*>{&s.retryButton->Object(), &s.quitButton->Object(), &s.exitButton->Object()};
+        return std::vector<engine::GameObject*>{&s.retryButton->Object(), &s.quitButton->Object()};
     };
     auto winner = [] { return std::vector<engine::GameObject*>{WinnerUI::Instance->closeButton1.Get(), WinnerUI::Instance->closeButton2.Get()}; };
     const Case cases[] = {

@@ -252,6 +252,48 @@ TEST(ScreenSpeech, BackSaysTheScreenComeToAndTheSettingsCountIsTheFocussOwn) {
     EXPECT_TRUE(settings[1].ends_with(" of " + std::to_string(listed))) << *settings << " / " << settings[1];
 }
 
+// The death screen says what dealt the last blow, as the enemy that dealt it names its blow, and
+// offers one way to the main menu.
+TEST(ScreenSpeech, TheDeathScreenSaysWhatKilledThePlayer) {
+    Script script = Script::Load("tests/scripts/death_retry.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0);
+    std::string lastSpawned, deathWords, focus;
+    for (const Record& r : Records(trace)) {
+        if (r.ev == "speech" && r.text.starts_with("You have fallen")) deathWords = r.text;
+        if (r.ev == "speech" && r.text.starts_with("Try Again, button") && focus.empty()) focus = r.text;
+    }
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line) && deathWords.empty() == false;) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") == "spawn") lastSpawned = j.at("object");
+        if (j.at("ev") == "menu" && j.at("menu") == "PlayerDiedUI") break;
+    }
+    ASSERT_FALSE(lastSpawned.empty());
+    const std::string enemy = lastSpawned.substr(0, lastSpawned.find('('));
+    EXPECT_NE(deathWords.find(". The " + enemy + "'s "), std::string::npos) << deathWords;
+    EXPECT_EQ(focus, "Try Again, button, 1 of 2");
+}
+
+// Story gives six hearts, and a game speed of 75% counts a round's seconds down at three
+// quarters of the time that passes.
+TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
+    Script script = Script::Load("tests/scripts/slow.vks");
+    HeadlessOptions options;
+    options.prefs = {{"RoninUnlocked", 1}, {"Difficulty", 0}, {"GameSpeed", 75}};
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::vector<int> left;
+    for (const std::string& text : Spoken(trace))
+        if (text.ends_with(" seconds left")) left.push_back(std::stoi(text));
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0] - left[1], 6) << "eight seconds at three quarters' speed";
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");

@@ -68,6 +68,7 @@ private:
     void SetFadeOut(float seconds);
     void SetReferenceDistance(float metres);
     void SetRolloff(float rolloff);
+    void SetBehindHighs(float share);
 
     const AudioClip* clip_ = nullptr;
     float volume_ = 1;

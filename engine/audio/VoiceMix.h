@@ -18,6 +18,10 @@ struct VoiceMix {
     float fadeOut = 0;             // seconds to silence when stopped, instead of at once
     float referenceDistance = 1;   // metres; nearer than this a spatial voice is at its full volume
     float rolloff = 1;             // how fast it fades beyond that (1: halved at twice the distance)
+    // A spatial voice straight behind the listener keeps this share of its highs, as the head's
+    // shadow leaves them (more towards the front, all of them at the sides and ahead): front is
+    // told from back with the head still. 1: no shadow.
+    float behindHighs = 1;
 };
 
 }  // namespace engine

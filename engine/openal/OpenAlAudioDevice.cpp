@@ -4,12 +4,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -138,6 +140,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(const OpenAlO
 OpenAlAudioDevice::OpenAlAudioDevice(Output output, ALCdevice* device, ALCcontext* context, const OpenAlOptions& options)
     : output_(output), device_(device), context_(context), options_(options) {
     Describe();
+    if (alcIsExtensionPresent(device_, "ALC_EXT_EFX")) {
+        alGetError();
+        alGenFilters(1, &shadow_);
+        if (alGetError() != AL_NO_ERROR) shadow_ = 0;
+        else alFilteri(shadow_, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    }
     if (output_ == Output::Null) pacer_ = std::thread([this] { Pace(); });
 }
 
@@ -158,6 +166,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
         if (b.native) alDeleteBuffers(1, &b.native);
     }
     if (!retired_.empty()) alDeleteBuffers(static_cast<ALsizei>(retired_.size()), retired_.data());
+    if (shadow_) alDeleteFilters(1, &shadow_);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -331,6 +340,31 @@ void OpenAlAudioDevice::Duck() {
             changed = true;
         }
         if (changed) ApplyGain(s);
+    }
+}
+
+void OpenAlAudioDevice::Shadow() {
+    if (!shadow_) return;
+    for (Slot& s : slots_) {
+        if (!s.source) continue;
+        float highs = 1;
+        if (s.spatial && s.mix.behindHighs < 1) {
+            Vector3 to = s.position - listenerAt_;
+            float length = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+            if (length > 1e-4f) {
+                float ahead = (to.x * listenerForward_.x + to.y * listenerForward_.y + to.z * listenerForward_.z) / length;
+                highs = 1 - (1 - s.mix.behindHighs) * std::max(0.0f, -ahead);
+            }
+        }
+        if (highs == s.highs) continue;
+        s.highs = highs;
+        if (highs >= 1) {
+            alSourcei(s.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+            continue;
+        }
+        alFilterf(shadow_, AL_LOWPASS_GAIN, 1.0f);
+        alFilterf(shadow_, AL_LOWPASS_GAINHF, highs);
+        alSourcei(s.source, AL_DIRECT_FILTER, static_cast<ALint>(shadow_));
     }
 }
 
@@ -545,6 +579,8 @@ void OpenAlAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
     ALfloat orientation[6] = {at[0], at[1], at[2], up[0], up[1], up[2]};
     alListenerfv(AL_POSITION, p.data());
     alListenerfv(AL_ORIENTATION, orientation);
+    listenerAt_ = position;
+    listenerForward_ = rotation * Vector3::Forward();
 }
 
 void OpenAlAudioDevice::SetPaused(bool paused) {
@@ -578,6 +614,7 @@ void OpenAlAudioDevice::Commit() {
         if (s.source && s.streaming) Reclaim(s);
     }
     Duck();
+    Shadow();
     if (output_ == Output::Loopback) return;
     bool sounding = false;
     for (const Slot& s : slots_) {

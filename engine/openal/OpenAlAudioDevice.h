@@ -84,6 +84,7 @@ private:
         float duck = 1;  // the share of its volume its ducking leaves it now
         float fade = 1;  // the share its fade in or out leaves it now
         bool stopping = false;  // fading out, to stop once silent
+        float highs = 1;  // the share of its highs the head's shadow leaves it now
         Start start = Start::None;
         double startAt = 0;    // game time of a delayed start
         double remaining = 0;  // of a paused delayed start
@@ -113,6 +114,8 @@ private:
     void Duck();
     // Stops a voice now, or fades it out first where its mix asks for a fade.
     void StopOrFade(Slot& slot);
+    // Each spatial voice behind the listener loses highs as its mix asks.
+    void Shadow();
     void ApplyGain(const Slot& slot) const;
 
     Output output_;
@@ -130,6 +133,9 @@ private:
     bool held_ = false;                // the speaker's mixer is paused
     std::thread pacer_;  // the null output's mixer
     double lastDuck_ = -1;  // unscaled game time of the last ducking step
+    Vector3 listenerAt_;
+    Vector3 listenerForward_ = Vector3::Forward();
+    unsigned shadow_ = 0;  // the filter set on shadowed voices (0: no EFX)
     std::vector<const std::string*> sounding_;  // groups sounding at this sync; kept to spare allocations
 };
 

@@ -1,6 +1,8 @@
 #include "engine/phone/PhoneServer.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -34,21 +38,43 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
-enum class Drop { Malformed, Oversized, Flood, WrongToken, WrongOrigin, Busy, Count };
+// The server's TLS stream, a type of its own for the socket's teardown below.
+class PhoneTls : public beast::ssl_stream<beast::tcp_stream> {
+public:
+    using beast::ssl_stream<beast::tcp_stream>::ssl_stream;
+};
+using TlsStream = PhoneTls;
+
+// Beast's own teardown of a socket over TLS reports the shutdown's failure in place of what broke
+// the socket, and a browser answering the close frame always makes the shutdown fail: the shutdown
+// is done, its outcome unheard, so that a broken frame is counted for what it was.
+template <class Handler>
+void async_teardown(beast::role_type, PhoneTls& stream, Handler&& handler) {
+    stream.async_shutdown([h = std::forward<Handler>(handler)](beast::error_code) mutable { h(beast::error_code{}); });
+}
+
+enum class Drop {
+    Malformed, Oversized, Flood, WrongToken, WrongOrigin, Busy, Slow, Crowded, Handshake, BadRequest, BrokenFrame,
+    BadText, HugeFrame, Count
+};
 constexpr std::array<const char*, static_cast<int>(Drop::Count)> kDropNames = {
     "a malformed message", "an oversized message", "a message beyond the sensors' rate",
-    "a request with a wrong token", "a socket from another origin", "a second phone in a role taken"};
+    "a request with a wrong token", "a socket from another origin", "a second phone in a role taken",
+    "a connection that sent no request with the token in 2 s", "a connection among too many from its address",
+    "a failed TLS handshake", "a request that is not HTTP", "a frame against the WebSocket protocol",
+    "a text frame that is not UTF-8", "a frame beyond a megabyte"};
+// The count line's names.
+constexpr std::array<const char*, static_cast<int>(Drop::Count)> kDropKeys = {
+    "malformed", "oversized", "flood", "wrong-token", "wrong-origin", "busy", "slow", "crowded", "handshake",
+    "bad-request", "broken-frame", "bad-text", "huge-frame"};
 
 constexpr std::size_t kLargestFrame = 1024 * 1024;  // beyond this the socket is closed, not read
 constexpr std::size_t kPiece = 4096;
 constexpr std::size_t kLongestQueue = 4096;
 constexpr std::size_t kLongestOutbox = 64;
-constexpr auto kRequestTime = std::chrono::seconds(10);
-// Requests being read or answered at once; beyond, a connection is closed unread, so that a flood
-// of them cannot hold the server's memory.
-constexpr int kMostRequests = 32;
+// Answering a request once it has brought the token.
+constexpr auto kAnswerTime = std::chrono::seconds(10);
 
 std::int64_t Now() { return Clock::now().time_since_epoch().count(); }
 
@@ -88,7 +114,7 @@ struct Target {
             auto eq = pair.find('=');
             std::string_view key = pair.substr(0, eq);
             std::string value = eq == std::string_view::npos ? std::string() : Decoded(pair.substr(eq + 1));
-            if (key == "k") token = value;
+            if (key == "k") token = std::move(value);
             else if (key == "role") role = value;
             query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
         }
@@ -99,6 +125,15 @@ struct Target {
 
 class PhoneSocket;
 
+// A connection that has not yet brought a request with the token: closed when a newer one needs
+// its room.
+class Waiting {
+public:
+    virtual ~Waiting() = default;
+    virtual void Evict() = 0;
+    bool waiting = true;
+};
+
 class PhoneServer::Impl {
 public:
     // The TLS context outlives the streams that the io context's handlers still hold.
@@ -106,24 +141,36 @@ public:
     std::string token;
     std::string host;
     std::string page;
+    std::string unpairedPage;
+    std::string authorityPage;
+    std::string authorityDer;
     int port = 0;
+    int authorityPort = 0;
 
-    std::mutex mutex;  // guards queue, firstProblem, state and wake
+    std::mutex mutex;  // guards queue, firstProblem, state, round and wake
     std::vector<PhoneMessage> queue;
     std::function<void()> wake;
     std::array<std::string, static_cast<int>(Drop::Count)> firstProblem;
     std::string state;
     std::array<std::atomic<std::size_t>, static_cast<int>(Drop::Count)> drops{};
+    std::array<std::size_t, static_cast<int>(Drop::Count)> reported{};  // only on the game's thread
     std::array<std::atomic<std::int64_t>, 2> heardAt{};  // the last reading's time, 0 for none
     std::array<std::atomic<bool>, 2> held{};
     std::array<std::int64_t, 2> joinedAt{};  // only on the server's thread
 
     // Only on the server's thread.
     std::array<std::weak_ptr<PhoneSocket>, 2> holders;
-    int requests = 0;
+    struct WaitingOne {
+        std::weak_ptr<Waiting> who;
+        net::ip::address from;
+    };
+    std::deque<WaitingOne> waiting;  // oldest first
+    std::string round;               // the last round message, for a page that comes
 
     net::io_context io{1};
     tcp::acceptor acceptor{io};
+    tcp::acceptor authorityAcceptor{io};
+    net::steady_timer pause{io};
     std::thread thread;
 
     ~Impl() {
@@ -144,14 +191,19 @@ public:
 
     bool OriginMatches(std::string_view origin, const tcp::endpoint& local) const {
         std::string suffix = ":" + std::to_string(port);
-        return origin == "https://" + host + suffix || origin == "https://" + local.address().to_string() + suffix;
+        auto address = local.address();
+        if (address.is_v6() && address.to_v6().is_v4_mapped())
+            address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+        return origin == "https://" + PhoneServer::UrlHost(host) + suffix ||
+               origin == "https://" + PhoneServer::UrlHost(address.to_string()) + suffix;
     }
 
     static bool Recent(std::int64_t at) {
         return at != 0 && Now() - at < std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSilentAfter)).count();
     }
 
-    void Accept();
+    void Accept(tcp::acceptor& on, bool authority);
+    void Admit(const std::shared_ptr<Waiting>& who, const net::ip::address& from);
     // Held by a phone still heard (or just come, not yet heard for a second).
     bool Taken(PhoneRole role);
     void Take(PhoneRole role, const std::shared_ptr<PhoneSocket>& socket);
@@ -175,6 +227,7 @@ public:
             {
                 std::lock_guard lock(self->server_.mutex);
                 if (!self->server_.state.empty()) self->Send(self->server_.state);
+                if (!self->server_.round.empty()) self->Send(self->server_.round);
             }
             self->Read();
         });
@@ -196,7 +249,16 @@ private:
     }
 
     void OnRead(beast::error_code ec) {
-        if (ec) return Closed();
+        if (ec) {
+            // The stream has closed the socket with the code that fits; what broke is counted.
+            if (ec == websocket::error::message_too_big || ec == websocket::error::buffer_overflow)
+                server_.Count(engine::Drop::HugeFrame, "a frame beyond " + std::to_string(kLargestFrame) + " bytes");
+            else if (ec == websocket::error::bad_frame_payload)
+                server_.Count(engine::Drop::BadText, ec.message());
+            else if (ec == websocket::condition::protocol_violation)
+                server_.Count(engine::Drop::BrokenFrame, ec.message());
+            return Closed();
+        }
         if (buffer_.size() > PhoneServer::kLargestMessage) {
             skipped_ += buffer_.size();
             buffer_.consume(buffer_.size());
@@ -249,21 +311,51 @@ private:
     Clock::time_point refilled_;
 };
 
-// One HTTPS request: the page, or a socket's upgrade.
-class PhoneRequest : public std::enable_shared_from_this<PhoneRequest> {
+// Why a request on its way in failed, when it is worth counting: a timeout is a slow client, a
+// broken handshake or request junk; a client that only closes is no one's fault.
+void CountFailure(PhoneServer::Impl& server, beast::error_code ec, bool evicted, bool handshaking) {
+    if (evicted || ec == net::error::operation_aborted) return;
+    if (ec == beast::error::timeout) return server.Count(Drop::Slow, "no request with the token within 2 s");
+    if (ec == http::error::end_of_stream || ec == net::error::eof || ec == net::error::connection_reset ||
+        ec == ssl::error::stream_truncated)
+        return;
+    if (ec == http::error::header_limit || ec == http::error::body_limit || ec == http::error::buffer_overflow)
+        return server.Count(Drop::Oversized, "a request beyond its limits");
+    if (handshaking) return server.Count(Drop::Handshake, ec.message());
+    server.Count(Drop::BadRequest, ec.message());
+}
+
+// The headers every answer carries.
+template <class Response>
+void Prepare(Response& response, http::status status, const char* type) {
+    response.result(status);
+    response.version(11);
+    response.set(http::field::content_type, type);
+    response.set(http::field::cache_control, "no-store");
+    response.set("X-Content-Type-Options", "nosniff");
+    response.keep_alive(false);
+    response.prepare_payload();
+}
+
+// One HTTPS request: the page, the state of a role, or a socket's upgrade.
+class PhoneRequest : public Waiting, public std::enable_shared_from_this<PhoneRequest> {
 public:
-    PhoneRequest(PhoneServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket), server.tls) {
-        ++server_.requests;
-    }
-    ~PhoneRequest() { --server_.requests; }
-    PhoneRequest(const PhoneRequest&) = delete;
-    PhoneRequest& operator=(const PhoneRequest&) = delete;
+    PhoneRequest(PhoneServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket), server.tls) {}
 
     void Run() {
-        beast::get_lowest_layer(stream_).expires_after(kRequestTime);
+        // One deadline for the handshake and the request: a client that trickles either in is
+        // closed when it is up, however little it sends at a time.
+        beast::get_lowest_layer(stream_).expires_after(PhoneServer::kTokenTime);
         stream_.async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code ec) {
-            if (!ec) self->ReadRequest();
+            if (ec) return CountFailure(self->server_, ec, self->evicted_, true);
+            self->ReadRequest();
         });
+    }
+
+    void Evict() override {
+        evicted_ = true;
+        beast::error_code ignored;
+        beast::get_lowest_layer(stream_).socket().close(ignored);
     }
 
 private:
@@ -272,13 +364,14 @@ private:
         parser_->header_limit(8 * 1024);
         parser_->body_limit(1024);
         http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec == http::error::header_limit || ec == http::error::body_limit)
-                self->server_.Count(Drop::Oversized, "a request beyond its limits");
-            if (!ec) self->OnRequest(self->parser_->release());
+            if (ec) return CountFailure(self->server_, ec, self->evicted_, false);
+            self->OnRequest(self->parser_->release());
         });
     }
 
     void OnRequest(http::request<http::string_body> request) {
+        waiting = false;
+        beast::get_lowest_layer(stream_).expires_after(kAnswerTime);
         auto t = request.target();
         Target target(std::string_view(t.data(), t.size()));
         if (websocket::is_upgrade(request)) {
@@ -300,16 +393,27 @@ private:
             server_.Take(r, socket);
             return socket->Accept(std::move(request));
         }
-        if (target.path != "/") return Respond(http::status::not_found, "Not found");
         if (request.method() != http::verb::get) return Respond(http::status::method_not_allowed, "Not allowed");
-        if (!server_.TokenMatches(target.token)) return Refuse(Drop::WrongToken, "a page without the token");
+        if (target.path == "/state") {
+            if (!server_.TokenMatches(target.token)) return Refuse(Drop::WrongToken, "a state asked without the token");
+            PhoneRole r = target.role.value_or("sword") == "head" ? PhoneRole::Head : PhoneRole::Sword;
+            return Respond(http::status::ok, server_.Taken(r) ? R"({"taken":true})" : R"({"taken":false})",
+                           "application/json");
+        }
+        if (target.path != "/") return Respond(http::status::not_found, "Not found");
+        if (!server_.TokenMatches(target.token)) {
+            // What to do, for a player whose phone kept an address the game no longer pairs.
+            server_.Count(Drop::WrongToken, "a page without the token");
+            if (server_.unpairedPage.empty()) return Respond(http::status::forbidden, "Forbidden");
+            response_.set("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+            return Respond(http::status::forbidden, server_.unpairedPage, "text/html; charset=utf-8");
+        }
         // The page's own inline script and style, its socket back here, and nothing else: no other
         // site framing it, and its address, which holds the token, sent to none.
         response_.set("Content-Security-Policy",
                       "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
                       "frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
         response_.set("Referrer-Policy", "no-referrer");
-        response_.set("X-Content-Type-Options", "nosniff");
         Respond(http::status::ok, server_.page, "text/html; charset=utf-8");
     }
 
@@ -319,13 +423,9 @@ private:
     }
 
     void Respond(http::status status, std::string body, const char* type = "text/plain; charset=utf-8") {
-        response_.result(status);
-        response_.version(11);
-        response_.set(http::field::content_type, type);
-        response_.set(http::field::cache_control, "no-store");
-        response_.keep_alive(false);
+        waiting = false;
         response_.body() = std::move(body);
-        response_.prepare_payload();
+        Prepare(response_, status, type);
         http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (!ec) self->stream_.async_shutdown([self](beast::error_code) {});
         });
@@ -336,19 +436,102 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
+    bool evicted_ = false;
 };
 
-void PhoneServer::Impl::Accept() {
-    acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
-        if (!acceptor.is_open()) return;
-        if (!ec && requests >= kMostRequests) {
-            Count(Drop::Flood, "a connection beyond " + std::to_string(kMostRequests) + " at once");
+// One plain-HTTP request for the local authority: its page of steps, or the certificate itself.
+// It holds nothing secret, and so needs no token.
+class AuthorityRequest : public Waiting, public std::enable_shared_from_this<AuthorityRequest> {
+public:
+    AuthorityRequest(PhoneServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
+
+    void Run() {
+        stream_.expires_after(PhoneServer::kTokenTime);
+        parser_.header_limit(8 * 1024);
+        parser_.body_limit(1024);
+        http::async_read(stream_, buffer_, parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return CountFailure(self->server_, ec, self->evicted_, false);
+            self->OnRequest(self->parser_.get());
+        });
+    }
+
+    void Evict() override {
+        evicted_ = true;
+        beast::error_code ignored;
+        stream_.socket().close(ignored);
+    }
+
+private:
+    void OnRequest(const http::request<http::string_body>& request) {
+        waiting = false;
+        stream_.expires_after(kAnswerTime);
+        auto t = request.target();
+        Target target(std::string_view(t.data(), t.size()));
+        if (request.method() != http::verb::get) return Respond(http::status::method_not_allowed, "Not allowed", "text/plain");
+        if (target.path == "/") return Respond(http::status::ok, server_.authorityPage, "text/html; charset=utf-8");
+        if (target.path == "/velkaro-authority.crt")
+            return Respond(http::status::ok, server_.authorityDer, "application/x-x509-ca-cert");
+        Respond(http::status::not_found, "Not found", "text/plain");
+    }
+
+    void Respond(http::status status, std::string body, const char* type) {
+        response_.body() = std::move(body);
+        response_.set("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+        Prepare(response_, status, type);
+        http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             beast::error_code ignored;
-            socket.close(ignored);
-        } else if (!ec) {
-            std::make_shared<PhoneRequest>(*this, std::move(socket))->Run();
+            if (!ec) self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        });
+    }
+
+    PhoneServer::Impl& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    http::request_parser<http::string_body> parser_;
+    http::response<http::string_body> response_;
+    bool evicted_ = false;
+};
+
+void PhoneServer::Impl::Admit(const std::shared_ptr<Waiting>& who, const net::ip::address& from) {
+    std::erase_if(waiting, [](const WaitingOne& w) {
+        auto p = w.who.lock();
+        return !p || !p->waiting;
+    });
+    auto evict = [this](auto at) {
+        if (auto p = at->who.lock()) p->Evict();
+        waiting.erase(at);
+        Count(Drop::Crowded, "a connection waiting among too many");
+    };
+    std::size_t fromOne = 0;
+    for (const auto& w : waiting) fromOne += w.from == from;
+    if (fromOne >= PhoneServer::kMostWaitingFromOne)
+        evict(std::find_if(waiting.begin(), waiting.end(), [&from](const WaitingOne& w) { return w.from == from; }));
+    else if (waiting.size() >= PhoneServer::kMostWaiting)
+        evict(waiting.begin());
+    waiting.push_back({who, from});
+}
+
+void PhoneServer::Impl::Accept(tcp::acceptor& on, bool authority) {
+    on.async_accept([this, &on, authority](beast::error_code ec, tcp::socket socket) {
+        if (!on.is_open()) return;
+        if (ec) {
+            // Out of descriptors, most likely: a moment's pause, not a busy loop.
+            pause.expires_after(std::chrono::milliseconds(50));
+            pause.async_wait([this, &on, authority](beast::error_code) { Accept(on, authority); });
+            return;
         }
-        Accept();
+        beast::error_code peerError;
+        auto from = socket.remote_endpoint(peerError).address();
+        if (authority) {
+            auto request = std::make_shared<AuthorityRequest>(*this, std::move(socket));
+            Admit(request, from);
+            request->Run();
+        } else {
+            auto request = std::make_shared<PhoneRequest>(*this, std::move(socket));
+            Admit(request, from);
+            request->Run();
+        }
+        Accept(on, authority);
     });
 }
 
@@ -411,38 +594,78 @@ std::string PhoneServer::NewToken() {
     return out;
 }
 
+bool PhoneServer::TokenAllowed(const std::string& token) {
+    bool plain = !token.empty() && token.size() <= 128;
+    for (char c : token) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+    return plain;
+}
+
+std::string PhoneServer::UrlHost(const std::string& host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+namespace {
+bool Listen(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast::error_code& ec) {
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec && endpoint.address().is_v6()) acceptor.set_option(net::ip::v6_only(false), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        beast::error_code ignored;
+        acceptor.close(ignored);
+    }
+    return !ec;
+}
+}  // namespace
+
 bool PhoneServer::Start(const Settings& settings) {
     Impl& s = *impl_;
     if (s.thread.joinable()) return error_ = "the phone server is already listening", false;
+    std::string host = settings.host;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    beast::error_code ec;
+    auto address = net::ip::make_address(host, ec);
+    if (ec) return error_ = "'" + settings.host + "' is not an IP address", false;
+    host = address.to_string();
+    if (settings.port < 0 || settings.port > 65535) return error_ = std::to_string(settings.port) + " is not a port", false;
     token_ = settings.token.empty() ? NewToken() : settings.token;
     if (token_.empty()) return error_ = "no pairing token: the system's random source failed", false;
-    auto certificate = PhoneCertificate::LoadOrCreate(settings.certificateFolder, error_);
+    auto certificate = PhoneCertificate::LoadOrCreate(settings.certificateFolder, host, error_);
     if (!certificate) return error_ = "the phone server's certificate: " + error_, false;
-    beast::error_code ec;
     s.tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                       ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
-    s.tls.use_certificate_chain(net::buffer(certificate->certificatePem), ec);
+    // The chain up to the authority, so that a phone with the authority installed needs nothing more.
+    s.tls.use_certificate_chain(net::buffer(certificate->certificatePem + certificate->authorityPem), ec);
     if (!ec) s.tls.use_private_key(net::buffer(certificate->keyPem), ssl::context::pem, ec);
     if (ec) return error_ = "the phone server's certificate: " + ec.message(), false;
 
-    auto address = net::ip::make_address(settings.host, ec);
-    if (ec) return error_ = "'" + settings.host + "' is not an IP address", false;
-    if (settings.port < 0 || settings.port > 65535) return error_ = std::to_string(settings.port) + " is not a port", false;
     tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.port));
-    s.acceptor.open(endpoint.protocol(), ec);
-    if (!ec) s.acceptor.set_option(net::socket_base::reuse_address(true), ec);
-    if (!ec) s.acceptor.bind(endpoint, ec);
-    if (!ec) s.acceptor.listen(net::socket_base::max_listen_connections, ec);
-    if (ec) {
-        beast::error_code ignored;
-        s.acceptor.close(ignored);
-        return error_ = "cannot listen on " + settings.host + ":" + std::to_string(settings.port) + ": " + ec.message(), false;
-    }
+    if (!Listen(s.acceptor, endpoint, ec))
+        return error_ = "cannot listen on " + UrlHost(host) + ":" + std::to_string(settings.port) + ": " + ec.message(), false;
     s.port = s.acceptor.local_endpoint().port();
-    s.host = host_ = settings.host;
+    fingerprint_ = PhoneCertificate::Fingerprint(certificate->certificatePem);
+    authorityFingerprint_ = PhoneCertificate::Fingerprint(certificate->authorityPem);
+    if (settings.authorityPort) {
+        tcp::endpoint at(address, static_cast<unsigned short>(*settings.authorityPort));
+        // Its port taken, another: the panel's code names whichever it has.
+        if (!Listen(s.authorityAcceptor, at, ec) && *settings.authorityPort != 0) Listen(s.authorityAcceptor, {address, 0}, ec);
+        if (s.authorityAcceptor.is_open()) {
+            s.authorityPort = s.authorityAcceptor.local_endpoint().port();
+            s.authorityDer = PhoneCertificate::Der(certificate->authorityPem);
+            s.authorityPage = settings.authorityPage;
+            for (auto i = s.authorityPage.find("{fingerprint}"); i != std::string::npos;
+                 i = s.authorityPage.find("{fingerprint}", i))
+                s.authorityPage.replace(i, 13, authorityFingerprint_);
+        }
+    }
+    made_ = certificate->made;
+    s.host = host_ = host;
     s.token = token_;
     s.page = settings.page;
-    s.Accept();
+    s.unpairedPage = settings.unpairedPage;
+    s.Accept(s.acceptor, false);
+    if (s.authorityAcceptor.is_open()) s.Accept(s.authorityAcceptor, true);
     s.thread = std::thread([&s] { s.io.run(); });
     return true;
 }
@@ -450,11 +673,18 @@ bool PhoneServer::Start(const Settings& settings) {
 int PhoneServer::Port() const { return impl_->port; }
 
 std::string PhoneServer::Address() const {
-    return "https://" + host_ + ":" + std::to_string(impl_->port) + "/?k=" + token_;
+    return "https://" + UrlHost(host_) + ":" + std::to_string(impl_->port) + "/?k=" + token_;
+}
+
+std::string PhoneServer::AuthorityAddress() const {
+    if (!impl_->authorityPort) return "";
+    return "http://" + UrlHost(host_) + ":" + std::to_string(impl_->authorityPort) + "/";
 }
 
 PhoneLink::Readings PhoneServer::Poll() {
     Impl& s = *impl_;
+    for (const auto& m : made_) Log::Write(m.problem ? LogLevel::Error : LogLevel::Info, {"Phone: ", m.text}, nullptr);
+    made_.clear();
     std::vector<PhoneMessage> batch;
     std::array<std::string, static_cast<int>(Drop::Count)> problems;
     {
@@ -462,8 +692,18 @@ PhoneLink::Readings PhoneServer::Poll() {
         batch.swap(s.queue);
         problems.swap(s.firstProblem);
     }
-    for (std::size_t i = 0; i < problems.size(); ++i)
-        if (!problems[i].empty()) Log::Error(std::string("Phone: dropped ") + kDropNames[i] + ": " + problems[i]);
+    // A browser leaves sockets it opened ahead of need idle, and gives up a handshake with a
+    // certificate it does not trust yet: such connections are counted, and told as news, not errors.
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        if (problems[i].empty()) continue;
+        Drop kind = static_cast<Drop>(i);
+        bool routine = kind == Drop::Slow || kind == Drop::Crowded || kind == Drop::Handshake;
+        Log::Write(routine ? LogLevel::Info : LogLevel::Error, {"Phone: dropped ", kDropNames[i], ": ", problems[i]}, nullptr);
+    }
+    if (auto now = Clock::now(); now - reportedAt_ >= std::chrono::seconds(1)) {
+        reportedAt_ = now;
+        ReportDrops();
+    }
 
     Readings r;
     for (const PhoneMessage& m : batch) {
@@ -487,7 +727,21 @@ PhoneLink::Readings PhoneServer::Poll() {
 PhoneDrops PhoneServer::Drops() const {
     const auto& d = impl_->drops;
     auto at = [&d](Drop k) { return d[static_cast<int>(k)].load(); };
-    return {at(Drop::Malformed), at(Drop::Oversized), at(Drop::Flood), at(Drop::WrongToken), at(Drop::WrongOrigin), at(Drop::Busy)};
+    return {at(Drop::Malformed),   at(Drop::Oversized), at(Drop::Flood),      at(Drop::WrongToken), at(Drop::WrongOrigin),
+            at(Drop::Busy),        at(Drop::Slow),      at(Drop::Crowded),    at(Drop::Handshake),  at(Drop::BadRequest),
+            at(Drop::BrokenFrame), at(Drop::BadText),   at(Drop::HugeFrame)};
+}
+
+void PhoneServer::ReportDrops() {
+    std::string line;
+    bool changed = false;
+    for (int i = 0; i < static_cast<int>(Drop::Count); ++i) {
+        std::size_t n = impl_->drops[i].load();
+        changed = changed || n != impl_->reported[i];
+        impl_->reported[i] = n;
+        if (n) line += (line.empty() ? "" : ", ") + std::string(kDropKeys[i]) + " " + std::to_string(n);
+    }
+    if (changed) Log::Info("Phone: dropped in all: " + line);
 }
 
 void PhoneServer::Vibrate() {
@@ -507,6 +761,16 @@ void PhoneServer::ShowState(const std::string& text) {
         std::lock_guard lock(impl_->mutex);
         if (impl_->state == message) return;
         impl_->state = message;
+    }
+    net::post(impl_->io, [&s = *impl_, message] { s.SendToAll(message); });
+}
+
+void PhoneServer::ShowRound(bool running) {
+    std::string message = running ? R"({"round":true})" : R"({"round":false})";
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->round == message) return;
+        impl_->round = message;
     }
     net::post(impl_->io, [&s = *impl_, message] { s.SendToAll(message); });
 }

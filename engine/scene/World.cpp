@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/Services.h"
-#include "engine/speech/SpeechDevice.h"
-#include "engine/wearable/WearableDevice.h"
 #include "engine/scene/detail/Scheduler.h"
-#include "engine/ui/PointerDispatcher.h"
 
 namespace engine {
 namespace {
@@ -156,10 +151,9 @@ void World::SetTimeScale(double scale) {
     timeScale_ = std::max(0.0, scale);
 }
 
-void World::NotifyApplicationPause(bool paused) {
-    // Sound stops after the components have heard of the background, and is back before they hear of
-    // the return.
-    if (!paused) services_->audio->SetPaused(false);
+void World::NotifyApplicationPause(bool paused) { services_->notifyPause(*this, paused); }
+
+void World::TellComponentsOfPause(bool paused) {
     std::vector<Component*> snapshot = components_;
     auto lives = std::vector<std::shared_ptr<detail::Life>>();
     lives.reserve(snapshot.size());
@@ -167,30 +161,13 @@ void World::NotifyApplicationPause(bool paused) {
     for (std::size_t i = 0; i < snapshot.size(); ++i)
         if (lives[i]->alive && snapshot[i]->awoken_ && !snapshot[i]->pendingDestroy_)
             snapshot[i]->OnApplicationPause(paused);
-    if (paused) services_->audio->SetPaused(true);
 }
 
-// One frame, in this order:
-//   1. Time advances by this frame's length (the first frame starts at time 0).
-//   2. Input for the frame has been read; pointers that went down press the buttons under them
-//      (PointerDispatcher); InputRead is raised (the headless script runs here).
-//   3. First-frame calls: Start for every enabled, active component that has not started yet.
-//   4. Physics steps: FixedUpdate, once per whole fixed step of game time that has accrued (up to
-//      a cap a frame; time past it is dropped).
-//   5. Per-frame steps: Update, in creation order, for components that had started by step 3.
-//   6. Routines waiting for the next frame, for seconds or for a condition resume.
-//   7. End of frame: routines waiting for it resume.
-//   8. Destruction of everything marked during the frame; handles to it read as none from here.
-//   9. A requested scene load completes: the old scene's objects go, the new ones are built and
-//      woken, and the scene-loaded handlers run, so that they have run before the next frame's
-//      steps 3 and 5.
-//  10. Late input (LateInput): a head pose that came during the frame turns the head now.
-//  11. Audio sync: voices and the listener are placed where their objects now are.
-//  12. Present: a renderer draws the screen as the frame left it.
-// So an object made during a frame takes its first step in the next one, a routine resumed in
-// step 6 sees the per-frame state of this frame, and a wait of N seconds ends at the first frame
-// whose time is at least N later.
-void World::Step(double dt) {
+// The frame's order is the frame loop's (engine/FrameLoop.cpp), which calls the devices between
+// the world's steps; the scene knows none of them.
+void World::Step(double dt) { services_->step(*this, dt); }
+
+void World::BeginFrame(double dt) {
     if (started_) {
         ++frame_;
         // A frame of another length starts a new run of equal frames from the time reached.
@@ -206,12 +183,11 @@ void World::Step(double dt) {
     started_ = true;
     deltaTime_ = dt;
     inFrame_ = true;
+}
 
-    services_->platform->BeginFrame();
-    services_->wearable->BeginFrame();
-    PointerDispatcher::Dispatch(*this);
-    inputRead_.Raise();
+void World::RaiseInputRead() { inputRead_.Raise(); }
 
+void World::StepObjects() {
     // Each pass tests the flags again as it reaches a component: an earlier one's step may have
     // changed them. Components made during the frame wait for the next one.
     auto runs = [](const Component* c) { return !c->pendingDestroy_ && c->enabled_ && c->object_->activeInHierarchy_; };
@@ -223,7 +199,7 @@ void World::Step(double dt) {
         c->Start();
     });
 
-    fixedAccumulator_ += dt * timeScale_;
+    fixedAccumulator_ += deltaTime_ * timeScale_;
     for (int steps = 0; fixedAccumulator_ + 1e-9 >= options_.fixedDeltaTime; ++steps) {
         if (steps == options_.maxFixedStepsPerFrame) {
             fixedAccumulator_ = 0;
@@ -245,11 +221,11 @@ void World::Step(double dt) {
     inFrame_ = false;
 
     if (scenes_->LoadPending()) scenes_->CompletePendingLoad();
-    if (services_->speech) services_->speech->Sync();
-    lateInput_.Raise();
-    services_->audio->Sync();
-    present_.Raise();
 }
+
+void World::RaiseLateInput() { lateInput_.Raise(); }
+
+void World::RaisePresent() { present_.Raise(); }
 
 void World::DestroyMarked() {
     // Everything marked is torn down first, then let go of in one pass over each list, so that

@@ -93,8 +93,17 @@ public:
     std::uint64_t HierarchyChanges() const { return hierarchyChanges_; }
 
     // --- frames --------------------------------------------------------------------------------
-    // Runs one frame that lasts `dt` seconds of unscaled time.
+    // Runs one frame that lasts `dt` seconds of unscaled time, as the frame loop orders it
+    // (engine/FrameLoop.h): the world's steps below, with the devices' between them.
     void Step(double dt);
+    // The world's steps of a frame, for the frame loop. BeginFrame advances time by `dt`;
+    // StepObjects runs the first-frame calls, the physics steps, the per-frame steps, the routines,
+    // the destruction of what was marked and a requested scene load.
+    void BeginFrame(double dt);
+    void RaiseInputRead();
+    void StepObjects();
+    void RaiseLateInput();
+    void RaisePresent();
     // Raised in every frame once input has been read, before the first-frame calls; the headless
     // script runs its commands here.
     EventSink<>& InputRead() { return inputRead_; }
@@ -103,8 +112,11 @@ public:
     EventSink<>& LateInput() { return lateInput_; }
     // Raised last in every frame: a renderer draws and presents here.
     EventSink<>& Present() { return present_; }
-    // The app goes to the background (true) or returns (false): every awake component hears it.
+    // The app goes to the background (true) or returns (false): every awake component hears it, and
+    // the sound stops and comes back (the frame loop's part, engine/FrameLoop.h).
     void NotifyApplicationPause(bool paused);
+    // Every awake component hears it; for the frame loop.
+    void TellComponentsOfPause(bool paused);
 
     // --- time ----------------------------------------------------------------------------------
     double Time() const { return time_; }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/Services.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -34,8 +36,13 @@ void SdlDevicePanel::Add(std::string label, std::function<State()> state) {
     rows_.push_back({std::move(label), std::move(state)});
 }
 
+void SdlDevicePanel::AddKey(char key, std::string hint, std::function<void()> action) {
+    keys_.push_back({key, std::move(hint), std::move(action)});
+}
+
 PanelView SdlDevicePanel::View() const {
     PanelView view{kTitle, {}, std::nullopt, kCancel};
+    for (const Key& k : keys_) view.footer += "   " + k.hint;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         State state = rows_[i].state ? rows_[i].state() : State();
         view.rows.push_back({std::to_string(i + 1) + "  " + rows_[i].label, state.text, state.problem});
@@ -105,8 +112,15 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
                 if (focus_) Choose(*wearable, *focus_);
                 else MoveFocus(1);
-            } else if (!e.key.repeat && !IsModifier(key))
-                Say(std::string("Press a row's number, or Tab to go through them. ") + kCancel);
+            } else if (auto own = std::find_if(keys_.begin(), keys_.end(),
+                                               [key](const Key& k) { return key == static_cast<SDL_Keycode>(k.key); });
+                       own != keys_.end()) {
+                if (!e.key.repeat) own->action();
+            } else if (!e.key.repeat && !IsModifier(key)) {
+                std::string help = std::string("Press a row's number, or Tab to go through them. ") + kCancel;
+                for (const Key& k : keys_) help += ". " + k.hint;
+                Say(help);
+            }
             return true;
         }
         // A touch ends wherever it began; only its start is the panel's.

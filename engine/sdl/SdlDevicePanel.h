@@ -48,6 +48,8 @@ public:
     void ChooseSaved();
     // The platform's first look at an event: true when the panel took it.
     bool Take(const SDL_Event& e);
+    // A key of a device's own beside the rows' numbers (a lower-case letter), named in the footer.
+    void AddKey(char key, std::string hint, std::function<void()> action);
     // Whether a picture is drawn under the panel, which then stands higher.
     void SetPictured(bool pictured) { pictured_ = pictured; }
 
@@ -68,7 +70,14 @@ private:
     std::string RowLine(std::size_t index) const;
 
     const SdlWindow& window_;
+    struct Key {
+        char key;
+        std::string hint;
+        std::function<void()> action;
+    };
+
     std::vector<Row> rows_;
+    std::vector<Key> keys_;
     std::optional<std::size_t> focus_;
     bool savedTried_ = false;
     bool pictured_ = false;

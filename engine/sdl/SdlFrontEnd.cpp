@@ -55,6 +55,7 @@ void SdlFrontEnd::DrawEvery(World& world) {
             PanelPicture p = picture_();
             panel_.SetPictured(p.size > 0);
             renderer_.SetPanelPicture(p.size, std::move(p.dark), std::move(p.caption));
+            renderer_.SetPanelSecondPicture(p.secondSize, std::move(p.secondDark), std::move(p.secondCaption), std::move(p.note));
         }
         // Frames come faster than the eye needs when input is quick: the picture is drawn at most
         // sixty times a second (a millisecond's grace keeps a frame a little early from halving it).

@@ -34,11 +34,16 @@ public:
     // The rows of the panel, one for each device of the world's SwitchableWearable.
     SdlDevicePanel& Panel() { return panel_; }
     // Asked each frame while the panel is shown for a picture to draw under it (a QR code's
-    // modules, row by row, and a caption); a size of 0 draws none.
+    // modules, row by row, and a caption; a second code beside it; a note under both); a size of 0
+    // draws none.
     struct PanelPicture {
         int size = 0;
         std::vector<bool> dark;
         std::string caption;
+        int secondSize = 0;
+        std::vector<bool> secondDark;
+        std::string secondCaption;
+        std::string note;
     };
     void SetPanelPicture(std::function<PanelPicture()> picture) { picture_ = std::move(picture); }
     SdlRenderer& Renderer() { return renderer_; }

@@ -27,6 +27,7 @@ constexpr Color kRadarDisc{0.14f, 0.18f, 0.24f, 0.8f};
 constexpr Color kRadarCentre{1, 1, 1, 0.9f};
 constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
 constexpr Color kPanelShade{0, 0, 0, 0.7f};
+constexpr Color kPanelShadeDeep{0, 0, 0, 0.94f};
 constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
 constexpr Color kPanelText{1, 1, 1, 1};
 constexpr Color kPanelState{0.8f, 0.84f, 0.92f, 1};
@@ -198,40 +199,89 @@ constexpr float kRowState = 40;
 constexpr float kRowBorder = 5;
 
 constexpr float kPictureGap = 24;
-constexpr float kPictureSide = 640;  // at most; what room is left below the rows, else
-constexpr float kCaption = 1.5f * kPanelLine;
+constexpr float kPictureSide = 500;   // at most, for two codes side by side; what room is left below the rows, else
+constexpr float kSecondShare = 0.62f;  // the second code's side, to the first's
+constexpr float kCardMargin = 30;
+constexpr float kCaptionSize = 30;     // font size of the lines under the codes
+constexpr float kCaptionLines = 2.6f * kCaptionSize;
+constexpr float kCompactRow = 190;     // a row's height while a picture is shown: one line of label
+constexpr float kTopAndBottom = 30;
 
-// With a picture under it, the panel rises to leave it room.
+float RowHeight(bool pictured) { return pictured ? kCompactRow : kPanelRow; }
+
+float BoxHeight(std::size_t rows, bool pictured) {
+    return 2 * kPanelMargin + kPanelTitle + static_cast<float>(rows) * (RowHeight(pictured) + kPanelGap) + kPanelFooter;
+}
+
+// The card under the panel: the codes, a line under each, then the address and the note across.
+float CardText() { return 3 * kCaptionLines + 3 * kPictureGap; }
+
+float CodeSide(std::size_t rows) {
+    float room = ScreenLayout::kHeight - 2 * kTopAndBottom - BoxHeight(rows, true) - kPictureGap - 2 * kCardMargin - CardText();
+    return std::clamp(room, 0.0f, kPictureSide);
+}
+
+// With a picture under it, the panel rises to leave it room, and both stand in the middle.
 Rect PanelBox(std::size_t rows, bool pictured) {
-    float height = 2 * kPanelMargin + kPanelTitle + static_cast<float>(rows) * (kPanelRow + kPanelGap) + kPanelFooter;
-    float below = pictured ? 2 * kPictureGap + kPictureSide + kCaption : 0;
-    return {60, std::max(30.0f, (ScreenLayout::kHeight - height - below) / 2), ScreenLayout::kWidth - 120, height};
+    float height = BoxHeight(rows, pictured);
+    float below = pictured ? kPictureGap + 2 * kCardMargin + CodeSide(rows) + CardText() : 0;
+    return {60, std::max(kTopAndBottom, (ScreenLayout::kHeight - height - below) / 2), ScreenLayout::kWidth - 120, height};
+}
+
+Rect Card(std::size_t rows) {
+    Rect box = PanelBox(rows, true);
+    return {box.x, box.y + box.height + kPictureGap, box.width, 2 * kCardMargin + CodeSide(rows) + CardText()};
 }
 }  // namespace
 
-Rect SdlRenderer::PanelPictureArea(std::size_t rows) {
-    Rect box = PanelBox(rows, true);
-    float top = box.y + box.height + kPictureGap;
-    float side = std::min(ScreenLayout::kHeight - top - kPictureGap - kCaption, box.width * 0.75f);
-    return {(ScreenLayout::kWidth - side) / 2, top, std::max(side, 0.0f), std::max(side, 0.0f)};
+Rect SdlRenderer::PanelPictureArea(std::size_t rows, bool second) {
+    Rect card = Card(rows);
+    float side = CodeSide(rows);
+    float secondSide = side * kSecondShare;
+    float left = second ? card.x + (card.width - side - secondSide - 2 * kCardMargin) / 2 : card.x + (card.width - side) / 2;
+    return {left, card.y + kCardMargin, side, side};
+}
+
+Rect SdlRenderer::PanelSecondPictureArea(std::size_t rows) {
+    Rect first = PanelPictureArea(rows, true);
+    float side = first.width * kSecondShare;
+    return {first.x + first.width + 2 * kCardMargin, first.y, side, side};
 }
 
 Rect SdlRenderer::PanelRowArea(std::size_t row, std::size_t rows, bool pictured) {
     Rect box = PanelBox(rows, pictured);
-    return {box.x + kPanelMargin, box.y + kPanelMargin + kPanelTitle + static_cast<float>(row) * (kPanelRow + kPanelGap),
-            box.width - 2 * kPanelMargin, kPanelRow};
+    return {box.x + kPanelMargin,
+            box.y + kPanelMargin + kPanelTitle + static_cast<float>(row) * (RowHeight(pictured) + kPanelGap),
+            box.width - 2 * kPanelMargin, RowHeight(pictured)};
+}
+
+void SdlRenderer::DrawCode(int size, const std::vector<bool>& dark, const Rect& square, const ScreenFit& fit) {
+    float module = square.width / static_cast<float>(size + 8);
+    Fill(fit.ToOutput(square), kPanelText);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (dark[static_cast<std::size_t>(y * size + x)])
+                Fill(fit.ToOutput({square.x + (x + 4) * module, square.y + (y + 4) * module, module, module}), kBars);
 }
 
 void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     const std::size_t rows = panel_.rows.size();
-    const bool pictured =
-        pictureSize_ > 0 && picture_.size() == static_cast<std::size_t>(pictureSize_) * static_cast<std::size_t>(pictureSize_);
+    auto whole = [](int size, const std::vector<bool>& dark) {
+        return size > 0 && dark.size() == static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    };
+    const bool pictured = whole(pictureSize_, picture_);
+    const bool second = pictured && whole(secondSize_, second_);
     Rect box = PanelBox(rows, pictured);
-    Fill(fit.Area(), kPanelShade);
+    // With a code to scan, the screen under the panel is all but hidden: its texts would stand
+    // beside the code's.
+    Fill(fit.Area(), pictured ? kPanelShadeDeep : kPanelShade);
     Fill(fit.ToOutput(box), kPanel);
     const float scale = fit.Scale();
     text_.Draw(panel_.title, kPanelLine * scale, kPanelText,
                fit.ToOutput({box.x + kPanelMargin, box.y + kPanelMargin, box.width - 2 * kPanelMargin, kPanelTitle}));
+    // Compact rows, their label on one line.
+    const float labelSize = pictured ? 0.7f * kRowLabel : kRowLabel;
+    const float labelHeight = pictured ? 1.3f * kRowLabel : 2.4f * kRowLabel;
     for (std::size_t i = 0; i < rows; ++i) {
         const PanelView::Row& row = panel_.rows[i];
         Rect area = PanelRowArea(i, rows, pictured);
@@ -239,8 +289,8 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
         Fill(fit.ToOutput(area), panel_.chosen == i ? kPanelChosen : kPanelRowEdge);
         Rect face{area.x + kRowBorder, area.y + kRowBorder, area.width - 2 * kRowBorder, area.height - 2 * kRowBorder};
         Fill(fit.ToOutput(face), kPanelRowFace);
-        Rect label{face.x + 20, face.y + 10, face.width - 40, 2.4f * kRowLabel};
-        text_.Draw(row.label, kRowLabel * scale, kPanelText, fit.ToOutput(label));
+        Rect label{face.x + 20, face.y + 10, face.width - 40, labelHeight};
+        text_.Draw(row.label, labelSize * scale, kPanelText, fit.ToOutput(label));
         Rect state{face.x + 20, label.y + label.height, face.width - 40, face.y + face.height - label.y - label.height - 6};
         text_.Draw(row.state, kRowState * scale, row.problem ? kPanelProblem : kPanelState, fit.ToOutput(state));
     }
@@ -248,17 +298,30 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
                fit.ToOutput({box.x + kPanelMargin, box.y + box.height - kPanelMargin - kPanelFooter,
                              box.width - 2 * kPanelMargin, kPanelFooter}));
     if (!pictured) return;
-    // Under the panel, light with a quiet zone of four modules round it, as cameras expect.
-    Rect square = PanelPictureArea(rows);
+    // On a card of its own, so that nothing of the screen under the panel shows through.
+    Rect card = Card(rows);
+    Fill(fit.ToOutput(card), kPanel);
+    Rect square = PanelPictureArea(rows, second);
     if (square.width <= 0) return;
-    float module = square.width / static_cast<float>(pictureSize_ + 8);
-    Fill(fit.ToOutput(square), kPanelText);
-    for (int y = 0; y < pictureSize_; ++y)
-        for (int x = 0; x < pictureSize_; ++x)
-            if (picture_[static_cast<std::size_t>(y * pictureSize_ + x)])
-                Fill(fit.ToOutput({square.x + (x + 4) * module, square.y + (y + 4) * module, module, module}), kBars);
-    text_.Draw(pictureCaption_, kPanelLine * 0.6f * scale, kPanelText,
-               fit.ToOutput({box.x, square.y + square.height, box.width, kPanelLine * 1.5f}));
+    DrawCode(pictureSize_, picture_, square, fit);
+    const float size = kCaptionSize * scale;
+    float under = square.y + square.height + kPictureGap;
+    if (second) {
+        Rect other = PanelSecondPictureArea(rows);
+        DrawCode(secondSize_, second_, other, fit);
+        // Each code's line under it, the address and the note across the card below.
+        text_.Draw(secondCaption_, size, kPanelState,
+                   fit.ToOutput({other.x - kCardMargin / 2, under, card.x + card.width - other.x, kCaptionLines}));
+        text_.Draw(pictureCaption_, size, kPanelText,
+                   fit.ToOutput({card.x + kCardMargin, under + kCaptionLines + kPictureGap, card.width - 2 * kCardMargin,
+                                 kCaptionLines}));
+    } else {
+        text_.Draw(pictureCaption_, size, kPanelText,
+                   fit.ToOutput({card.x + kCardMargin, under, card.width - 2 * kCardMargin, kCaptionLines}));
+    }
+    text_.Draw(pictureNote_, size, kPanelState,
+               fit.ToOutput({card.x + kCardMargin, under + 2 * (kCaptionLines + kPictureGap), card.width - 2 * kCardMargin,
+                             kCaptionLines}));
 }
 
 bool SdlRenderer::Changed(World& world) {
@@ -286,8 +349,9 @@ bool SdlRenderer::Changed(World& world) {
     if (const WearableDevice* wearable = world.GetServices().wearable.get(); wearable && wearable->PanelShown()) {
         f.Add(panel_.title).Add(panel_.footer).Add(panel_.chosen.value_or(~std::size_t{0}));
         for (const auto& row : panel_.rows) f.Add(row.label).Add(row.state).Add(row.problem);
-        f.Add(pictureSize_).Add(pictureCaption_);
+        f.Add(pictureSize_).Add(pictureCaption_).Add(secondSize_).Add(secondCaption_).Add(pictureNote_);
         for (bool dark : picture_) f.Add(dark);
+        for (bool dark : second_) f.Add(dark);
     }
     const bool changed = f.Value() != lastSignature_;
     lastSignature_ = f.Value();

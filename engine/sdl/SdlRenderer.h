@@ -44,6 +44,13 @@ public:
         picture_ = std::move(dark);
         pictureCaption_ = std::move(caption);
     }
+    // A second, smaller square beside the first with its own line under it, and a note under both.
+    void SetPanelSecondPicture(int size, std::vector<bool> dark, std::string caption, std::string note) {
+        secondSize_ = size;
+        second_ = std::move(dark);
+        secondCaption_ = std::move(caption);
+        pictureNote_ = std::move(note);
+    }
 
     // Where a radar is drawn in the layout: its own rectangle when it lies under a canvas, else
     // the middle of the screen, between the HUD's top rows and its radar button.
@@ -51,8 +58,10 @@ public:
     // Where the panel's row `row` of `rows`, a button, is drawn in the layout; the panel stands
     // higher while a picture is shown under it.
     static Rect PanelRowArea(std::size_t row, std::size_t rows, bool pictured = false);
-    // Where the picture under a panel of `rows` rows is drawn in the layout, its quiet zone included.
-    static Rect PanelPictureArea(std::size_t rows);
+    // Where the picture under a panel of `rows` rows is drawn in the layout, its quiet zone
+    // included; with a second picture, the first stands left of it.
+    static Rect PanelPictureArea(std::size_t rows, bool second = false);
+    static Rect PanelSecondPictureArea(std::size_t rows);
 
 private:
     void Fill(const Rect& area, Color color);
@@ -64,6 +73,8 @@ private:
     bool Symbol(const std::string& shape, const Rect& area, Color color);
     void DrawRadar(const RadarOverlay& radar, const ScreenFit& fit);
     void DrawPanel(const ScreenFit& fit);
+    // A QR code's modules in `square`, inside a light quiet zone of four modules, as cameras expect.
+    void DrawCode(int size, const std::vector<bool>& dark, const Rect& square, const ScreenFit& fit);
 
     SDL_Renderer* renderer_;
     SdlText text_;
@@ -72,6 +83,10 @@ private:
     int pictureSize_ = 0;
     std::vector<bool> picture_;
     std::string pictureCaption_;
+    int secondSize_ = 0;
+    std::vector<bool> second_;
+    std::string secondCaption_;
+    std::string pictureNote_;
 };
 
 }  // namespace engine

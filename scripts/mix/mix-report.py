@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """What a player hears, measured: the clips' loudness and how far apart the cues are that must be
 told apart, and, from --audio-out recordings of headless runs, each enemy kind's cues over the
-ambience, under the speech, and louder in the ear on their side.
+ambience, under the speech, and louder in the ear on their side; then each cue placed by a machine
+listener from the two ears alone (listener.py), and the speech of a whole autoplayed game
+(speech.py): each line over the rest in its worst second, its word error in the mix against dry,
+and whether two lines are ever heard at once.
 
     python3 scripts/mix/mix-report.py build/velkaro [--assets DIR] [--work DIR]
 
 Each recording is made twice, the second time from a copy of the content with the ambience turned
 off: the difference of the two is the ambience alone, as it sounded under each cue. Needs
-python3-numpy, libebur128-1 (the loudness, per EBU R128) and sox (to read Ogg clips).
+python3-numpy, libebur128-1 (the loudness, per EBU R128), sox (to read Ogg clips) and pocketsphinx with
+pocketsphinx-en-us (the word error).
 """
 
 import argparse
@@ -25,6 +29,8 @@ import numpy as np
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts/voices"))
 from loudness import lufs  # noqa: E402
+import listener  # noqa: E402
+import speech  # noqa: E402
 
 def ronin_round(seconds):
     """The Ronin round the scripts' tests play, the player facing the front and never answering: one
@@ -281,6 +287,12 @@ def main():
             print("| speech dBFS | ambience under it dBFS | ambience between lines dBFS | loudest cue under speech dB |")
             print("|---|---|---|---|")
             print(f"| {speech:.1f} | {under:.1f} | {between:.1f} | {speech - max(cue_levels):.1f} |")
+    print("\n## Each cue's side and front, placed by a machine listener (listener.py)\n")
+    listener.report(listener.measure(args.velkaro, args.assets, work / "listener"))
+    print("\n## Speech in a whole autoplayed game (speech.py)\n")
+    (work / "speech").mkdir(exist_ok=True)
+    speech.report(speech.measure(args.velkaro, args.assets, work / "speech", 1))
+    speech.report_overlaps(args.velkaro, args.assets, work / "speech")
     print(f"\n(recordings in {work})")
 
 

@@ -171,13 +171,12 @@ def recognise(wav):
     return " ".join(got.stdout.split())
 
 
-def measure(velkaro, assets, work, seed):
-    """{"lines": [(clip, start, end, worst LU, words, mix errors, dry errors)], "overlaps": [...]}."""
-    extra = ["--autoplay", "--seed", str(seed)]
+def game_lines(velkaro, assets, work, extra):
+    """Records an autoplayed game thrice (see above): (lines said, the whole mix, the lines at even
+    places alone, those at odd places alone, the list's order)."""
     records = record(velkaro, assets, work / "game.wav", extra)
     record(velkaro, silent_lines(assets, work, no_line), work / "game-no-line.wav", extra)
     record(velkaro, silent_lines(assets, work, even_lines), work / "game-even-lines.wav", extra)
-    record(velkaro, no_warning(assets, work), work / "game-no-warning.wav", extra)
     full, _ = read_wav(work / "game.wav")
     none, _ = read_wav(work / "game-no-line.wav")
     evens, _ = read_wav(work / "game-even-lines.wav")
@@ -185,10 +184,24 @@ def measure(velkaro, assets, work, seed):
     full, none, evens = full[:n], none[:n], evens[:n]
     even, odd = evens - none, full - evens
     del none, evens
-    unwarned, _ = read_wav(work / "game-no-warning.wav")
-    unwarned = unwarned[:n]
     order = json.loads((assets / "resources/FTUE/FTUE.json").read_text())["components"][0]["fields"]["soundsToPlay"]
     lines = [l for l in spoken_lines(records, assets) if l[2] * RATE <= n]
+    return lines, full, even, odd, order
+
+
+def overlaps_in_game(velkaro, assets, work, extra):
+    lines, _, even, odd, _ = game_lines(velkaro, assets, work, extra)
+    return len(lines), overlaps(lines, even, odd)
+
+
+def measure(velkaro, assets, work, seed):
+    """{"lines": [(clip, start, end, worst LU, the same with the warnings aside, words, mix errors,
+    dry errors)], "overlaps": [...]}."""
+    extra = ["--autoplay", "--seed", str(seed)]
+    lines, full, even, odd, order = game_lines(velkaro, assets, work, extra)
+    record(velkaro, no_warning(assets, work), work / "game-no-warning.wav", extra)
+    unwarned, _ = read_wav(work / "game-no-warning.wav")
+    unwarned = unwarned[:len(full)]
     texts = json.loads((assets / "audio/voice/VoiceLines.json").read_text())
 
     jobs = []
@@ -241,6 +254,21 @@ def main():
     work = args.work or pathlib.Path(tempfile.mkdtemp(prefix="mix-speech-"))
     work.mkdir(parents=True, exist_ok=True)
     report(measure(args.velkaro, args.assets, work, args.seed))
+    report_overlaps(args.velkaro, args.assets, work)
+
+
+# Other autoplayed games whose recordings are searched for two lines at once.
+GAMES = [["--autoplay", "--seed", "2"], ["--autoplay", "--seed", "3"], ["--autoplay", "--skill", "human", "--seed", "8"],
+         ["--autoplay", "--blind", "--seed", "1"]]
+
+
+def report_overlaps(velkaro, assets, work):
+    print("\n| game | lines said | lines heard together |")
+    print("|---|---|---|")
+    for extra in GAMES:
+        said, found = overlaps_in_game(velkaro, assets, work, extra)
+        together = ", ".join(f"{a} under {b} ({t:.2f} s)" for a, b, t in found) or "none"
+        print(f"| {' '.join(extra)} | {said} | {together} |")
 
 
 if __name__ == "__main__":

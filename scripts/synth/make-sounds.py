@@ -401,7 +401,7 @@ def spawns():
         grains = sum(place(n, band(noise(frames(0.03), 150 + 10 * i + k), lo, hi) * decay(frames(0.03), 0.008, 0.0005), at)
                      * rng.uniform(0.4, 1.0) for k, at in enumerate(np.sort(rng.uniform(0, 0.6, 10))))
         bed = band(noise(n, 145 + i), lo, hi) * decay(n, secs * 2, 0.01)
-        out[kind] = normalise(out[kind]) + 0.8 * normalise(grains + 0.5 * normalise(bed))
+        out[kind] = 0.45 * normalise(out[kind]) + 1.2 * normalise(grains + 0.6 * normalise(bed))
     return {k + "Spawn": fade_out(v) for k, v in out.items()}
 
 

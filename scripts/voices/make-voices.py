@@ -44,11 +44,12 @@ def speak(text, work):
     with open(txt, "w", encoding="utf-8") as f:
         f.write(spoken(text) + "\n")
     subprocess.run(["text2wave", "-eval", VOICE, txt, "-o", raw], check=True, capture_output=True)
-    # Trim the voice's own silence at both ends, resample, then bring it to LOUDNESS; no dither,
-    # so the same text gives the same file.
+    # Trim the voice's own silence at both ends, resample, take out the voice's offset (it would
+    # sit under the whole line), then bring it to LOUDNESS; no dither, so the same text gives the
+    # same file.
     subprocess.run(["sox", raw, "-D", "-r", str(RATE), "-c", "1", "-b", "16", trimmed,
                     "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-                    "gain", "-n", "-1"], check=True, capture_output=True)
+                    "highpass", "20", "gain", "-n", "-1"], check=True, capture_output=True)
     # The limiter takes a little loudness off a line it works hard on: what it took is asked again.
     gain = 0.0
     for _ in range(4):

@@ -184,6 +184,32 @@ TEST(AudioOut, ASoundsFirstSampleIsInTheFrameItsTraceRecordNames) {
     EXPECT_GT(Db(Power(r, nullptr, start, start + o.dt, -1)), -60.0);
 }
 
+// An offset sits under the whole clip, and a clip that starts or stops on one clicks.
+TEST(Clips, NoClipCarriesAnOffset) {
+    engine::AudioClipLibrary clips;
+    const fs::path folder = fs::path(VELKARO_DEFAULT_ASSETS) / "audio";
+    ASSERT_TRUE(clips.LoadFolder(folder).empty());
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".wav" && ext != ".ogg") continue;
+        const engine::AudioClip* clip = clips.Find(entry.path().stem().string());
+        ASSERT_NE(clip, nullptr) << entry.path();
+        std::string error;
+        auto samples = engine::AudioClipLibrary::Samples(*clip, error);
+        ASSERT_TRUE(samples) << error;
+        const auto channels = static_cast<std::size_t>(samples->channels);
+        for (std::size_t c = 0; c < channels; ++c) {
+            double sum = 0;
+            for (std::size_t f = 0; f < samples->Frames(); ++f) sum += samples->data[f * channels + c];
+            EXPECT_LT(20 * std::log10(std::abs(sum) / static_cast<double>(samples->Frames()) + 1e-12), -60.0)
+                << clip->name << " channel " << c;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(AudioOut, AFileThatCannotBeWrittenIsABadCommandLine) {
     Scratch scratch;
     fs::path nowhere = scratch / "no-such-folder/run.wav";

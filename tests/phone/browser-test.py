@@ -20,109 +20,15 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import find_browser, launch, trust  # noqa: E402
+
 TOKEN = "browsertest0123456789abcdef0123"
 SCRIPT = """\
 wait log Attacking! within 60
 wait log Phone: the head is not heard within 60
 +0.5 quit
 """
-
-
-class DevTools:
-    """The browser's DevTools protocol on the pipe Chromium opens with --remote-debugging-pipe."""
-
-    def __init__(self, browser, to_browser, from_browser):
-        self.browser = browser
-        self.out = os.fdopen(to_browser, "wb", buffering=0)
-        self.inp = os.fdopen(from_browser, "rb", buffering=0)
-        self.next_id = 0
-        self.replies = {}
-        self.lock = threading.Condition()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        pending = b""
-        while True:
-            chunk = self.inp.read(65536)
-            if not chunk:
-                with self.lock:
-                    self.replies[None] = True
-                    self.lock.notify_all()
-                return
-            pending += chunk
-            while b"\0" in pending:
-                message, pending = pending.split(b"\0", 1)
-                m = json.loads(message)
-                if "id" in m:
-                    with self.lock:
-                        self.replies[m["id"]] = m
-                        self.lock.notify_all()
-
-    def call(self, method, params=None, session=None, timeout=20):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params or {}}
-        if session:
-            message["sessionId"] = session
-        self.out.write(json.dumps(message).encode() + b"\0")
-        deadline = time.monotonic() + timeout
-        with self.lock:
-            while self.next_id not in self.replies:
-                if None in self.replies or time.monotonic() > deadline:
-                    raise RuntimeError(f"no answer to {method}")
-                self.lock.wait(0.1)
-            reply = self.replies.pop(self.next_id)
-        if "error" in reply:
-            raise RuntimeError(f"{method}: {reply['error']}")
-        return reply.get("result", {})
-
-    def page(self, url):
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        self.call("Page.enable", session=session)
-        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session)
-        self.call("Page.navigate", {"url": url}, session)
-        return target, session
-
-    def evaluate(self, session, expression):
-        r = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True},
-                      session)
-        return r.get("result", {}).get("value")
-
-    def wait_for(self, session, expression, what, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                if self.evaluate(session, expression):
-                    return
-            except RuntimeError:
-                pass
-            time.sleep(0.1)
-        raise RuntimeError(f"the page never showed {what}")
-
-    def tap(self, session, element):
-        box = self.evaluate(session, f"(() => {{ const r = document.getElementById('{element}')"
-                                     ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-        self.touch(session, "touchStart", box)
-        self.touch(session, "touchEnd", None)
-        return box
-
-    def touch(self, session, kind, at):
-        points = [{"x": at[0], "y": at[1]}] if at else []
-        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points}, session)
-
-
-def on_fds_3_and_4(reads, writes):
-    # Chromium reads its commands on descriptor 3 and writes its answers on 4.
-    reads, writes = os.dup(reads), os.dup(writes)
-    os.dup2(reads, 3)
-    os.dup2(writes, 4)
-
-
-def find_browser():
-    for name in ("chromium", "chromium-browser", "google-chrome"):
-        if path := shutil.which(name):
-            return path
-    return None
 
 
 def main():
@@ -152,20 +58,17 @@ def main():
         return 1
     threading.Thread(target=lambda: [sys.stderr.write(l) for l in run.stderr], daemon=True).start()
 
-    to_browser_r, to_browser_w = os.pipe()
-    from_browser_r, from_browser_w = os.pipe()
-    profile = os.path.join(folder, "profile")
-    browser = subprocess.Popen(
-        [browser_path, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-extensions",
-         "--ignore-certificate-errors", f"--user-data-dir={profile}", "--remote-debugging-pipe", "about:blank"],
-        pass_fds=(3, 4), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-        stderr=open(os.path.join(folder, "browser.log"), "w"), preexec_fn=lambda: on_fds_3_and_4(to_browser_r, from_browser_w))
-    os.close(to_browser_r)
-    os.close(from_browser_w)
+    # The game's local authority trusted, as a player who installed it has it: the page must then
+    # load with no certificate error, which would stop it at the browser's warning.
+    home = os.path.join(folder, "home")
+    authority = os.path.join(folder, "data", "Velkaro", "Velkaro", "phone-authority.pem")
+    trusted = trust(home, authority)
+    if not trusted:
+        print("browser test: no certutil (libnss3-tools): the certificate's errors are ignored instead")
+    browser, tools = launch(browser_path, folder, home, ignore_certificate_errors=not trusted)
     try:
-        tools = DevTools(browser, to_browser_w, from_browser_r)
         sword_page, sword = tools.page(address)
-        tools.wait_for(sword, "!!document.getElementById('sword')", "its Start button")
+        tools.wait_for(sword, "!!document.getElementById('sword')", "its Start button (no certificate warning)")
         tools.tap(sword, "sword")
         tools.wait_for(sword, "document.getElementById('link').textContent.startsWith('Connected')", "the connection")
         tools.wait_for(sword, "document.getElementById('round').textContent.length > 0", "the round's state")
@@ -194,7 +97,7 @@ def main():
         _, second = tools.page(address)
         tools.wait_for(second, "!!document.getElementById('sword')", "its Start button")
         tools.tap(second, "sword")
-        tools.wait_for(second, "document.getElementById('link').textContent.includes('trying again')", "its refusal")
+        tools.wait_for(second, "document.getElementById('link').textContent.startsWith('Another phone is the sword')", "its refusal")
         tools.call("Target.closeTarget", {"targetId": sword_page})
         tools.wait_for(second, "document.getElementById('link').textContent.startsWith('Connected')", "its reconnection")
 
@@ -232,7 +135,9 @@ def main():
         problems.append("no duck")
     if "Phone: the sword is connected" not in logs:
         problems.append("the sword never connected")
-    dropped = [m for m in logs if m.startswith("Phone: dropped") and "a second phone in a role taken" not in m]
+    # Only the page's own messages count here: a browser's idle sockets and the second sword are
+    # counted as they should be.
+    dropped = [m for m in logs if re.match(r"Phone: dropped (a malformed|an oversized|a message beyond)", m)]
     if dropped:
         problems.append("the page's messages were dropped: " + ", ".join(dropped))
     if not any("a second phone in a role taken" in m for m in logs):

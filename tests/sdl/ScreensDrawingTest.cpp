@@ -257,8 +257,9 @@ TEST_F(ScreensDrawingTest, TheOutcomeScreensDrawTheirButtonsOverPlay) {
         Draw(screen);
         ExpectButtonsDrawn(screen);
         auto symbols = ExpectSymbolsAndLabelsDrawn(screen);
-        // The close button in the corner: its cross and where it goes.
-        if (std::string(screen) != "LevelEndUI") {
+        // The close button in the corner: its cross and where it goes. The death screen has one
+        // way to the menu, among its buttons.
+        if (std::string(screen) == "WinnerUI") {
             EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "cross"), 1);
         }
         velkaro::MenuDirectory::Close(screen);

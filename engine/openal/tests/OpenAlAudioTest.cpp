@@ -251,6 +251,42 @@ TEST_F(OpenAlTest, AVoiceUnderTwoGroupsTakesTheDeeperDuckOfThoseSounding) {
     EXPECT_NEAR(settled(), 0.0, 1.0);
 }
 
+// Brightness: the level of the mix's sample-to-sample change against its level, both ears.
+double Brightness(const std::vector<float>& out) {
+    double level = 0, change = 0;
+    for (std::size_t i = 2; i < out.size(); ++i) {
+        level += static_cast<double>(out[i]) * out[i];
+        double d = static_cast<double>(out[i]) - out[i - 2];
+        change += d * d;
+    }
+    return std::sqrt(change / level);
+}
+
+TEST_F(OpenAlTest, AVoiceBehindLosesItsHighsAsItsMixAsksWhileOneAheadOrAsideKeepsThem) {
+    auto heard = [&](Vector3 at, float behindHighs) {
+        AudioSource* s = Enemy(at, noise);
+        VoiceMix mix;
+        mix.behindHighs = behindHighs;
+        s->SetMix(mix);
+        s->Play();
+        world.Step(kFrame);
+        Listen(0.05);
+        std::vector<float> out(static_cast<std::size_t>(0.25 * device->Frequency()) * 2);
+        device->Render(out.data(), static_cast<int>(out.size() / 2));
+        s->Stop();
+        world.Step(kFrame);
+        Listen(0.05);
+        return Brightness(out);
+    };
+    const Vector3 ahead{0, 0, kSpawnDistance}, behind{0, 0, -kSpawnDistance}, aside{kSpawnDistance, 0, 0};
+    EXPECT_LT(heard(behind, 0.25f), 0.7 * heard(behind, 1.0f));
+    EXPECT_NEAR(heard(ahead, 0.25f) / heard(ahead, 1.0f), 1.0, 0.02);
+    EXPECT_NEAR(heard(aside, 0.25f) / heard(aside, 1.0f), 1.0, 0.02);
+    // It follows the head: turned round, the one ahead is the one behind.
+    Face(180);
+    EXPECT_LT(heard(ahead, 0.25f), 0.7 * heard(ahead, 1.0f));
+}
+
 TEST_F(OpenAlTest, ASpatialSourceFadesFromItsReferenceDistanceAtItsRollOff) {
     VoiceMix near;
     near.referenceDistance = 4;

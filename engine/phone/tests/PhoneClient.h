@@ -13,13 +13,14 @@
 
 namespace engine::tests {
 
-// A phone's browser as far as the server sees it, on the loopback address: a page request, or a
+// A phone's browser as far as the server sees it, on a loopback address: a page request, or a
 // socket that sends readings.
 class PhoneClient {
 public:
     using TlsStream = boost::beast::ssl_stream<boost::beast::tcp_stream>;
 
-    explicit PhoneClient(int port) : port_(port), tls_(boost::asio::ssl::context::tls_client) {
+    explicit PhoneClient(int port, std::string host = "127.0.0.1")
+        : port_(port), host_(std::move(host)), tls_(boost::asio::ssl::context::tls_client) {
         tls_.set_verify_mode(boost::asio::ssl::verify_none);
     }
 
@@ -66,21 +67,30 @@ public:
         if (ec) return std::nullopt;
         return boost::beast::buffers_to_string(buffer.data());
     }
+    // Bytes straight onto the TLS stream, past the socket's framing: a frame the browser would never send.
+    bool SendRaw(const std::string& bytes) {
+        boost::beast::error_code ec;
+        boost::asio::write(ws_->next_layer(), boost::asio::buffer(bytes), ec);
+        return !ec;
+    }
     void Close() {
         boost::beast::error_code ec;
         ws_->close(boost::beast::websocket::close_code::normal, ec);
     }
 
 private:
-    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string Host() const {
+        return (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
+    }
 
     void Connect(TlsStream& stream) {
-        boost::asio::ip::tcp::endpoint to(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port_));
+        boost::asio::ip::tcp::endpoint to(boost::asio::ip::make_address(host_), static_cast<unsigned short>(port_));
         boost::beast::get_lowest_layer(stream).connect(to);
         stream.handshake(boost::asio::ssl::stream_base::client);
     }
 
     int port_;
+    std::string host_;
     boost::asio::io_context io_;
     boost::asio::ssl::context tls_;
     std::optional<boost::beast::websocket::stream<TlsStream>> ws_;

@@ -1,13 +1,21 @@
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
 #include "engine/phone/PhoneCertificate.h"
+#include "engine/phone/PhonePairing.h"
 #include "engine/phone/PhoneMessage.h"
 #include "engine/phone/PhoneServer.h"
 #include "engine/phone/QrCode.h"
@@ -85,23 +93,119 @@ TEST(PhoneMessageTest, AnythingElseIsMalformed) {
     for (const auto& c : cases) EXPECT_FALSE(PhoneMessage::Parse(c.text, c.role)) << c.text;
 }
 
-TEST(PhoneCertificateTest, MadeOnFirstUseKeptAfterAndMadeAgainWhenDamaged) {
-    TemporaryFolder folder;
-    std::string error;
-    auto first = PhoneCertificate::LoadOrCreate(folder.Path() / "data", error);
-    ASSERT_TRUE(first) << error;
-    EXPECT_NE(first->certificatePem.find("BEGIN CERTIFICATE"), std::string::npos);
-    auto perms = std::filesystem::status(folder.Path() / "data" / PhoneCertificate::kKeyFile).permissions();
-    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
+// The certificate as a phone's browser checks it: chained to the authority, naming the address,
+// for no longer than a phone accepts, for a server.
+void ExpectTrusted(const PhoneCertificate& pair, const std::string& host) {
+    auto read = [](const std::string& pem) {
+        BIO* b = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        X509* c = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+        BIO_free(b);
+        return c;
+    };
+    X509* leaf = read(pair.certificatePem);
+    X509* authority = read(pair.authorityPem);
+    ASSERT_TRUE(leaf && authority);
+    X509_STORE* store = X509_STORE_new();
+    X509_STORE_add_cert(store, authority);
+    X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+    X509_STORE_CTX_init(ctx, store, leaf, nullptr);
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx);
+    X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());
+    X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
+    EXPECT_EQ(X509_verify_cert(ctx), 1) << X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx));
+    int days = 0, seconds = 0;
+    ASN1_TIME_diff(&days, &seconds, X509_get0_notBefore(leaf), X509_get0_notAfter(leaf));
+    EXPECT_LE(days, PhoneCertificate::kDaysValid);
+    EXPECT_EQ(X509_check_ca(leaf), 0) << "the server's own is no authority";
+    X509_STORE_CTX_free(ctx);
+    X509_STORE_free(store);
+    X509_free(leaf);
+    X509_free(authority);
+}
 
-    auto again = PhoneCertificate::LoadOrCreate(folder.Path() / "data", error);
+bool Private(const std::filesystem::path& file) {
+    auto perms = std::filesystem::status(file).permissions();
+    return (perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) == std::filesystem::perms::none;
+}
+
+TEST(PhoneCertificateTest, SignedByALocalAuthorityNamingItsAddressKeptAndMadeAgainForAnother) {
+    TemporaryFolder folder;
+    const auto data = folder.Path() / "data";
+    std::string error;
+    auto first = PhoneCertificate::LoadOrCreate(data, "192.168.1.20", error);
+    ASSERT_TRUE(first) << error;
+    ExpectTrusted(*first, "192.168.1.20");
+    EXPECT_TRUE(Private(data / PhoneCertificate::kKeyFile));
+    EXPECT_TRUE(Private(data / PhoneCertificate::kAuthorityKeyFile));
+    ASSERT_EQ(first->made.size(), 2u);
+    EXPECT_EQ(first->made[1].text, "made a new certificate for 192.168.1.20 (none was kept)");
+    EXPECT_FALSE(first->made[1].problem);
+    EXPECT_EQ(PhoneCertificate::Fingerprint(first->certificatePem).size(), 32u * 2 + 15);
+
+    auto again = PhoneCertificate::LoadOrCreate(data, "192.168.1.20", error);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->certificatePem, first->certificatePem);
+    EXPECT_TRUE(again->made.empty());
 
-    std::ofstream(folder.Path() / "data" / PhoneCertificate::kKeyFile) << "not a key";
-    auto remade = PhoneCertificate::LoadOrCreate(folder.Path() / "data", error);
-    ASSERT_TRUE(remade);
-    EXPECT_NE(remade->certificatePem, first->certificatePem);
+    // Another address, IPv6 too: a new certificate under the same authority, which a phone keeps.
+    auto moved = PhoneCertificate::LoadOrCreate(data, "fd00::20", error);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->authorityPem, first->authorityPem);
+    ExpectTrusted(*moved, "fd00::20");
+    ASSERT_EQ(moved->made.size(), 1u);
+    EXPECT_EQ(moved->made[0].text, "made a new certificate for fd00::20 (it names another address than fd00::20)");
+}
+
+// What stands at the key's path is looked at, never opened for reading unless it is a private
+// regular file: a FIFO would hang the start.
+TEST(PhoneCertificateTest, AKeyThatIsNoPrivateRegularFileIsMadeAgainAndSaysWhy) {
+    TemporaryFolder folder;
+    std::string error;
+    ASSERT_TRUE(PhoneCertificate::LoadOrCreate(folder.Path(), "127.0.0.1", error)) << error;
+    const auto key = folder.Path() / PhoneCertificate::kKeyFile;
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string why;
+    } cases[] = {
+        {"a FIFO", [&] { std::filesystem::remove(key); ASSERT_EQ(mkfifo(key.c_str(), 0600), 0); },
+         "phone-key.pem: it is a FIFO, not a regular file"},
+        {"readable by all", [&] { std::filesystem::permissions(key, std::filesystem::perms::others_read, std::filesystem::perm_options::add); },
+         "phone-key.pem: others can read it (mode 0604, not 0600)"},
+        {"damaged", [&] { std::ofstream(key) << "not a key"; }, "phone-key.pem: not a key"},
+        {"a link to a device", [&] { std::filesystem::remove(key); std::filesystem::create_symlink("/dev/zero", key); },
+         "phone-key.pem: it is a character device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        c.plant();
+        auto remade = PhoneCertificate::LoadOrCreate(folder.Path(), "127.0.0.1", error);
+        ASSERT_TRUE(remade) << c.what << ": " << error;
+        ASSERT_EQ(remade->made.size(), 1u) << c.what;
+        EXPECT_EQ(remade->made[0].text, "made a new certificate for 127.0.0.1 (" + c.why + ")") << c.what;
+        EXPECT_TRUE(remade->made[0].problem);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(key))) << c.what;
+        EXPECT_TRUE(Private(key)) << c.what;
+        ExpectTrusted(*remade, "127.0.0.1");
+    }
+}
+
+TEST(PhonePairingTest, RememberedPrivatelyAndADamagedOneIsNotUsed) {
+    TemporaryFolder folder;
+    std::string why;
+    EXPECT_FALSE(PhonePairing::Load(folder.Path(), why));
+    EXPECT_EQ(why, "") << "none yet is no problem";
+    auto made = PhonePairing::Make(8443, why);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(made->Save(folder.Path(), why)) << why;
+    EXPECT_TRUE(Private(folder.Path() / PhonePairing::kFile));
+    auto kept = PhonePairing::Load(folder.Path(), why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->token, made->token);
+    EXPECT_EQ(kept->port, 8443);
+    EXPECT_NE(PhonePairing::Make(8443, why)->token, made->token);
+    std::ofstream(folder.Path() / PhonePairing::kFile) << R"({"token":"a b","port":8443})";
+    EXPECT_FALSE(PhonePairing::Load(folder.Path(), why));
+    EXPECT_EQ(why, "it holds no token and port");
 }
 
 class PhoneServerTest : public ::testing::Test {
@@ -112,6 +216,8 @@ protected:
         s.token = kToken;
         s.certificateFolder = folder_.Path();
         s.page = "<!doctype html><title>sword</title>";
+        s.authorityPort = 0;
+        s.authorityPage = "<p>{fingerprint}</p>";
         ASSERT_TRUE(server_.Start(s)) << server_.Error();
     }
 
@@ -162,6 +268,15 @@ TEST_F(PhoneServerTest, ThePageAndTheSocketNeedTheToken) {
     EXPECT_EQ(d.malformed, 1u);
     EXPECT_EQ(d.Total(), 8u);
     EXPECT_TRUE(phone.Open(Socket("sword")));
+
+    // A page whose socket is refused asks why, with the token.
+    PhoneClient asking(server_.Port());
+    EXPECT_EQ(asking.Get(std::string("/state?k=") + kToken + "&role=sword"), 200);
+    EXPECT_EQ(asking.Body(), R"({"taken":true})");
+    EXPECT_EQ(asking.Get(std::string("/state?k=") + kToken + "&role=head"), 200);
+    EXPECT_EQ(asking.Body(), R"({"taken":false})");
+    EXPECT_EQ(asking.Get("/state?k=wrong&role=head"), 403);
+    EXPECT_EQ(server_.Drops().wrongToken, 6u);
 }
 
 TEST_F(PhoneServerTest, ReadingsCrossToTheGameAndBadOnesAreCountedAndTheFirstOfEachKindLogged) {
@@ -197,8 +312,32 @@ TEST_F(PhoneServerTest, ReadingsCrossToTheGameAndBadOnesAreCountedAndTheFirstOfE
     r = PollUntil([](const PhoneLink::Readings& x) { return x.touches.has_value(); });
     EXPECT_EQ(r.touches, 0);
     EXPECT_EQ(server_.Drops().oversized, 2u);
+    // Broken frames close the socket with their code, and are counted by kind.
     phone.Send(std::string(2 * 1024 * 1024, ' '));
     EXPECT_FALSE(phone.Receive());
+    PhoneClient notText(server_.Port()), notFramed(server_.Port());
+    ASSERT_TRUE(notText.Open(Socket("sword")));
+    notText.Send("\xff\xfe");
+    EXPECT_FALSE(notText.Receive());
+    ASSERT_TRUE(notFramed.Open(Socket("sword")));
+    notFramed.SendRaw(std::string("\xf1\x80\0\0\0\0", 6));  // reserved bits set
+    EXPECT_FALSE(notFramed.Receive());
+    WaitFor([&] { return server_.Drops().brokenFrame == 1 && server_.Drops().badText == 1; });
+    d = server_.Drops();
+    EXPECT_EQ(d.hugeFrame, 1u);
+    EXPECT_EQ(d.badText, 1u);
+    EXPECT_EQ(d.brokenFrame, 1u);
+    server_.Poll();
+    EXPECT_EQ(log.Count("Phone: dropped a frame beyond a megabyte: a frame beyond 1048576 bytes", LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("Phone: dropped a text frame that is not UTF-8"), 1);
+    EXPECT_EQ(log.Count("Phone: dropped a frame against the WebSocket protocol"), 1);
+    // The counts, once a second while they change and when asked at the end.
+    server_.ReportDrops();
+    EXPECT_EQ(log.Count("Phone: dropped in all: malformed 3, oversized 2, broken-frame 1, bad-text 1, huge-frame 1",
+                        LogLevel::Info), 1);
+    server_.ReportDrops();
+    EXPECT_EQ(log.Count("Phone: dropped in all:"), 1) << "nothing new, nothing said";
+
     PhoneClient again(server_.Port());
     EXPECT_TRUE(again.Open(Socket("sword")));
 }
@@ -239,27 +378,89 @@ TEST_F(PhoneServerTest, AFloodBeyondTheSensorsRateIsDropped) {
     EXPECT_EQ(server_.Drops().Total(), flood);
 }
 
-TEST_F(PhoneServerTest, ConnectionsBeyondItsLimitAreClosedUnreadAndThePhoneGetsInAfter) {
+// No one without the token keeps the paired phone out: a connection with no request is closed
+// after kTokenTime, and of too many waiting from one address the oldest makes room for the newest.
+TEST_F(PhoneServerTest, IdleSocketsNeverKeepThePairedPhoneOut) {
     boost::asio::io_context io;
     std::vector<boost::asio::ip::tcp::socket> idle;
     boost::asio::ip::tcp::endpoint to(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server_.Port()));
-    for (int i = 0; i < 40; ++i) {
-        idle.emplace_back(io);
-        idle.back().connect(to);
-    }
-    WaitFor([&] { return server_.Drops().flood >= 8; });
-    EXPECT_EQ(server_.Drops().flood, 8u);
-    idle.clear();
-    PhoneClient phone(server_.Port());
-    int status = 0;
-    for (int i = 0; i < 100 && status != 200; ++i) {
-        try {
-            status = phone.Get(std::string("/?k=") + kToken);
-        } catch (const std::exception&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto hold = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            idle.emplace_back(io);
+            idle.back().connect(to);
         }
-    }
-    EXPECT_EQ(status, 200);
+    };
+    hold(40);
+    PhoneClient phone(server_.Port());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(phone.Get(std::string("/?k=") + kToken), 200);
+    hold(40);
+    const std::size_t beyond = 80 - PhoneServer::kMostWaitingFromOne;
+    WaitFor([&] { return server_.Drops().crowded >= beyond; });
+    EXPECT_EQ(server_.Drops().crowded, beyond);
+    EXPECT_EQ(phone.Get(std::string("/?k=") + kToken), 200);
+    EXPECT_EQ(server_.Drops().crowded, beyond + 1) << "the phone's own took the place of the oldest";
+    EXPECT_EQ(server_.Drops().slow, 0u);
+
+    // Two seconds on, the rest are closed as slow.
+    WaitFor([&] { return server_.Drops().slow >= PhoneServer::kMostWaitingFromOne - 1; });
+    EXPECT_EQ(server_.Drops().slow, PhoneServer::kMostWaitingFromOne - 1);
+    char byte;
+    boost::system::error_code ec;
+    idle.back().read_some(boost::asio::buffer(&byte, 1), ec);
+    EXPECT_EQ(ec, boost::asio::error::eof);
+    EXPECT_EQ(phone.Get(std::string("/?k=") + kToken), 200);
+}
+
+TEST_F(PhoneServerTest, TheAuthorityIsServedOverPlainHttpWithItsFingerprint) {
+    namespace http = boost::beast::http;
+    const std::string address = server_.AuthorityAddress();
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    int port = std::stoi(address.substr(17));
+    EXPECT_NE(port, server_.Port());
+    auto get = [port](const std::string& target) {
+        boost::asio::io_context io;
+        boost::beast::tcp_stream stream(io);
+        stream.connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+        http::request<http::empty_body> request(http::verb::get, target, 11);
+        request.set(http::field::host, "127.0.0.1");
+        http::write(stream, request);
+        boost::beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(stream, buffer, response);
+        return response;
+    };
+    auto page = get("/");
+    EXPECT_EQ(page.result_int(), 200u);
+    EXPECT_EQ(page.body(), "<p>" + server_.AuthorityFingerprint() + "</p>");
+    auto der = get("/velkaro-authority.crt");
+    EXPECT_EQ(der[http::field::content_type], "application/x-x509-ca-cert");
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.body().data());
+    X509* authority = d2i_X509(nullptr, &p, static_cast<long>(der.body().size()));
+    ASSERT_TRUE(authority);
+    EXPECT_EQ(X509_check_ca(authority), 1);
+    X509_free(authority);
+    EXPECT_EQ(get("/phone-authority-key.pem").result_int(), 404u);
+    EXPECT_NE(server_.Fingerprint(), server_.AuthorityFingerprint());
+}
+
+TEST(PhoneServerIpv6Test, AnIpv6AddressIsInTheAddressTheOriginAndTheCertificate) {
+    TemporaryFolder folder;
+    PhoneServer server;
+    PhoneServer::Settings s;
+    s.host = "[::1]";
+    s.token = "t";
+    s.certificateFolder = folder.Path();
+    s.page = "page";
+    if (!server.Start(s)) GTEST_SKIP() << "no IPv6 loopback here: " << server.Error();
+    EXPECT_EQ(server.Address(), "https://[::1]:" + std::to_string(server.Port()) + "/?k=t");
+    PhoneClient phone(server.Port(), "::1");
+    EXPECT_EQ(phone.Get("/?k=t"), 200);
+    EXPECT_TRUE(phone.Open("/socket?k=t&role=sword")) << "the Origin https://[::1]:PORT";
+    EXPECT_FALSE(phone.Open("/socket?k=t&role=head", "https://::1:" + std::to_string(server.Port())));
+    std::string error;
+    auto kept = PhoneCertificate::LoadOrCreate(folder.Path(), "::1", error);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->made.empty()) << "the one served names ::1";
 }
 
 TEST_F(PhoneServerTest, OneSwordAndOneHeadAtATimeAndASilentPhoneIsDisconnected) {

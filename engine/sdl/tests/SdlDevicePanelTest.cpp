@@ -127,6 +127,24 @@ TEST_F(SdlDevicePanelTest, ANumberKeyOrAClickOnARowChoosesAndTheGameSeesNeither)
     EXPECT_TRUE(platform->KeyDown(KeyCode::Escape));
 }
 
+// A device's own keys: named in the footer, run while the panel is shown, and only then.
+TEST_F(SdlDevicePanelTest, ADevicesOwnKeyIsNamedInTheFooterAndRunsWhileThePanelIsShown) {
+    int pairings = 0;
+    frontEnd->Panel().AddKey('p', "P: pair a new phone", [&pairings] { ++pairings; });
+    EXPECT_EQ(frontEnd->Panel().Lines().back(), "Escape: cancel   P: pair a new phone");
+    ConnectionPanel::Show();
+    Key(SDLK_p);
+    world->Step(0.1);
+    EXPECT_EQ(pairings, 1);
+    EXPECT_TRUE(ConnectionPanel::Shown());
+    EXPECT_FALSE(switchable->Chosen());
+    Key(SDLK_ESCAPE);
+    world->Step(0.1);
+    Key(SDLK_p);
+    world->Step(0.1);
+    EXPECT_EQ(pairings, 1) << "the game's key once the panel is gone";
+}
+
 // Every key on the panel is answered: Tab and the arrows say the row reached, Enter chooses it and
 // says so, and a device that cannot listen says why.
 TEST_F(SdlDevicePanelTest, TheFocusKeysGoThroughTheRowsAndEveryChoiceIsSaid) {

@@ -327,6 +327,42 @@ TEST_F(ScreenDrawing, APictureUnderThePanelIsDrawnModuleByModuleInsideALightQuie
     EXPECT_NE(at(1, 1), white);
 }
 
+// The controller's code and the authority's side by side on a card of their own, the address and
+// the fingerprint under them: nothing overlaps, however many rows stand above.
+TEST_F(ScreenDrawing, TwoCodesAndTheirLinesStandOnACardUnderThePanelWithNothingOverlapping) {
+    for (std::size_t rows = 1; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        Rect first = SdlRenderer::PanelPictureArea(rows, true), second = SdlRenderer::PanelSecondPictureArea(rows);
+        Rect lastRow = SdlRenderer::PanelRowArea(rows - 1, rows, true);
+        EXPECT_GT(first.width, 250) << "large enough for a camera";
+        EXPECT_GT(second.width, 150);
+        EXPECT_LT(lastRow.y + lastRow.height, first.y);
+        EXPECT_LT(first.x + first.width, second.x);
+        EXPECT_GE(first.x, 60);
+        EXPECT_LE(second.x + second.width, 1080 - 60);
+        // Three lines of text under the codes, within the layout.
+        EXPECT_LT(first.y + first.height + 3 * 2.6f * 30, 1920 - 30);
+    }
+    ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+    ScriptedWearable::Current()->ShowPanel();
+    SdlRenderer renderer(canvas.Renderer(), VELKARO_FONT);
+    renderer.SetPanel({"Choose:", {{"1  Phone", "on", false}}, std::nullopt, ""});
+    renderer.SetPanelPicture(2, {true, false, false, true}, "https://192.0.2.1:8443/\n?k=t");
+    renderer.SetPanelSecondPicture(1, {true}, "Install the authority", "Certificate SHA-256 0123 4567");
+    renderer.Draw(world);
+    Rect second = SdlRenderer::PanelSecondPictureArea(1);
+    const float module = second.width / 9;
+    auto at = [&](float u, float v) {
+        return canvas.At(static_cast<int>((second.x + (u + 0.5f) * module) / 2), static_cast<int>((second.y + (v + 0.5f) * module) / 2));
+    };
+    EXPECT_EQ(at(1, 1), (Rgb{255, 255, 255})) << "its quiet zone";
+    EXPECT_EQ(at(4, 4), (Rgb{0, 0, 0}));
+    // Beside the codes, the card's own colour, not the screen's under it.
+    Rect first = SdlRenderer::PanelPictureArea(1, true);
+    EXPECT_TRUE(Near(canvas.At(static_cast<int>((first.x + first.width + 30) / 2), static_cast<int>(first.Centre().y / 2)),
+                     {41, 48, 77}));
+}
+
 TEST(RadarDrawing, EachTrackedEnemyInRangeHasAMarkerAroundThePlayer) {
     World world;
     world.Step(0.1);

@@ -1,1 +1,2 @@
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/headless/HeadlessSpeech.h"

@@ -1,0 +1,1 @@
+#include "combat/../screens/BattleUI.h"

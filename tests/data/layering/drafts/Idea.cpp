@@ -1,0 +1,1 @@
+#include "app/GameBoot.h"

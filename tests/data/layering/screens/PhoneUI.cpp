@@ -1,0 +1,1 @@
+#include "engine/openal/OpenAlAudioDevice.h"
