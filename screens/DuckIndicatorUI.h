@@ -5,6 +5,9 @@
 namespace velkaro {
 
 // The duck gauge of the play screen.
-class DuckIndicatorUI final : public GaugeIndicator<DuckIndicatorUI> {};
+class DuckIndicatorUI final : public GaugeIndicator<DuckIndicatorUI> {
+public:
+    static void Describe(engine::Fields<DuckIndicatorUI>& f);
+};
 
 }  // namespace velkaro

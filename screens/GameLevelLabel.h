@@ -13,7 +13,7 @@ public:
 
     GameLevelLabel() : NumberLabel(LEVEL_PREFIX) {}
 
-    static void Describe(engine::Fields<GameLevelLabel>& f) { DescribeAs(f, "useLevelPrefix", "levelLabel"); }
+    static void Describe(engine::Fields<GameLevelLabel>& f);
 
 protected:
     std::optional<std::int32_t> Current() override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combat/Gauge.h"
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
@@ -37,7 +37,10 @@ public:
         if (icon) icon->SetActive(inUse);
     }
 
-    static void Describe(engine::Fields<T>& f) {
+protected:
+    // For T's Describe, where Fields is complete.
+    template <class F>
+    static void DescribeGauge(F& f) {
         f.template Inherit<MenuBase>();
         f.Field("icon", static_cast<engine::Handle<engine::GameObject> T::*>(&GaugeIndicator::icon));
     }

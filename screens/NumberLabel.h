@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/data/Fields.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
@@ -29,7 +29,8 @@ protected:
     // The number to show on enabling; none leaves the text as it is.
     virtual std::optional<std::int32_t> Current() = 0;
 
-    // The two fields under the names the label's data gives them.
+    // The two fields under the names the label's data gives them (for a Describe, where Fields is
+    // complete).
     template <class T>
     static void DescribeAs(engine::Fields<T>& f, const char* usePrefixName, const char* labelName) {
         f.Field(usePrefixName, static_cast<bool T::*>(&NumberLabel::usePrefix));

@@ -14,7 +14,7 @@ public:
 
     PlayerHiScoreLabel() : NumberLabel(SCORE_PREFIX) {}
 
-    static void Describe(engine::Fields<PlayerHiScoreLabel>& f) { DescribeAs(f, "useScorePrefix", "scoreLabel"); }
+    static void Describe(engine::Fields<PlayerHiScoreLabel>& f);
 
 protected:
     std::optional<std::int32_t> Current() override;

@@ -13,7 +13,7 @@ public:
 
     PlayerScoreLabel() : NumberLabel(SCORE_PREFIX) {}
 
-    static void Describe(engine::Fields<PlayerScoreLabel>& f) { DescribeAs(f, "useScorePrefix", "scoreLabel"); }
+    static void Describe(engine::Fields<PlayerScoreLabel>& f);
 
 protected:
     std::optional<std::int32_t> Current() override;
