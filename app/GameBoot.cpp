@@ -82,7 +82,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     const std::string texts = library->DisplayName(ScreenTexts::kFile);
     for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
                                                                 {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "PauseCountIn",
-                                                                 "PauseLeaveConfirm", "PauseStay", "ConfirmSilence", "ConfirmSpeechOff",
+                                                                 "PauseLeaveConfirm", "PauseStay", "ConfirmSilence", "ConfirmSpeechOff", "EnemyFromLeft",
+                                                                 "EnemyFromRight", "SpeechServerBack",
                                                                  "SettingsReset"},
                                                                 assetsFolder))
         problems.push_back(p.starts_with(ScreenTexts::kFile) ? texts + p.substr(std::string_view(ScreenTexts::kFile).size()) : p);

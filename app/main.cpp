@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,7 +25,10 @@
 #ifdef VELKARO_WITH_TRACKER
 #include "engine/tracker/HeadTrackerWearable.h"
 #endif
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
 #include "engine/speech/FallbackSpeech.h"
+#include "menus/ScreenTexts.h"
 #ifdef VELKARO_WITH_SPEECHD
 #include "engine/speech/speechd/SpeechDispatcherSpeech.h"
 #endif
@@ -66,7 +70,7 @@ const char* kWindowUsage =
 
 // Options that only a headless run can honour.
 std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
-    for (const char* name : {"--script", "--dt", "--autoplay", "--phone", "--phone-token"})
+    for (const char* name : {"--script", "--dt", "--autoplay", "--phone", "--phone-token", "--input"})
         for (const auto& a : args)
             if (a == name || a.starts_with(std::string(name) + "=")) return name;
     return std::nullopt;
@@ -74,7 +78,7 @@ std::optional<std::string> HeadlessOnly(const std::vector<std::string>& args) {
 
 // The player's own speech server when it answers, the built-in voice otherwise and once the
 // server has gone.
-std::unique_ptr<engine::SpeechDevice> WindowSpeech() {
+std::unique_ptr<engine::SpeechDevice> WindowSpeech([[maybe_unused]] const std::function<void()>& wake) {
     std::unique_ptr<engine::SpeechDevice> server, builtIn;
 #ifdef VELKARO_WITH_SPEECHD
     std::string error;
@@ -82,9 +86,21 @@ std::unique_ptr<engine::SpeechDevice> WindowSpeech() {
     if (!server) std::cerr << "velkaro: speech-dispatcher is not reachable (" << error << "); the built-in voice speaks\n";
 #endif
 #ifdef VELKARO_WITH_FLITE
-    builtIn = std::make_unique<engine::FliteSpeech>();
+    auto flite = std::make_unique<engine::FliteSpeech>();
+    flite->WakeOnFirstSound(wake);
+    builtIn = std::move(flite);
 #endif
-    return std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
+    auto speech = std::make_unique<engine::FallbackSpeech>(std::move(server), std::move(builtIn));
+#ifdef VELKARO_WITH_SPEECHD
+    // A server started, or started again, after the game is taken up once it answers.
+    speech->ReopenFirst(
+        []() -> std::unique_ptr<engine::SpeechDevice> {
+            std::string ignored;
+            return engine::SpeechDispatcherSpeech::Open("", ignored);
+        },
+        [] { return velkaro::ScreenTexts::For(engine::Resources::Library().AssetsFolder()).Line("SpeechServerBack"); });
+#endif
+    return speech;
 }
 
 #ifdef VELKARO_WITH_PHONE
@@ -224,7 +240,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         return 2;
     }
 #endif
-    backends.speech = WindowSpeech();
+    backends.speech = WindowSpeech(window->Waker());
     // The wearable is chosen on the panel: the mouse's head, or a head tracker when one can listen.
     auto wearable = std::make_unique<engine::SwitchableWearable>();
     wearable->Add(std::make_unique<engine::VirtualHeadWearable>());

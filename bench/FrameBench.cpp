@@ -31,7 +31,10 @@ void BM_FrameWithLiveObjects(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) world.Step(1.0 / 60.0);  // buffers reach their size
     {
         bench::HeapCount heap(state);
-        for (auto _ : state) world.Step(1.0 / 60.0);
+        for (auto _ : state) {
+            world.Step(1.0 / 60.0);
+            heap.Frame();
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -13,7 +13,7 @@ void BM_ScreenTextsCheck(benchmark::State& state) {
     const std::filesystem::path assets = velkaro::GameBoot::DefaultAssetsFolder();
     const velkaro::ScreenTexts texts = velkaro::ScreenTexts::Load(assets);
     const std::vector<std::string> screens = velkaro::RequiredContent::Game().SpokenScreens();
-    const std::vector<std::string> lines = {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack"};
+    const std::vector<std::string> lines = {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "SpeechServerBack"};
     std::size_t problems = 0;
     for (auto _ : state) problems += texts.Check(screens, lines, assets).size();
     if (problems) state.SkipWithError("the game's screen texts have problems");

@@ -32,7 +32,10 @@ void BM_StartScreenIdle(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) world.Step(kScreenFrame);  // let the hand-over settle
     bench::HeapCount heap(state);
-    for (auto _ : state) world.Step(kScreenFrame);
+    for (auto _ : state) {
+        world.Step(kScreenFrame);
+        heap.Frame();
+    }
 }
 BENCHMARK(BM_StartScreenIdle);
 

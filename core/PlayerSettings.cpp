@@ -36,19 +36,27 @@ constexpr std::array kSettings{
     PlayerSetting{"GameSpeed", "Game speed", 100, 75, 100, 5, Shown::Percent},
     PlayerSetting{"MouseSensitivity", "Mouse sensitivity", 20, 5, 60, 5, Shown::Number},
     PlayerSetting{"MouseInverted", "Invert mouse", 0, 0, 1, 1, Shown::OnOff},
+    PlayerSetting{"TurnSpeed", "Turn speed", 90, 30, 360, 30, Shown::Number},
     PlayerSetting{"HeadTracking", "Head tracking", 0, 0, 9, 1, Shown::Wearable},
     PlayerSetting{"KeyCut", "Cut key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
     PlayerSetting{"KeyBlock", "Block key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
     PlayerSetting{"KeyRecentre", "Recentre key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyTurnLeft", "Turn left key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyTurnRight", "Turn right key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
+    PlayerSetting{"KeyDuck", "Duck key", -1, -1, std::numeric_limits<std::int32_t>::max(), 0, Shown::Key},
     PlayerSetting{"ButtonCut", "Cut button", -1, -1, 255, 0, Shown::Button},
     PlayerSetting{"ButtonBlock", "Block button", -1, -1, 255, 0, Shown::Button},
     PlayerSetting{"ButtonRecentre", "Recentre button", -1, -1, 255, 0, Shown::Button},
+    PlayerSetting{"ButtonDuck", "Duck button", -1, -1, 255, 0, Shown::Button},
 };
 
-constexpr std::array<std::pair<std::string_view, engine::BoundAction>, 3> kActions{{
+constexpr std::array<std::pair<std::string_view, engine::BoundAction>, 6> kActions{{
     {"Cut", engine::BoundAction::Cut},
     {"Block", engine::BoundAction::Block},
     {"Recentre", engine::BoundAction::Recentre},
+    {"TurnLeft", engine::BoundAction::TurnLeft},
+    {"TurnRight", engine::BoundAction::TurnRight},
+    {"Duck", engine::BoundAction::Duck},
 }};
 
 // The mix's groups each volume turns up or down.
@@ -308,6 +316,7 @@ void PlayerSettings::Apply() {
             fallback->PreferSecond(Get("SpeechBackend") == 1);
     }
     if (services.platform) services.platform->SetVibrationOn(Get("VibrationOn") != 0);
+    if (services.platform) services.platform->SetTurnSpeed(static_cast<float>(Get("TurnSpeed")));
     if (services.platform) {
         engine::BindingKind kind;
         engine::BoundAction action;

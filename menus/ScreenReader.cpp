@@ -165,6 +165,7 @@ int ScreenReader::ButtonCount(const engine::GameObject& top) {
 void ScreenReader::Say(const std::string& text, bool interrupt) {
     if (text.empty()) return;
     if (interrupt) yielding_.reset();
+    ++saidCount_;
     if (auto& speech = GetWorld().GetServices().speech) speech->Speak(text, interrupt);
 }
 
@@ -257,6 +258,32 @@ void ScreenReader::Repeat() {
     if (!lastAnnouncement_.empty()) Say(lastAnnouncement_, true);
 }
 
+void ScreenReader::Answer(const std::string& text, engine::GameObject* screen) {
+    if (text.empty()) return;
+    bool overLine = LessonLinePlaying();
+    SayYielding({text, true, nullptr, screen, screen != nullptr}, overLine);
+    if (overLine) DuckLine();
+}
+
+// An answer waits for no line (a player who asks the time hears it now), but is heard over it.
+void ScreenReader::DuckLine() {
+    if (ducked_.Get() || !LessonLinePlaying()) return;
+    engine::AudioSource* line = lastLine_.Get();
+    if (!line) return;
+    ducked_ = line;
+    duckedFrom_ = line->Volume();
+    line->SetVolume(duckedFrom_ * Texts().LineUnderAnswers());
+}
+
+void ScreenReader::UnduckLineWhenSaid() {
+    engine::AudioSource* line = ducked_.Get();
+    if (!line) return;
+    auto& speech = GetWorld().GetServices().speech;
+    if (speech && speech->IsSpeaking() && line->IsPlaying()) return;
+    line->SetVolume(duckedFrom_);
+    ducked_ = nullptr;
+}
+
 bool ScreenReader::Quiet() {
     return !LessonLinePlaying() && GetWorld().UnscaledTime() - lineSeenAt_ >= Texts().AfterLine();
 }
@@ -345,6 +372,7 @@ void ScreenReader::MoveFocus(int step) {
     index = ((index + step) % count + count) % count;
     SetFocus(order[static_cast<std::size_t>(index)]);
     Say(DescribeButton(*order[static_cast<std::size_t>(index)], index, count), true);
+    DuckLine();
 }
 
 void ScreenReader::Update() {
@@ -365,8 +393,10 @@ void ScreenReader::Update() {
         }
     }
 
-    // Changes first: a screen opening in the same frame (the death screen as the last heart goes)
-    // cuts them off rather than be cut off.
+    // Changes first, and a screen opening in the same frame (the death screen as the last heart
+    // goes) speaks after them rather than cut them off: the change is news the screen's words
+    // take for granted.
+    const std::uint64_t saidBeforeChanges = saidCount_;
     for (Open& o : open_) {
         if (!o.announced) continue;
         const engine::GameObject& object = *o.object;
@@ -393,12 +423,12 @@ void ScreenReader::Update() {
                 Say(text, true);
         }
         for (const auto& [key, said] : o.keys)
-            if (platform.KeyDown(key)) SayWhenQuiet(ScreenTexts::Fill(*said, object, finder), true, nullptr, o.object.Get());
+            if (platform.KeyDown(key)) Answer(ScreenTexts::Fill(*said, object, finder), o.object.Get());
     }
 
     // A screen speaks once it has had its first frame, so that the values it
     // shows are filled in.
-    bool first = true;
+    bool first = saidCount_ == saidBeforeChanges;
     for (Open& o : open_) {
         if (o.announced || o.frame >= frame) continue;
         o.announced = true;
@@ -486,6 +516,7 @@ void ScreenReader::Update() {
         Say(std::exchange(prelude_, {}), true);
     }
 
+    UnduckLineWhenSaid();
     YieldToLesson();
     // What a screen held for a line is not said once the screen has gone (play left for the menus).
     std::erase_if(held_, [](const Held& h) {
@@ -534,13 +565,17 @@ void ScreenReader::SayPressed() {
     // A press that says something of its own (a setting's new value) is not talked over.
     auto& speech = GetWorld().GetServices().speech;
     if (!speech || speech->LastSaid() == saidBeforePress_) Say(pressed_, true);
+    DuckLine();  // what the press said of its own too
     pressed_.clear();
 }
 
 void ScreenReader::Press() {
     engine::Button* button = focused_.Get();
     if (!button) return;
-    if (!button->Usable()) return Say(Label(*button) + " is unavailable", true);
+    if (!button->Usable()) {
+        Say(Label(*button) + " is unavailable", true);
+        return DuckLine();
+    }
     button->Click();  // which says it
 }
 

@@ -96,6 +96,12 @@ private:
     // Says it, and should a lesson line begin while it is being said, cuts it off and says it
     // again once the line has ended.
     void SayYielding(Held said, bool lessonPlaying);
+    // Says the answer to a key of `screen`'s at once, a lesson line playing turned down under it;
+    // one that a line begins over yields to it.
+    void Answer(const std::string& text, engine::GameObject* screen);
+    // Turns the lesson line playing down until what is being said has been said.
+    void DuckLine();
+    void UnduckLineWhenSaid();
     // Says it now (yielding), or once no lesson line plays.
     void SayWhenQuiet(const std::string& text, bool interrupt, const void* source = nullptr,
                       engine::GameObject* screen = nullptr);
@@ -154,6 +160,7 @@ private:
     std::vector<Held> held_;
     std::uint64_t clickedFrame_ = ~std::uint64_t{0};  // the frame of the last press
     std::string pressed_;          // "Pressed Play", until said
+    std::uint64_t saidCount_ = 0;  // texts said, to tell whether a step of the frame said one
     std::string saidBeforePress_;  // what the speech device had last been given when it came
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
@@ -165,6 +172,9 @@ private:
     double lineBegunAt_ = -1e9;
     std::string lastAnnouncement_;
     double announcedAt_ = -1e9;
+    // The line turned down under an answer, and its volume before.
+    engine::Handle<engine::AudioSource> ducked_;
+    float duckedFrom_ = 1;
     // The world's sources, found again only when its objects change, so that listening for a
     // lesson line every frame neither allocates nor searches.
     std::vector<engine::Handle<engine::AudioSource>> sources_;

@@ -352,6 +352,12 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
         else
             fault("\"afterLine\" must be a number of seconds, 0 to 5");
     }
+    if (auto it = root.find("lineUnderAnswers"); it != root.end()) {
+        if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 1)
+            texts.lineUnderAnswers_ = it->get<float>();
+        else
+            fault("\"lineUnderAnswers\" must be a share of the line's volume, 0 to 1");
+    }
     return texts;
 }
 

@@ -73,6 +73,9 @@ public:
     // How long after a lesson line what waited for it waits still, so that a screen the line
     // leads to speaks first.
     double AfterLine() const { return afterLine_; }
+    // The share of its volume a lesson line keeps while an answer to the player's key is said
+    // over it.
+    float LineUnderAnswers() const { return lineUnderAnswers_; }
     // The key that says the last lesson line or announcement again, where no screen names its own.
     std::optional<engine::KeyCode> Repeat() const { return repeat_; }
 
@@ -108,6 +111,7 @@ private:
     std::map<std::string, std::string, std::less<>> lines_;
     std::vector<std::string> quietFor_;
     double afterLine_ = 0;
+    float lineUnderAnswers_ = 1;
     std::optional<engine::KeyCode> repeat_;
     std::vector<std::string> problems_;
 };

@@ -10,6 +10,9 @@
 #include "engine/scene/World.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScriptedWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
+#include "engine/platform/DesktopInput.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 
 namespace velkaro {
@@ -94,8 +97,9 @@ const std::vector<std::string_view>& ReadScreens() {
 }  // namespace
 
 Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                       engine::ScriptedWearable& wearable, PlayerSkill skill, std::uint64_t seed, bool blind)
-    : probe_(probe), world_(world), platform_(platform), wearable_(wearable), blind_(blind) {
+                       engine::ScriptedWearable* wearable, PlayerSkill skill, std::uint64_t seed, bool blind,
+                       PlayerInput input)
+    : probe_(probe), world_(world), platform_(platform), wearable_(wearable), input_(input), blind_(blind) {
     if (skill == PlayerSkill::Human) {
         human_.emplace(seed);
         nodRate_ = human_->NodRate();
@@ -199,7 +203,10 @@ void Autoplayer::Step() {
     if (!tookOver_) {
         // A script may have left the head anywhere; the player turns from where it believes it is.
         tookOver_ = true;
-        wearable_.SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
+        if (wearable_) wearable_->SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
+        // A player knows how far their mouse and keys turn the head.
+        degreesPerPixel_ = engine::Prefs::GetInt("MouseSensitivity", 20) / 100.0;
+        turnSpeed_ = engine::Prefs::GetInt("TurnSpeed", 90);
     }
     const double now = world_.UnscaledTime();
     for (std::size_t i = 0; i < pending_.size();) {
@@ -214,10 +221,10 @@ void Autoplayer::Step() {
     // A person switches the wearable on before playing; in the front end its panel connects it.
     // (Connecting a connected wearable does nothing, and asking whether it is makes a description.)
     if (blind_) {
-        if (heard_ == Heard::Calibration) wearable_.Connect();
+        if (heard_ == Heard::Calibration && wearable_) wearable_->Connect();
         ListenToScreens(now);
     } else {
-        if (!wearable_.PanelShown() && probe_.ModeName() == "Main") wearable_.Connect();
+        if (wearable_ && !wearable_->PanelShown() && probe_.ModeName() == "Main") wearable_->Connect();
         if (now + 1e-9 >= nextLook_) {
             nextLook_ = now + kLookInterval;
             LookAtScreens(now);
@@ -266,10 +273,10 @@ void Autoplayer::LookAtScreens(double now) {
     }
     if (won_) return;
 
-    if (wearable_.PanelShown()) {
+    if (wearable_ && wearable_->PanelShown()) {
         if (panelAt_ < 0) panelAt_ = now;
         if (now >= panelAt_ + kReadTime) {
-            wearable_.ClosePanel(engine::ConnectionResult::Success);
+            wearable_->ClosePanel(engine::ConnectionResult::Success);
             panelAt_ = -1;
         }
         return;
@@ -281,9 +288,7 @@ void Autoplayer::LookAtScreens(double now) {
         bool offered = std::find(calibration->buttons.begin(), calibration->buttons.end(), "OnCalibrate_Pressed") !=
                        calibration->buttons.end();
         // Face the front and hold still: the head's direction now becomes the front of play.
-        targetYaw_ = 0;
-        targetPitch_ = 0;
-        if (human_ && turn_.startAt < 0 && (turn_.intended != 0 || turn_.aim != 0)) TurnTo(0, false);
+        FaceFront();
         if (offered) {
             calibrateAt_ = -1;
             if (yaw_ != 0 || pitch_ != 0) {
@@ -313,7 +318,7 @@ void Autoplayer::LookAtScreens(double now) {
             seenScreen_ = key;
             seenAt_ = now;
         } else if (now >= seenAt_ + kReadTime) {
-            platform_.PressKey(engine::KeyCode::Escape);
+            FocusKey(engine::KeyCode::Escape);
             seenScreen_.clear();
         }
         return;
@@ -349,10 +354,10 @@ void Autoplayer::Press(const std::string& screen, const std::string& handler) {
 void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
     if (tipActionAt_ < 0) {
         // What a tip shows is known from then on, and tried first on a foe not yet met.
-        if (human_ && tip.text.find("look down") != std::string::npos) knowsDuck_ = true, taught_ = Answer::Duck;
-        if (human_ && tip.text.find("hold") != std::string::npos) knowsBlock_ = true, taught_ = Answer::Block;
         tipActionAt_ = now + kReadTime;
-        tipAction_ = tip.text.find("look down") != std::string::npos ? 1 : tip.text.find("hold") != std::string::npos ? 2 : 0;
+        tipAction_ = std::max(0, TipAsks(tip.text));
+        if (human_ && tipAction_ == 1) knowsDuck_ = true, taught_ = Answer::Duck;
+        if (human_ && tipAction_ == 2) knowsBlock_ = true, taught_ = Answer::Block;
     }
     if (now + 1e-9 < tipActionAt_ || attempt_) return;
     switch (tipAction_) {
@@ -363,6 +368,19 @@ void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
     if (attempt_) attempt_->until = now + 0.6;
     tipAction_ = (tipAction_ + 1) % 3;
     tipActionAt_ = now + kTipRetry;
+}
+
+int Autoplayer::TipAsks(std::string_view text) const {
+    auto has = [text](std::string_view word) { return text.find(word) != std::string_view::npos; };
+    if (has("look down")) return 1;
+    if (has("hold")) return 2;
+    if (has("Swing")) return 0;
+    // The desktop's tips name their keys and buttons: the words for what they do tell them apart.
+    if (input_ == PlayerInput::Phone) return -1;
+    if (has("duck")) return 1;
+    if (has("block")) return 2;
+    if (has("strike") || has("cut")) return 0;
+    return -1;
 }
 
 bool Autoplayer::Fighting() const { return blind_ ? heard_ == Heard::Play : !playStopped_; }
@@ -415,7 +433,7 @@ void Autoplayer::Swing(double now) {
         cutGap_ = human_->CutGap();
         swingAnswered_ = false;
     }
-    platform_.SetAccelerationForFrame(engine::Vector3{3, -1, 0});
+    Cut();
 }
 
 void Autoplayer::StartAnswer(Answer answer, const std::string& kind, double now, bool star) {
@@ -593,12 +611,133 @@ void Autoplayer::MoveAsPerson(double now, double dt) {
 }
 
 void Autoplayer::Hold(double yaw, double pitch) {
-    if (yaw != yaw_ || pitch != pitch_) {
+    if (VirtualHead()) {
+        // A duck key bends the head at once, all the way: the nod's pace is the key's.
+        Steer(yaw, targetPitch_);
+    } else if (yaw != yaw_ || pitch != pitch_) {
         yaw_ = yaw;
         pitch_ = pitch;
-        wearable_.SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
+        wearable_->SetHead(static_cast<float>(yaw_), static_cast<float>(pitch_), 0);
     }
-    platform_.SetTouchCount(touching_ ? 1 : 0);
+    Block(touching_);
+}
+
+void Autoplayer::FaceFront() {
+    targetYaw_ = 0;
+    targetPitch_ = 0;
+    if (VirtualHead()) {
+        // Out of play nothing turns the mouse's head: where it is becomes the front.
+        Steer(yaw_, 0);
+        yaw_ = 0;
+        if (human_) turn_ = Turn{};
+    }
+    if (human_ && turn_.startAt < 0 && (turn_.intended != 0 || turn_.aim != 0)) TurnTo(0, false);
+}
+
+// The head turns only in play; a frame's input is heard in the next frame, so what is sent now
+// turns the head over the frame to come, at this frame's length.
+void Autoplayer::Steer(double yaw, double pitch) {
+    using engine::DesktopInput;
+    const bool inPlay = platform_.PointerHeld();
+    const double dt = world_.UnscaledDeltaTime();
+    const double wanted = Wrap(yaw - yaw_);
+    int turn = 0;
+    float stick = 0;
+    if (inPlay) {
+        switch (input_) {
+            case PlayerInput::Mouse: {
+                // In whole pixels: the head ends within half a pixel's turn of where it meant to.
+                double pixels = std::round(wanted / degreesPerPixel_);
+                if (pixels != 0) {
+                    platform_.MouseMotion(static_cast<float>(pixels), 0);
+                    yaw_ = Wrap(yaw_ + pixels * degreesPerPixel_);
+                }
+                break;
+            }
+            case PlayerInput::Keyboard:
+                // Held for whole frames: it stops within half a frame's turn of where it meant to,
+                // and a turn slower than the key's is made in the key's steps.
+                if (std::abs(wanted) >= turnSpeed_ * dt / 2) {
+                    turn = wanted > 0 ? 1 : -1;
+                    yaw_ = Wrap(yaw_ + turn * turnSpeed_ * dt);
+                }
+                break;
+            case PlayerInput::Controller: {
+                double lean = std::clamp(wanted / (turnSpeed_ * dt), -1.0, 1.0);
+                if (std::abs(lean) > DesktopInput::kStickDeadZone + 0.01) {
+                    stick = static_cast<float>(lean);
+                    yaw_ = Wrap(yaw_ + stick * turnSpeed_ * dt);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (input_ == PlayerInput::Keyboard && turn != turnKey_) {
+        if (turnKey_) Key(turnKey_ < 0 ? DesktopInput::kLeft : DesktopInput::kRight, std::nullopt, false);
+        if (turn) Key(turn < 0 ? DesktopInput::kLeft : DesktopInput::kRight, std::nullopt, true);
+        turnKey_ = turn;
+    }
+    if (input_ == PlayerInput::Controller && stick != stick_) {
+        platform_.Stick(stick, 0);
+        stick_ = stick;
+    }
+    // A duck is a key or the d-pad held: the head bends all the way while it is.
+    const bool duck = inPlay && pitch > 30;
+    if (duck != duckHeld_) {
+        if (input_ == PlayerInput::Controller) platform_.ControllerButton(DesktopInput::kButtonDpadDown, duck);
+        else Key(DesktopInput::kDown, std::nullopt, duck);
+        duckHeld_ = duck;
+    }
+    pitch_ = duck ? engine::VirtualHeadWearable::kDuckPitch : 0;
+}
+
+void Autoplayer::Key(int code, std::optional<engine::KeyCode> key, bool down) { platform_.KeyEvent(code, key, down); }
+
+void Autoplayer::Cut() {
+    using engine::DesktopInput;
+    switch (input_) {
+        case PlayerInput::Phone: return platform_.SetAccelerationForFrame(engine::Vector3{3, -1, 0});
+        case PlayerInput::Mouse:
+            platform_.MouseButton(DesktopInput::Mouse::Right, true);
+            return platform_.MouseButton(DesktopInput::Mouse::Right, false);
+        case PlayerInput::Controller:
+            platform_.ControllerButton(DesktopInput::kButtonX, true);
+            return platform_.ControllerButton(DesktopInput::kButtonX, false);
+        case PlayerInput::Keyboard:
+        case PlayerInput::Tracker:
+            Key(DesktopInput::kSpace, engine::KeyCode::Space, true);
+            return Key(DesktopInput::kSpace, engine::KeyCode::Space, false);
+    }
+}
+
+void Autoplayer::Block(bool held) {
+    using engine::DesktopInput;
+    if (input_ == PlayerInput::Phone) return platform_.SetTouchCount(held ? 1 : 0);
+    if (held == blockHeld_) return;
+    blockHeld_ = held;
+    switch (input_) {
+        case PlayerInput::Mouse: return platform_.MouseButton(DesktopInput::Mouse::Left, held);
+        case PlayerInput::Controller: return platform_.ControllerButton(DesktopInput::kButtonRightShoulder, held);
+        default: return Key(DesktopInput::kLeftCtrl, std::nullopt, held);
+    }
+}
+
+void Autoplayer::FocusKey(engine::KeyCode key) {
+    using engine::DesktopInput;
+    if (input_ == PlayerInput::Phone) return platform_.PressKey(key);
+    if (input_ == PlayerInput::Controller) {
+        // The d-pad moves the focus, A presses and B is back.
+        int button = key == engine::KeyCode::Return ? DesktopInput::kButtonA
+                     : key == engine::KeyCode::Escape ? DesktopInput::kButtonB
+                     : key == engine::KeyCode::Tab    ? DesktopInput::kButtonDpadDown
+                                                      : -1;
+        if (button < 0) return;
+        platform_.ControllerButton(button, true);
+        return platform_.ControllerButton(button, false);
+    }
+    Key(DesktopInput::CodeOf(key), key, true);
+    Key(DesktopInput::CodeOf(key), key, false);
 }
 
 Autoplayer::Summary Autoplayer::Result() const {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "players/GameProbe.h"
+#include "players/PlayerInput.h"
 #include "players/PlayerSkill.h"
 #include "players/HumanPace.h"
 #include "engine/Math.h"
 #include "engine/Trace.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 class HeadlessPlatform;
@@ -34,6 +36,10 @@ namespace velkaro {
 // or a block. Which kind needs which it learns by trying: a duck first, a block after a duck that
 // was not answered with the duck's success sound.
 //
+// It plays with one input's controls alone: the phone's swing and touch, or at the desktop keys held
+// to turn and duck, the mouse moved in steps, or the stick pushed, with that input's cut and block
+// (DesktopInput's defaults). A head it cannot move (the mouse's, outside play) stays where it is.
+//
 // At the human skill it plays as a typical person: its reactions, head turns, aim and slips are drawn
 // from the run's seed (HumanPace), its head overshoots a turn and settles back, and it knows only the
 // cut until a lesson's tip shows it the duck or the block.
@@ -48,9 +54,11 @@ public:
         double gameTime = 0;
     };
 
+    // `wearable` drives the head of a phone or a head tracker; null where the mouse's head is the
+    // wearable, turned through `input`'s controls.
     Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-               engine::ScriptedWearable& wearable, PlayerSkill skill = PlayerSkill::Expert,
-               std::uint64_t seed = 1, bool blind = false);
+               engine::ScriptedWearable* wearable, PlayerSkill skill = PlayerSkill::Expert,
+               std::uint64_t seed = 1, bool blind = false, PlayerInput input = PlayerInput::Phone);
 
     // Hears the audio requests among the trace's records, and (blind) what the game says.
     void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
@@ -106,6 +114,8 @@ private:
     void LookAtScreens(double now);
     void Press(const std::string& screen, const std::string& handler);
     bool Fighting() const;
+    // What a lesson's tip asks for: 0 a cut, 1 a duck, 2 a block; -1 for words that are no tip's.
+    int TipAsks(std::string_view text) const;
 
     // Blind: what it hears of the screens, and the focus keys it answers with.
     enum class Heard { Nothing, Start, ModeSelect, Rules, Calibration, Calibrating, SwingToStart, Play, LevelEnd, Died, Winner };
@@ -129,6 +139,17 @@ private:
     void MoveAsPerson(double now, double dt);
     // Sends the head where it has turned to, if it moved, and the touch as held.
     void Hold(double yaw, double pitch);
+    // The input's own hands: the head turned towards (yaw, pitch) as far as its controls take it in
+    // a frame, a cut, the block held or let go, a focus key pressed.
+    void Steer(double yaw, double pitch);
+    void Cut();
+    void Block(bool held);
+    void FocusKey(engine::KeyCode key);
+    void Key(int code, std::optional<engine::KeyCode> key, bool down);
+    bool VirtualHead() const { return !wearable_; }
+    // Facing the front, as the calibration makes it: a head the controls cannot move outside play is
+    // taken as the front from there.
+    void FaceFront();
     void TurnTo(double yaw, bool aimed);
     bool SettledOn(const Foe& foe) const;
     static double HeardYaw(const Foe& foe);
@@ -138,7 +159,13 @@ private:
     GameProbe& probe_;
     engine::World& world_;
     engine::HeadlessPlatform& platform_;
-    engine::ScriptedWearable& wearable_;
+    engine::ScriptedWearable* wearable_;
+    PlayerInput input_;
+    // The desktop's hands: what is held down, and the settings a player knows their input by.
+    double degreesPerPixel_ = 0.2, turnSpeed_ = 90;
+    int turnKey_ = 0;  // -1 the left key held, 1 the right one
+    bool duckHeld_ = false, blockHeld_ = false;
+    float stick_ = 0;
 
     std::vector<Sound> pending_;  // delayed requests, heard at their onset
     std::map<std::string, Foe> foes_;

@@ -62,7 +62,8 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
         HearScreen(Heard::Calibration, "Calibrate", now);
     } else if (text.starts_with("Press Enter to continue")) {
         // The lesson's prompt lies over play: the fight goes on under it.
-        wanted_ = "Tap anywhere to continue";
+        // Named for the input in hand: "Tap anywhere", "Click anywhere", ...
+        wanted_ = "anywhere to continue";
         wantedFrom_ = now + kWordsReadTime;
         tabs_ = 0;
     } else if (text.starts_with("Level Complete")) {
@@ -82,8 +83,9 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
         ++deaths_;
         HearScreen(Heard::Died, "Try Again", now);
     } else if (Has(text, "Keys: T time left")) {
-        if (heard_ == Heard::SwingToStart) heard_ = Heard::Play;
-    } else if (heard_ == Heard::Play && (Has(text, "Swing") || Has(text, "look down") || Has(text, "hold"))) {
+        // Where the end of the calibration is not said, the round's beginning is.
+        if (heard_ == Heard::SwingToStart || heard_ == Heard::Calibrating) heard_ = Heard::Play;
+    } else if (heard_ == Heard::Play && TipAsks(text) >= 0) {
         // A lesson's tip: it asks for a cut, a duck or a block.
         tipHeard_ = text;
         tipHeardAt_ = -1;
@@ -93,8 +95,9 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
     } else {
         // The lesson's other words end a tip's asking; the round's own (a countdown, the hearts
         // left, the level begun, said after a line they had waited for) do not.
+        // A lesson's words for the level have no time limit to end on.
         bool round = std::isdigit(static_cast<unsigned char>(text[0])) || text.ends_with(" left") ||
-                     text.ends_with(" seconds.");
+                     text.ends_with(" seconds.") || text.ends_with(" hearts.") || text.ends_with(" heart.");
         if (tipHeardAt_ >= 0 && !round) tipHeardAt_ = -1;
     }
 }
@@ -102,15 +105,13 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
 void Autoplayer::ListenToScreens(double now) {
     if (won_) return;
     if (panelHeardAt_ >= 0 && now >= panelHeardAt_ + kWordsReadTime) {
-        if (wearable_.PanelShown()) wearable_.ClosePanel(engine::ConnectionResult::Success);
+        if (wearable_ && wearable_->PanelShown()) wearable_->ClosePanel(engine::ConnectionResult::Success);
         panelHeardAt_ = -1;
     }
 
     if (heard_ == Heard::Calibration || heard_ == Heard::Calibrating || heard_ == Heard::SwingToStart) {
         // Face the front and hold still: the head's direction now becomes the front of play.
-        targetYaw_ = 0;
-        targetPitch_ = 0;
-        if (human_ && turn_.startAt < 0 && (turn_.intended != 0 || turn_.aim != 0)) TurnTo(0, false);
+        FaceFront();
         if (heard_ == Heard::Calibration && (yaw_ != 0 || pitch_ != 0)) return;
         bool asked = heard_ == Heard::SwingToStart || (heard_ == Heard::Calibrating && now > calibrateAt_ + 8);
         if (asked && now >= lastSwing_ + kStartSwingRepeat) Swing(now);
@@ -126,8 +127,9 @@ void Autoplayer::ListenToScreens(double now) {
 
     if (wanted_.empty() || now + 1e-9 < wantedFrom_ || now + 1e-9 < nextKeyAt_) return;
     nextKeyAt_ = now + kFocusKeyGap;
-    if (focusLabel_ == wanted_ && focusUsable_) {
-        platform_.PressKey(engine::KeyCode::Return);
+    const bool heardWanted = focusLabel_ == wanted_ || (wanted_ == "anywhere to continue" && focusLabel_.ends_with(wanted_));
+    if (heardWanted && focusUsable_) {
+        FocusKey(engine::KeyCode::Return);
         wanted_.clear();
         // The next level begins at once, with its lesson or its first foe.
         if (heard_ == Heard::LevelEnd) heard_ = Heard::Play;
@@ -137,7 +139,7 @@ void Autoplayer::ListenToScreens(double now) {
         wanted_.clear();
         return;
     }
-    platform_.PressKey(engine::KeyCode::Tab);
+    FocusKey(engine::KeyCode::Tab);
 }
 
 }  // namespace velkaro

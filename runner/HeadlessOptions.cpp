@@ -56,7 +56,7 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
         }
         static const char* const known[] = {"--script",   "--trace", "--seed", "--dt",          "--max-time",
                                             "--prefs",    "--pref",  "--assets", "--start-scene", "--skill",
-                                            "--audio-out", "--phone", "--phone-token"};
+                                            "--audio-out", "--phone", "--phone-token", "--input"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) throw OptionsError(option + ": unknown option (see --help)");
@@ -99,6 +99,18 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             else if (value == "human") o.skill = Skill::Human;
             else Fail(option, "'" + value + "' is not a skill: expert or human");
             skillGiven = true;
+        } else if (option == "--input") {
+            static constexpr std::pair<const char*, PlayerInput> kInputs[] = {
+                {"phone", PlayerInput::Phone},           {"mouse", PlayerInput::Mouse},
+                {"keyboard", PlayerInput::Keyboard},     {"controller", PlayerInput::Controller},
+                {"tracker", PlayerInput::Tracker}};
+            bool found = false;
+            for (const auto& [name, input] : kInputs)
+                if (value == name) {
+                    o.input = input;
+                    found = true;
+                }
+            if (!found) Fail(option, "'" + value + "' is not an input: phone, mouse, keyboard, controller or tracker");
         } else if (option == "--seed") {
             if (!WholeNumber(value, o.seed)) Fail(option, "'" + value + "' is not a whole number, 0 or more");
         } else if (option == "--dt") {
@@ -123,13 +135,16 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
     if (skillGiven && !o.autoplay) Fail("--skill", "is the built-in player's, and needs --autoplay");
     if (o.blind && !o.autoplay) Fail("--blind", "is the built-in player's, and needs --autoplay");
     if (!o.phoneToken.empty() && o.phoneHost.empty()) Fail("--phone-token", "is the phone controller's, and needs --phone");
+    if (!o.phoneHost.empty() && o.input != PlayerInput::Phone && o.input != PlayerInput::Tracker)
+        Fail("--phone", "brings a phone's head, and needs --input phone or tracker");
     return o;
 }
 
 const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
-           "                          [--start-scene NAME] [--assets DIR] [--autoplay [--blind] [--skill expert|human]]\n"
+           "                          [--start-scene NAME] [--assets DIR] [--input phone|mouse|keyboard|controller|tracker]\n"
+           "                          [--autoplay [--blind] [--skill expert|human]]\n"
            "                          [--audio-out FILE] [--phone HOST:PORT [--phone-token T]]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
@@ -142,6 +157,9 @@ const char* HeadlessOptions::Usage() {
            "  --pref KEY=VALUE    stores an integer before the game starts (repeatable)\n"
            "  --start-scene NAME  the scene the game starts in (default Splash)\n"
            "  --assets DIR        the content folder to read instead of the one built in\n"
+           "  --input INPUT       what the player plays with: phone (default), mouse (the head turned by\n"
+           "                      the mouse), keyboard, controller or tracker; the script's commands and\n"
+           "                      the built-in player use its controls\n"
            "  --autoplay          after the script, a built-in player plays on to the winner screen and\n"
            "                      prints a summary line\n"
            "  --blind             with --autoplay, the built-in player hears the sounds and the speech\n"

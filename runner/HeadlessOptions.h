@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "players/PlayerInput.h"
 #include "players/PlayerSkill.h"
 #include "runner/Script.h"
 
@@ -37,6 +38,7 @@ struct HeadlessOptions {
     bool autoplay = false;              // after the script, the built-in player plays to the winner screen
     Skill skill = Skill::Expert;        // how well the built-in player plays
     bool blind = false;                 // the built-in player has only sound, speech and the focus keys
+    PlayerInput input = PlayerInput::Phone;  // what the player plays with, the script and the built-in player too
     std::string audioOut;               // empty: no sound is mixed; else the WAV file the mix goes to
     std::string phoneHost;              // empty: no phone controller; else the address it listens on
     int phonePort = 0;                  // 0: a free port

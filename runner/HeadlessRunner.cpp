@@ -19,6 +19,7 @@
 #include "engine/headless/HeadlessSpeech.h"
 #include "engine/Services.h"
 #include "engine/headless/ScriptedWearable.h"
+#include "engine/wearable/VirtualHeadWearable.h"
 #include "engine/ui/Button.h"
 
 namespace velkaro {
@@ -39,8 +40,9 @@ std::string SecondsText(double seconds) {
 // The script's progress through a run; its commands run when the world raises InputRead.
 class Session {
 public:
+    // `wearable` is null where the mouse's head is the wearable.
     Session(const Script* script, GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-            engine::ScriptedWearable& wearable, engine::HeadlessClock& clock, std::ostream& errors, double frame)
+            engine::ScriptedWearable* wearable, engine::HeadlessClock& clock, std::ostream& errors, double frame)
         : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable), clock_(clock),
           errors_(errors), frame_(frame) {}
 
@@ -134,21 +136,41 @@ private:
     }
 
     void Execute(const ScriptCommand& c) {
+        const bool desktopOp = c.op == ScriptOp::KeyDown || c.op == ScriptOp::KeyUp || c.op == ScriptOp::Mouse ||
+                               c.op == ScriptOp::MouseButton || c.op == ScriptOp::PadButton || c.op == ScriptOp::Stick;
+        if (desktopOp && !platform_.Desktop())
+            return Fail(c, "the phone has no keyboard, mouse or controller: this needs --input mouse, keyboard, controller or tracker");
+        const bool wearableOp = c.op == ScriptOp::Head || c.op == ScriptOp::Gyro || c.op == ScriptOp::Connect ||
+                                c.op == ScriptOp::Disconnect || c.op == ScriptOp::PanelSuccess ||
+                                c.op == ScriptOp::PanelCancel || c.op == ScriptOp::Suspend;
+        if (wearableOp && !wearable_)
+            return Fail(c, "the mouse's head is the wearable here: this needs --input phone or tracker");
         switch (c.op) {
             case ScriptOp::Press: return Press(c);
-            case ScriptOp::Key: return platform_.PressKey(c.key);
+            case ScriptOp::Key:
+                // At the desktop a key goes through the keyboard's own path, bindings and all.
+                if (!platform_.Desktop()) return platform_.PressKey(c.key);
+                platform_.KeyEvent(engine::DesktopInput::CodeOf(c.key), c.key, true);
+                return platform_.KeyEvent(engine::DesktopInput::CodeOf(c.key), c.key, false);
+            case ScriptOp::KeyDown:
+            case ScriptOp::KeyUp:
+                return platform_.KeyEvent(c.code, c.focusKey ? std::optional(c.key) : std::nullopt, c.op == ScriptOp::KeyDown);
+            case ScriptOp::Mouse: return platform_.MouseMotion(c.vector.x, c.vector.y);
+            case ScriptOp::MouseButton: return platform_.MouseButton(static_cast<engine::DesktopInput::Mouse>(c.code), c.down);
+            case ScriptOp::PadButton: return platform_.ControllerButton(c.code, c.down);
+            case ScriptOp::Stick: return platform_.Stick(c.vector.x, c.vector.y);
             case ScriptOp::Touch: return platform_.SetTouchCount(c.count);
-            case ScriptOp::Head: return wearable_.SetHead(c.vector.x, c.vector.y, c.vector.z);
-            case ScriptOp::Gyro: return wearable_.SetAngularVelocity(c.vector);
+            case ScriptOp::Head: return wearable_->SetHead(c.vector.x, c.vector.y, c.vector.z);
+            case ScriptOp::Gyro: return wearable_->SetAngularVelocity(c.vector);
             case ScriptOp::Accel:
                 acceleration_ = c.vector;
                 return platform_.SetAcceleration(c.vector);
             case ScriptOp::Swing: return platform_.SetAccelerationForFrame(acceleration_ + engine::Vector3{3, 0, 0});
-            case ScriptOp::Connect: return wearable_.Connect();
-            case ScriptOp::Disconnect: return wearable_.Disconnect();
-            case ScriptOp::PanelSuccess: wearable_.ClosePanel(engine::ConnectionResult::Success); return;
-            case ScriptOp::PanelCancel: wearable_.ClosePanel(engine::ConnectionResult::Cancelled); return;
-            case ScriptOp::Suspend: return wearable_.Suspend(c.count);
+            case ScriptOp::Connect: return wearable_->Connect();
+            case ScriptOp::Disconnect: return wearable_->Disconnect();
+            case ScriptOp::PanelSuccess: wearable_->ClosePanel(engine::ConnectionResult::Success); return;
+            case ScriptOp::PanelCancel: wearable_->ClosePanel(engine::ConnectionResult::Cancelled); return;
+            case ScriptOp::Suspend: return wearable_->Suspend(c.count);
             case ScriptOp::Pause: return world_.NotifyApplicationPause(true);
             case ScriptOp::Resume:
                 clock_.Advance(c.seconds);
@@ -173,7 +195,7 @@ private:
     GameProbe& probe_;
     engine::World& world_;
     engine::HeadlessPlatform& platform_;
-    engine::ScriptedWearable& wearable_;
+    engine::ScriptedWearable* wearable_;
     engine::HeadlessClock& clock_;
     std::ostream& errors_;
 
@@ -265,19 +287,35 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
                                                               recorder->Mixer());
     }
     auto platform = std::make_unique<engine::HeadlessPlatform>();
-    auto wearable = std::make_unique<engine::ScriptedWearable>();
+    // The phone's wearable, or a head tracker's, is driven by the script's head; at the desktop
+    // without one the mouse's head is the wearable, connected from the start, as the window's is.
+    std::unique_ptr<engine::WearableDevice> wearable;
+    engine::ScriptedWearable* scripted = nullptr;
+    if (options.input == PlayerInput::Phone || options.input == PlayerInput::Tracker) {
+        auto owned = std::make_unique<engine::ScriptedWearable>();
+        scripted = owned.get();
+        wearable = std::move(owned);
+    } else {
+        wearable = std::make_unique<engine::VirtualHeadWearable>();
+    }
+    if (options.input != PlayerInput::Phone) {
+        platform->UseDesktop();
+        platform->SetControls(options.input == PlayerInput::Controller ? engine::ControlScheme::Controller
+                              : options.input == PlayerInput::Tracker  ? engine::ControlScheme::HeadTracker
+                                                                       : engine::ControlScheme::KeyboardAndMouse);
+    }
     auto clock = std::make_unique<engine::HeadlessClock>();
     engine::HeadlessPlatform& input = *platform;
-    engine::ScriptedWearable& head = *wearable;
     engine::HeadlessClock& time = *clock;
     GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio), nullptr}, errors);
     engine::World& world = host.World();
-    Session session(script, probe, world, input, head, time, errors, options.dt);
+    Session session(script, probe, world, input, scripted, time, errors, options.dt);
     std::unique_ptr<PhoneFeed> feed;
-    if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, head, probe, std::move(*phoneTexts));
+    if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, *scripted, probe, std::move(*phoneTexts));
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.autoplay) {
-        autoplayer = std::make_unique<Autoplayer>(probe, world, input, head, options.skill, options.seed, options.blind);
+        autoplayer = std::make_unique<Autoplayer>(probe, world, input, scripted, options.skill, options.seed, options.blind,
+                                                  options.input);
         host.ListenToTrace(*autoplayer);
     }
     if (trace) host.TraceTo(*trace);

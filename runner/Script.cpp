@@ -1,5 +1,6 @@
 #include "runner/Script.h"
 
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/KeyNames.h"
 
 #include <charconv>
@@ -131,6 +132,73 @@ private:
             else
                 Fail("unknown key '" + std::string(k) +
                      "' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, a letter, a digit or f1 to f12)");
+            return;
+        }
+        if (cmd == "keydown" || cmd == "keyup") {
+            Arity(1, 1, cmd == "keydown" ? "keydown NAME" : "keyup NAME");
+            std::string_view k = args_[1].text;
+            c.op = cmd == "keydown" ? ScriptOp::KeyDown : ScriptOp::KeyUp;
+            if (k == "ctrl") {
+                c.focusKey = false;
+                c.code = engine::DesktopInput::kLeftCtrl;
+            } else if (auto key = engine::KeyNames::Find(k)) {
+                c.key = *key;
+                c.code = k == "back" ? engine::DesktopInput::kBackspace : engine::DesktopInput::CodeOf(*key);
+            } else {
+                Fail("unknown key '" + std::string(k) +
+                     "' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, ctrl, a letter, a digit or f1 to f12)");
+            }
+            return;
+        }
+        if (cmd == "mouse") {
+            Arity(2, 2, "mouse DX DY");
+            c.op = ScriptOp::Mouse;
+            c.vector = {Number(1, "x motion"), Number(2, "y motion"), 0};
+            return;
+        }
+        if (cmd == "button") {
+            Arity(2, 2, "button NAME down|up");
+            std::string_view b = args_[1].text, way = args_[2].text;
+            if (way != "down" && way != "up") Fail("bad button way '" + std::string(way) + "' (expected down or up)");
+            c.down = way == "down";
+            struct Named {
+                std::string_view name;
+                ScriptOp op;
+                int code;
+            };
+            using I = engine::DesktopInput;
+            static constexpr Named kButtons[] = {
+                {"left", ScriptOp::MouseButton, static_cast<int>(I::Mouse::Left)},
+                {"middle", ScriptOp::MouseButton, static_cast<int>(I::Mouse::Middle)},
+                {"right", ScriptOp::MouseButton, static_cast<int>(I::Mouse::Right)},
+                {"a", ScriptOp::PadButton, I::kButtonA},
+                {"b", ScriptOp::PadButton, I::kButtonB},
+                {"x", ScriptOp::PadButton, I::kButtonX},
+                {"y", ScriptOp::PadButton, I::kButtonY},
+                {"start", ScriptOp::PadButton, I::kButtonStart},
+                {"back", ScriptOp::PadButton, I::kButtonBack},
+                {"leftshoulder", ScriptOp::PadButton, I::kButtonLeftShoulder},
+                {"rightshoulder", ScriptOp::PadButton, I::kButtonRightShoulder},
+                {"dpup", ScriptOp::PadButton, I::kButtonDpadUp},
+                {"dpdown", ScriptOp::PadButton, I::kButtonDpadDown},
+                {"dpleft", ScriptOp::PadButton, I::kButtonDpadLeft},
+                {"dpright", ScriptOp::PadButton, I::kButtonDpadRight},
+            };
+            for (const Named& n : kButtons)
+                if (n.name == b) {
+                    c.op = n.op;
+                    c.code = n.code;
+                    return;
+                }
+            Fail("unknown button '" + std::string(b) +
+                 "' (expected left, right, middle, a, b, x, y, start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft or dpright)");
+        }
+        if (cmd == "stick") {
+            Arity(2, 2, "stick X Y");
+            c.op = ScriptOp::Stick;
+            c.vector = {Number(1, "stick x"), Number(2, "stick y"), 0};
+            if (std::fabs(c.vector.x) > 1 || std::fabs(c.vector.y) > 1)
+                Fail("bad stick '" + std::string(args_[1].text) + " " + std::string(args_[2].text) + "' (expected each axis -1 to 1)");
             return;
         }
         if (cmd == "touch") {

@@ -24,7 +24,7 @@ enum class ScriptTime {
 
 enum class ScriptOp {
     WaitMenu, WaitClosed, WaitLog, WaitScene, WaitMode, WaitEnemy, WaitSpeech, WaitFrames,
-    Press, Key, Touch, Head, Gyro, Accel, Swing, Connect, Disconnect,
+    Press, Key, KeyDown, KeyUp, Mouse, MouseButton, PadButton, Stick, Touch, Head, Gyro, Accel, Swing, Connect, Disconnect,
     PanelSuccess, PanelCancel, Suspend, Pause, Resume, Frame, Hitch, Quit,
 };
 
@@ -48,8 +48,11 @@ struct ScriptCommand {
     std::string name;     // menu, scene, mode or log text; the screen of a press
     std::string handler;  // the handler of a press
     engine::KeyCode key = engine::KeyCode::Escape;
+    bool focusKey = true;           // keydown/keyup: `key` is the key's focus key (Left Ctrl has none)
+    int code = 0;                   // keydown/keyup: the window's key code; a button's number
+    bool down = false;              // a button's way
     int count = 0;                  // touch fingers, frames, suspension code
-    engine::Vector3 vector;         // head (yaw, pitch, roll), gyro, accel
+    engine::Vector3 vector;         // head (yaw, pitch, roll), gyro, accel; mouse (dx, dy); stick (x, y)
     double seconds = 0;             // resume; the frame length of frame and hitch
     double timeout = kDefaultTimeout;  // waits
 

@@ -20,6 +20,7 @@ void BattleUI::Describe(engine::Fields<BattleUI>& f) {
     f.Field("levelDisplay", &BattleUI::levelDisplay);
     f.Field("scoreDisplay", &BattleUI::scoreDisplay);
     f.Field("roundCounter", &BattleUI::roundCounter);
+    f.Field("roundLabel", &BattleUI::roundLabel);
     f.Field("restartButton", &BattleUI::restartButton);
     f.Field("exitButton", &BattleUI::exitButton);
     f.Field("heartIcon", &BattleUI::heartIcon);
@@ -65,6 +66,8 @@ void BattleUI::UpdateModeDisplay() {
         line = "LEVEL" + level;
     if (modeDisplay) modeDisplay->text = mode;
     if (levelDisplay) levelDisplay->text = line;
+    if (roundCounter) roundCounter->Object().SetActive(!manual);
+    if (roundLabel) roundLabel->SetActive(!manual);
 }
 
 void BattleUI::UpdateHealthCounter() {

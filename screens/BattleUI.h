@@ -27,6 +27,9 @@ public:
     std::int32_t health = 4;
     std::int32_t score = 0;
     engine::Handle<engine::Text> roundCounter;
+    // Hidden with the counter in a lesson, which has no time limit: a counter standing still at
+    // its start would tell the player nothing true.
+    engine::Handle<engine::GameObject> roundLabel;
     engine::Handle<engine::GameObject> restartButton;
     engine::Handle<engine::Button> exitButton;
     std::vector<engine::Handle<engine::GameObject>> heartIcon;

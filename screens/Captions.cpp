@@ -11,7 +11,10 @@
 #include "engine/scene/World.h"
 #include "engine/Services.h"
 #include "engine/speech/SpeechDevice.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/Text.h"
+#include "menus/ScreenReader.h"
 
 namespace velkaro {
 
@@ -66,10 +69,43 @@ void Captions::Update() {
         if (speech && speech->IsSpeaking() && !speech->LastSaid().empty()) now = speech->LastSaid();
         else if (GetWorld().UnscaledTime() < lessonUntil_) now = lesson_;
     }
-    if (now == shown_) return;
-    shown_ = std::string(now);
-    if (auto* t = line.Get()) t->text = shown_;
-    if (auto* p = panel.Get()) p->SetActive(!shown_.empty());
+    if (now != shown_) {
+        shown_ = std::string(now);
+        if (auto* t = line.Get()) t->text = shown_;
+        if (auto* p = panel.Get()) p->SetActive(!shown_.empty());
+    }
+    if (!shown_.empty()) KeepClearOfFocus();
+}
+
+namespace {
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+void Captions::KeepClearOfFocus() {
+    engine::GameObject* p = panel.Get();
+    engine::LayoutRect* rect = p ? p->GetComponent<engine::LayoutRect>() : nullptr;
+    if (!rect) return;
+    // Looked for once: a search every frame a caption shows would allocate.
+    if (!reader_) reader_ = GetWorld().FindObjectOfType<ScreenReader>();
+    engine::Button* focused = reader_ ? reader_->Focused() : nullptr;
+    if (placedForFocus_ && focusSeen_.Raw() == focused) return;
+    placedForFocus_ = true;
+    focusSeen_ = focused;
+    if (!bottom_) bottom_ = Place{rect->anchorMin.y, rect->anchorMax.y, rect->offsetMin.y, rect->offsetMax.y};
+    // At the bottom, unless the focused button lies under it there: then as far from the top.
+    rect->anchorMin.y = bottom_->anchorMin;
+    rect->anchorMax.y = bottom_->anchorMax;
+    rect->offsetMin.y = bottom_->offsetMin;
+    rect->offsetMax.y = bottom_->offsetMax;
+    if (!focused || !Overlap(engine::ScreenLayout::RectOf(*p), engine::ScreenLayout::RectOf(focused->Object()))) return;
+    rect->anchorMin.y = 1 - bottom_->anchorMax;
+    rect->anchorMax.y = 1 - bottom_->anchorMin;
+    rect->offsetMin.y = -bottom_->offsetMax;
+    rect->offsetMax.y = -bottom_->offsetMin;
 }
 
 }  // namespace velkaro

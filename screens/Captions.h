@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/data/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 class GameObject;
@@ -15,6 +17,8 @@ class Text;
 }  // namespace engine
 
 namespace velkaro {
+
+class ScreenReader;
 
 // What is being said, shown as text over every screen for players who cannot hear well: the
 // lesson line that plays, or the spoken announcement while it is said. Off with the "CaptionsOn"
@@ -44,6 +48,17 @@ public:
 private:
     static std::map<std::string, std::string, std::less<>>& Texts();
 
+    // Moves the panel to the top while the focused button lies under its place at the bottom.
+    void KeepClearOfFocus();
+
+    // The panel's place as the template gives it: anchors' and offsets' heights.
+    struct Place {
+        float anchorMin, anchorMax, offsetMin, offsetMax;
+    };
+    std::optional<Place> bottom_;
+    engine::Handle<engine::Button> focusSeen_;
+    engine::Handle<ScreenReader> reader_;
+    bool placedForFocus_ = false;
     std::string lesson_;
     double lessonUntil_ = -1;
     std::string shown_;

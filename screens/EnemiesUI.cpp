@@ -17,10 +17,12 @@ void EnemiesUI::Describe(engine::Fields<EnemiesUI>& f) {
 void EnemiesUI::Start() { SetEnemiesKilled(enemies); }
 
 void EnemiesUI::SetEnemiesKilled(const std::vector<const engine::Template*>& enemyList) {
+    bool left = true;
     for (const engine::Template* enemy : enemyList) {
         engine::GameObject* row = AddListRow(enemyDisplayTemplate, enemyDisplayContainer);
         EnemyInfoDisplay* info = row ? row->GetComponent<EnemyInfoDisplay>() : nullptr;
-        if (info && enemy) info->SetEnemy(*enemy);
+        if (info && enemy) info->SetEnemy(*enemy, left);
+        left = !left;
     }
     StartRoutine(WaitAndRebuildLayouts());
 }

@@ -1,22 +1,77 @@
 #include "screens/EnemyInfoDisplay.h"
 
+#include "audio/MultiAudioSourceController.h"
 #include "combat/Enemy.h"
+#include "engine/Services.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/data/Fields.h"
+#include "engine/data/ResourceLibrary.h"
+#include "engine/data/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
+#include "engine/ui/Button.h"
+#include "menus/ScreenTexts.h"
 
 namespace velkaro {
 
 void EnemyInfoDisplay::Describe(engine::Fields<EnemyInfoDisplay>& f) {
     f.Field("nameLabel", &EnemyInfoDisplay::nameLabel);
     f.Field("descLabel", &EnemyInfoDisplay::descLabel);
+    f.Field("sideDistance", &EnemyInfoDisplay::sideDistance, engine::Range::From(0.5, 50));
+    f.Field("stepGap", &EnemyInfoDisplay::stepGap, engine::Range::From(0.1, 5));
 }
 
-void EnemyInfoDisplay::SetEnemy(const engine::Template& enemy) {
+void EnemyInfoDisplay::SetEnemy(const engine::Template& enemy, bool left) {
+    enemy_ = &enemy;
+    left_ = left;
     std::unique_ptr<Enemy> values = enemy.Peek<Enemy>();
     if (engine::Text* name = nameLabel.Get()) {
         name->text = enemy.Name();
         if (values) name->color = values->UITextColor();
     }
     if (engine::Text* desc = descLabel.Get(); desc && values) desc->text = values->Description();
+    if (auto* button = Object().GetComponent<engine::Button>()) button->AddCall(this, "Listen" + enemy.Name(), &EnemyInfoDisplay::Listen);
+}
+
+MultiAudioSourceController* EnemyInfoDisplay::Voice() {
+    if (engine::GameObject* voice = voice_.Get()) return voice->GetComponent<MultiAudioSourceController>();
+    std::unique_ptr<MultiAudioSourceController> sounds = enemy_ ? enemy_->Peek<MultiAudioSourceController>() : nullptr;
+    if (!sounds) return nullptr;
+    // The enemy's own sounds on an object of this row's, not the enemy itself: nothing walks or strikes.
+    engine::GameObject* voice = GetWorld().CreateObject(enemy_->Name() + " heard", &Object());
+    voice->SetActive(false);
+    auto* controller = voice->AddComponent<MultiAudioSourceController>();
+    controller->soundsToPlay = sounds->soundsToPlay;
+    controller->volume = sounds->volume;
+    controller->loop = std::vector<bool>(sounds->soundsToPlay.size(), false);
+    controller->playOnAwake = std::vector<bool>(sounds->soundsToPlay.size(), false);
+    controller->audioType = sounds->audioType;
+    voice->SetActive(true);
+    voice_ = voice;
+    return controller;
+}
+
+void EnemyInfoDisplay::Listen() {
+    std::unique_ptr<Enemy> values = enemy_ ? enemy_->Peek<Enemy>() : nullptr;
+    MultiAudioSourceController* voice = Voice();
+    if (!values || !voice) return;
+    // Beside the listener, on its left or its right, wherever it faces.
+    engine::Vector3 at{}, right{1, 0, 0};
+    if (auto* listener = GetWorld().FindObjectOfType<engine::AudioListener>()) {
+        at = listener->Object().GetTransform().Position();
+        right = listener->Object().GetTransform().Right();
+    }
+    voice->Object().GetTransform().SetPosition(at + right * (left_ ? -sideDistance : sideDistance));
+    float when = 0;
+    for (int step = 0; step < 3; ++step, when += stepGap) voice->PlayAudioClipWithDelay(values->footstepSFX, when);
+    const std::string& warning = values->windupSFX.empty() ? values->spawnSFX : values->windupSFX;
+    voice->PlayAudioClipWithDelay(warning, when);
+    voice->PlayAudioClipWithDelay(values->swingSFX, when + values->attackDelay);
+
+    const ScreenTexts& texts = ScreenTexts::For(engine::Resources::Library().AssetsFolder());
+    std::string words = enemy_->Name() + ", " + texts.Line(left_ ? "EnemyFromLeft" : "EnemyFromRight") + ". " +
+                        values->Description();
+    if (auto& speech = GetWorld().GetServices().speech) speech->Speak(words, true);
 }
 
 }  // namespace velkaro

@@ -35,6 +35,14 @@ TEST(HeadlessOptions, TheBuiltInPlayerPlaysAtTheSkillAsked) {
     EXPECT_TRUE(HeadlessOptions::Parse({"--blind", "--autoplay"}).blind);
 }
 
+TEST(HeadlessOptions, TheInputIsThePhoneUnlessAnotherIsNamed) {
+    EXPECT_EQ(HeadlessOptions::Parse({}).input, velkaro::PlayerInput::Phone);
+    for (auto [name, input] : {std::pair{"phone", velkaro::PlayerInput::Phone}, {"mouse", velkaro::PlayerInput::Mouse},
+                               {"keyboard", velkaro::PlayerInput::Keyboard}, {"controller", velkaro::PlayerInput::Controller},
+                               {"tracker", velkaro::PlayerInput::Tracker}})
+        EXPECT_EQ(HeadlessOptions::Parse({std::string("--input=") + name}).input, input) << name;
+}
+
 TEST(HeadlessOptions, EveryOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
     HeadlessOptions o = HeadlessOptions::Parse({"--script", "s.vks", "--headless", "--trace=-", "--seed", "42",
                                                 "--dt=0.02", "--max-time", "0", "--prefs", "p.json", "--pref",
@@ -84,6 +92,9 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
     };
     const Case cases[] = {
         {{"--fast"}, "--fast: unknown option (see --help)"},
+        {{"--input", "Mouse"}, "--input: 'Mouse' is not an input: phone, mouse, keyboard, controller or tracker"},
+        {{"--input"}, "--input: needs a value"},
+        {{"--input", "mouse", "--phone", "127.0.0.1:0"}, "--phone: brings a phone's head, and needs --input phone or tracker"},
         {{"--fast=1"}, "--fast: unknown option (see --help)"},
         {{"script.vks"}, "unexpected argument 'script.vks' (options begin with --)"},
         {{"--script"}, "--script: needs a value"},

@@ -143,6 +143,29 @@ TEST(SpokenMoments, TheWearableLostInARoundHoldsItUntilItIsBack) {
     EXPECT_LT(left[2], left[1]) << "two seconds after it came back";
 }
 
+// The last heart lost opens the death screen in the same frame: its words come after the news,
+// queued behind it, rather than cut it off.
+TEST(SpokenMoments, TheDeathScreenSpeaksAfterNoHeartsLeftRatherThanOverIt) {
+    Script script = Script::Load("tests/scripts/death_retry.vks");
+    HeadlessOptions options;
+    options.prefs.emplace_back("RoninUnlocked", 1);
+    int status = -1;
+    std::string trace = RunGame(options, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::istringstream in(trace);
+    std::vector<std::pair<std::string, bool>> said;  // from "no hearts left" to the next two
+    for (std::string line; std::getline(in, line) && said.size() < 2;) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("ev", "") != "speech") continue;
+        std::string text = j.at("text");
+        if (said.empty() && text != "no hearts left") continue;
+        said.emplace_back(text, j.at("interrupt").get<bool>());
+    }
+    ASSERT_EQ(said.size(), 2u) << trace;
+    EXPECT_TRUE(said[1].first.starts_with("You have fallen")) << said[1].first;
+    EXPECT_FALSE(said[1].second) << "the death screen cut off the last heart's news";
+}
+
 // Escape pauses a round: from the pause screen's opening to its close nothing spawns, sounds or
 // counts down, and its words name it; Resume counts in and the round goes on from the same second.
 TEST(PauseScreen, EscapeHoldsTheRoundStillUntilResumeCountsIn) {
@@ -294,6 +317,34 @@ TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
     EXPECT_EQ(left[0] - left[1], 6) << "eight seconds at three quarters' speed";
 }
 
+// Each enemy on the enemies screen is heard, from the side it is said to be on: its footsteps,
+// its warning and its swing, in that order.
+TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
+    Script script = Script::Load("tests/scripts/enemies_heard.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    ASSERT_EQ(status, 0) << trace;
+    std::map<std::string, std::vector<std::pair<std::string, double>>> heard;  // clip and delay, by enemy
+    std::map<std::string, double> side;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") != "audio" || j.at("op") != "play-delayed") continue;
+        const std::string object = j.at("object");
+        heard[object].emplace_back(j.at("clip"), j.at("delay"));
+        side[object] = j.at("pos")[0];
+    }
+    for (const auto& [enemy, x] : {std::pair{"Harpy", -3.0}, std::pair{"Oni", 3.0}}) {
+        const std::string object = std::string(enemy) + " heard";
+        ASSERT_EQ(heard[object].size(), 5u) << object;
+        EXPECT_EQ(side[object], x) << object;
+        const auto& sounds = heard[object];
+        EXPECT_EQ(sounds.front().first, std::string(enemy) + "Footstep");
+        EXPECT_EQ(sounds.back().first, std::string(enemy) + "Swing");
+        EXPECT_TRUE(std::is_sorted(sounds.begin(), sounds.end(), [](auto& a, auto& b) { return a.second < b.second; }));
+    }
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");
@@ -331,7 +382,7 @@ TEST(SpokenMoments, EachLevelIsSaidAsItBegins) {
     ASSERT_EQ(status, 0);
     std::vector<std::string> begun;
     for (const std::string& text : spoken)
-        if (text.starts_with("Adventure. ") && text.find(". four hearts. ") != std::string::npos)
+        if (text.starts_with("Adventure. ") && text.find(". four hearts") != std::string::npos)
             if (std::string level = text.substr(11, text.find(". four hearts") - 11); begun.empty() || begun.back() != level)
                 begun.push_back(level);
     EXPECT_EQ(begun, (std::vector<std::string>{"Lesson 1", "LEVEL 1", "Lesson 2", "LEVEL 2", "Lesson 3", "LEVEL 3",
@@ -549,6 +600,8 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
          "speech/Screens.json: screen StartUI: \"hold\" must be true or false"},
         {R"({"afterLine": 9, "screens": {"StartUI": "Hi"}, )" + ok + "}",
          "speech/Screens.json: \"afterLine\" must be a number of seconds, 0 to 5"},
+        {R"({"lineUnderAnswers": 1.5, "screens": {"StartUI": "Hi"}, )" + ok + "}",
+         "speech/Screens.json: \"lineUnderAnswers\" must be a share of the line's volume, 0 to 1"},
     };
     for (const auto& [json, problem] : cases) {
         auto problems = Problems(json);
@@ -576,7 +629,7 @@ public:
 class ReaderTest : public TextsFile {
 protected:
     ReaderTest() {
-        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lines": {},
+        std::ofstream(folder / ScreenTexts::kFile) << R"({"quietFor": ["Lesson"], "afterLine": 0.2, "lineUnderAnswers": 0.25, "lines": {},
             "screens": {"TestUI": {"say": "Test. {Title}", "keys": {"t": "{Title} asked"}, "start": "Second",
                                    "watch": [{"of": "{Count}", "say": "{Count}", "below": 10, "hold": true},
                                              {"of": "{Hearts}", "say": "{Hearts} left", "falls": true}]}}})";
@@ -696,20 +749,24 @@ TEST_F(ReaderTest, AWatchedValueIsReadAgainWhenWhatShowsItChanges) {
     }
 }
 
-TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsSaidWhenTheLineEnds) {
+TEST_F(ReaderTest, AKeyAskedForDuringALessonLineIsAnsweredAtOnceOverTheLineTurnedDown) {
     StepWith({});
-    engine::AudioClip line{"Lesson1Line0", 0.5f, {}, {}};
+    engine::AudioClip line{"Lesson1Line0", 2.0f, {}, {}};
     auto* source = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
     source->SetClip(&line);
+    source->SetVolume(0.8f);
     source->Play();
-    EXPECT_TRUE(StepWith(engine::KeyCode::T).empty());
-    int frames = 1;
-    std::vector<std::string> said;
-    while (said.empty() && frames < 120) said = StepWith({}), ++frames;
-    EXPECT_EQ(said, (std::vector<std::string>{"Hello asked"}));
-    EXPECT_NEAR(frames * kDt, 0.5 + 0.2, 2.5 * kDt) << "the line, and the texts' afterLine";
-    // With no line playing it is said at once.
+    StepWith({});
     EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f * 0.25f) << "the texts' lineUnderAnswers";
+    int frames = 0;
+    while (Speech().IsSpeaking() && frames < 120) EXPECT_TRUE(StepWith({}).empty()), ++frames;
+    StepWith({});
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f) << "back up once the answer has been said";
+    // Said over a line already playing, the answer is not asked again after it.
+    while (source->IsPlaying() && frames < 240) EXPECT_TRUE(StepWith({}).empty()), ++frames;
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(StepWith({}).empty());
 }
 
 TEST_F(ReaderTest, AnAnswerALessonLineBeginsOverIsCutOffAndSaidAgainAfterTheLine) {

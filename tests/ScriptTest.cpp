@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/DesktopInput.h"
+
 #include "runner/Script.h"
 
 using velkaro::Script;
@@ -81,6 +83,25 @@ TEST(Script, ArgumentsOfInputsAreRead) {
     EXPECT_EQ(ParseOne("head 1 2 3.5").vector, (engine::Vector3{1, 2, 3.5f}));
     EXPECT_EQ(ParseOne("gyro 0.5 0 -1").vector, (engine::Vector3{0.5f, 0, -1}));
     EXPECT_EQ(ParseOne("accel 0 -1 0").vector, (engine::Vector3{0, -1, 0}));
+    // The desktop's: keys by the window's codes (Left Ctrl has no focus key), buttons of the mouse and
+    // of a controller, the mouse's motion and the stick's lean.
+    for (auto [line, op, code, focus] : {std::tuple{"keydown left", ScriptOp::KeyDown, engine::DesktopInput::kLeft, true},
+                                         {"keyup j", ScriptOp::KeyUp, int{'j'}, true},
+                                         {"keydown ctrl", ScriptOp::KeyDown, engine::DesktopInput::kLeftCtrl, false},
+                                         {"keydown back", ScriptOp::KeyDown, engine::DesktopInput::kBackspace, true},
+                                         {"keyup backtab", ScriptOp::KeyUp, engine::DesktopInput::kTab, true},
+                                         {"button right down", ScriptOp::MouseButton, 2, true},
+                                         {"button dpdown up", ScriptOp::PadButton, int{engine::DesktopInput::kButtonDpadDown}, false},
+                                         {"button start down", ScriptOp::PadButton, int{engine::DesktopInput::kButtonStart}, true}}) {
+        ScriptCommand cmd = ParseOne(line);
+        EXPECT_EQ(cmd.op, op) << line;
+        EXPECT_EQ(cmd.code, code) << line;
+        if (op == ScriptOp::KeyDown || op == ScriptOp::KeyUp) EXPECT_EQ(cmd.focusKey, focus) << line;
+        else EXPECT_EQ(cmd.down, focus) << line;
+    }
+    EXPECT_EQ(ParseOne("keyup backtab").key, engine::KeyCode::BackTab);
+    EXPECT_EQ(ParseOne("mouse -450 2.5").vector, (engine::Vector3{-450, 2.5f, 0}));
+    EXPECT_EQ(ParseOne("stick -1 1").vector, (engine::Vector3{-1, 1, 0}));
     for (auto [line, op, seconds] : {std::tuple{"frame 0.001", ScriptOp::Frame, 0.001}, {"frame 1", ScriptOp::Frame, 1.0},
                                      {"hitch 0.1", ScriptOp::Hitch, 0.1}}) {
         EXPECT_EQ(ParseOne(line).op, op) << line;
@@ -150,6 +171,16 @@ TEST(Script, BadLinesNameFileLineAndReason) {
         {"press A.B.C", "bad.vks:1: bad button 'A.B.C' (expected SCREEN.HANDLER, as in StartUI.OnPlay_Pressed)"},
         {"key home", "bad.vks:1: unknown key 'home' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, a letter, a digit or f1 to f12)"},
         {"key f13", "bad.vks:1: unknown key 'f13' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, a letter, a digit or f1 to f12)"},
+        {"keydown home", "bad.vks:1: unknown key 'home' (expected back, minus, equals, tab, backtab, up, down, left, right, return, space, escape, ctrl, a letter, a digit or f1 to f12)"},
+        {"keyup", "bad.vks:1: expected 'keyup NAME'"},
+        {"mouse 10", "bad.vks:1: expected 'mouse DX DY'"},
+        {"mouse 10 inf", "bad.vks:1: bad y motion 'inf' (expected a number)"},
+        {"button left", "bad.vks:1: expected 'button NAME down|up'"},
+        {"button left pressed", "bad.vks:1: bad button way 'pressed' (expected down or up)"},
+        {"button z down", "bad.vks:1: unknown button 'z' (expected left, right, middle, a, b, x, y, start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft or dpright)"},
+        {"stick 1.01 0", "bad.vks:1: bad stick '1.01 0' (expected each axis -1 to 1)"},
+        {"stick 0 -1.5", "bad.vks:1: bad stick '0 -1.5' (expected each axis -1 to 1)"},
+        {"stick 0", "bad.vks:1: expected 'stick X Y'"},
         {"touch two", "bad.vks:1: bad finger count 'two' (expected a whole number, not negative)"},
         {"touch 1.5", "bad.vks:1: bad finger count '1.5' (expected a whole number, not negative)"},
         {"head 10", "bad.vks:1: expected 'head YAW PITCH [ROLL]'"},

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/HeldPointers.h"
 #include "engine/platform/Platform.h"
 
@@ -12,6 +14,10 @@ namespace engine {
 
 // Input set by hand (tests, the headless script) and requests recorded, each also reported to the
 // trace ("vibrate", "url", "quit").
+//
+// With the desktop's input on, keys, the mouse and a controller go as events through the window's
+// own DesktopInput: queued as the window's events queue, and read in the next frame's input, with
+// the same pointer hold, mouse look and bindings.
 class HeadlessPlatform : public Platform {
 public:
     static HeadlessPlatform* Current();  // the current world's platform, if headless
@@ -34,9 +40,9 @@ public:
     ControlScheme Controls() const override { return controls_; }
 
     int TouchCount() const override;
-    const std::vector<Pointer>& PointersDown() const override { return down_; }
+    const std::vector<Pointer>& PointersDown() const override { return desktop_ ? allDown_ : down_; }
     void ClaimPointer(int id) override;
-    bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
+    bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0 || input_.KeyDown(key); }
     Vector3 Acceleration() const override;
 
     void Vibrate() override;
@@ -47,10 +53,45 @@ public:
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
 
+    // The desktop's keyboard, mouse and controller, from now on.
+    void UseDesktop();
+    bool Desktop() const { return desktop_; }
+    // Events for the desktop's input; nothing without it. A key by the window's code, and the focus
+    // key it is, if any.
+    void KeyEvent(int code, std::optional<KeyCode> key, bool down);
+    void MouseMotion(float dx, float dy);
+    void MouseButton(DesktopInput::Mouse button, bool down);
+    void ControllerButton(int button, bool down);
+    void Stick(float x, float y);
+    bool PointerHeld() const { return input_.PointerHeld(); }
+
+    void Bind(BindingKind kind, BoundAction action, int code) override { input_.Bind(kind, action, code); }
+    int Binding(BindingKind kind, BoundAction action) const override;
+    std::string BindingName(BindingKind kind, int code) const override;
+    bool CaptureBinding(BindingKind kind) override;
+    void CancelCapture() override { input_.CancelCapture(); }
+    int TakeCaptured() override { return input_.TakeCaptured(); }
+    bool Capturing() const override { return input_.Capturing(); }
+    void SetTurnSpeed(float degreesPerSecond) override { input_.SetTurnSpeed(degreesPerSecond); }
+
     int Vibrations() const { return vibrations_; }
     const std::vector<std::string>& OpenedURLs() const { return urls_; }
 
 private:
+    struct Event {
+        enum class Kind { Key, Motion, Mouse, Button, Stick } kind;
+        int code = 0;
+        std::optional<KeyCode> key;
+        bool down = false;
+        float x = 0, y = 0;
+    };
+    void Queue(Event e);
+
+    bool desktop_ = false;
+    DesktopInput input_;
+    std::vector<Event> events_;  // for the next frame's input
+    std::vector<Pointer> allDown_;  // the pointers set by hand and the desktop's, this frame
+    bool middleHeld_ = false;
     int touches_ = 0;
     std::vector<Pointer> down_;
     std::vector<Pointer> nextDown_;

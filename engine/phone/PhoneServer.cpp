@@ -502,12 +502,23 @@ void PhoneServer::Impl::Admit(const std::shared_ptr<Waiting>& who, const net::ip
         waiting.erase(at);
         Count(Drop::Crowded, "a connection waiting among too many");
     };
-    std::size_t fromOne = 0;
-    for (const auto& w : waiting) fromOne += w.from == from;
-    if (fromOne >= PhoneServer::kMostWaitingFromOne)
-        evict(std::find_if(waiting.begin(), waiting.end(), [&from](const WaitingOne& w) { return w.from == from; }));
-    else if (waiting.size() >= PhoneServer::kMostWaiting)
-        evict(waiting.begin());
+    auto oldestFrom = [this](const net::ip::address& a) {
+        return std::find_if(waiting.begin(), waiting.end(), [&a](const WaitingOne& w) { return w.from == a; });
+    };
+    auto fromOne = [this](const net::ip::address& a) {
+        return static_cast<std::size_t>(std::count_if(waiting.begin(), waiting.end(), [&a](const WaitingOne& w) { return w.from == a; }));
+    };
+    if (fromOne(from) >= PhoneServer::kMostWaitingFromOne) {
+        evict(oldestFrom(from));
+    } else if (waiting.size() >= PhoneServer::kMostWaiting) {
+        // From the address that holds the most: a crowd spread over many addresses still leaves
+        // alone a phone that waits for one answer.
+        net::ip::address most = waiting.front().from;
+        std::size_t mostCount = 0;
+        for (const auto& w : waiting)
+            if (std::size_t n = fromOne(w.from); n > mostCount) most = w.from, mostCount = n;
+        evict(oldestFrom(most));
+    }
     waiting.push_back({who, from});
 }
 

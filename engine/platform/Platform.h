@@ -19,9 +19,11 @@ enum class KeyCode {
 };
 
 // What a player may move to a key and a controller button of their choosing: the sword's cut,
-// the block held, and the recentring of the head.
-enum class BoundAction { Cut, Block, Recentre };
-inline constexpr BoundAction kBoundActions[] = {BoundAction::Cut, BoundAction::Block, BoundAction::Recentre};
+// the block held, the recentring of the head, and at the desktop the head turned left or right
+// and bent down to duck while the key is held.
+enum class BoundAction { Cut, Block, Recentre, TurnLeft, TurnRight, Duck };
+inline constexpr BoundAction kBoundActions[] = {BoundAction::Cut,      BoundAction::Block,     BoundAction::Recentre,
+                                                BoundAction::TurnLeft, BoundAction::TurnRight, BoundAction::Duck};
 // A key or a controller button.
 enum class BindingKind { Key, Button };
 
@@ -88,6 +90,8 @@ public:
     static constexpr int kCaptureCancelled = -2;
     virtual int TakeCaptured() { return -1; }
     virtual bool Capturing() const { return false; }
+    // How fast the turning keys and a controller's stick turn the head, in degrees a second.
+    virtual void SetTurnSpeed(float /*degreesPerSecond*/) {}
 
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/scene/World.h"
 #include "engine/scene/detail/Scheduler.h"
@@ -41,6 +42,30 @@ void GameObject::SetActive(bool active) {
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+namespace {
+
+// One level of the activation's walk down the hierarchy, holding its copy of the children.
+class ActivationLevel {
+public:
+    ActivationLevel() {
+        if (copies_.size() <= depth_) copies_.emplace_back();
+        ++depth_;
+    }
+    ~ActivationLevel() { copies_[--depth_].clear(); }
+    ActivationLevel(const ActivationLevel&) = delete;
+    ActivationLevel& operator=(const ActivationLevel&) = delete;
+    std::vector<GameObject*>& Children() { return copies_[depth_ - 1]; }
+
+private:
+    static thread_local std::deque<std::vector<GameObject*>> copies_;  // a deque's elements stay put as it grows
+    static thread_local std::size_t depth_;
+};
+
+thread_local std::deque<std::vector<GameObject*>> ActivationLevel::copies_;
+thread_local std::size_t ActivationLevel::depth_ = 0;
+
+}  // namespace
+
 void GameObject::PropagateActivation(bool nowActive) {
     if (pendingDestroy_ && nowActive) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -61,8 +86,12 @@ void GameObject::PropagateActivation(bool nowActive) {
             c->Deactivate();
         }
     }
-    // Children whose own flag is off were inactive before and stay so.
-    auto children = children_;
+    // Children whose own flag is off were inactive before and stay so. The walk goes over a copy,
+    // as a child's callbacks may change the list; each level's copy is kept for the next walk, so
+    // that switching an object with children allocates nothing once the copies have grown.
+    ActivationLevel level;
+    std::vector<GameObject*>& children = level.Children();
+    children.assign(children_.begin(), children_.end());
     for (auto* child : children)
         if (child->activeSelf_ && std::find(children_.begin(), children_.end(), child) != children_.end())
             child->PropagateActivation(nowActive && ActiveInHierarchy());

@@ -11,7 +11,6 @@
 #include "engine/speech/SpeechDevice.h"
 #include "engine/store/Prefs.h"
 #include "engine/wearable/SwitchableWearable.h"
-#include "engine/wearable/VirtualHeadWearable.h"
 
 namespace engine {
 namespace {
@@ -139,12 +138,6 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
 SwitchableWearable* SdlDevicePanel::Wearable() {
     if (!World::HasCurrent()) return nullptr;
     return dynamic_cast<SwitchableWearable*>(World::Current().GetServices().wearable.get());
-}
-
-VirtualHeadWearable* SdlDevicePanel::ChosenHead() {
-    SwitchableWearable* wearable = Wearable();
-    if (!wearable || wearable->PanelShown() || !wearable->Chosen()) return nullptr;
-    return dynamic_cast<VirtualHeadWearable*>(&wearable->Device(*wearable->Chosen()));
 }
 
 }  // namespace engine

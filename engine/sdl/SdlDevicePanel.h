@@ -14,7 +14,6 @@ namespace engine {
 
 class SdlWindow;
 class SwitchableWearable;
-class VirtualHeadWearable;
 
 // The wearable's connection panel on the desktop, over the game while it is shown: a title, one
 // numbered row for each device the world's SwitchableWearable holds (in its order) with what state
@@ -55,8 +54,6 @@ public:
 
     // The current world's wearable when it is one to choose among.
     static SwitchableWearable* Wearable();
-    // The chosen device when it is the mouse's head and the panel is not in the way.
-    static VirtualHeadWearable* ChosenHead();
 
 private:
     struct Row {

@@ -7,7 +7,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/MouseLook.h"
 #include "engine/wearable/SwitchableWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 
@@ -33,10 +33,7 @@ std::unique_ptr<SdlPlatform> SdlFrontEnd::MakePlatform() {
     auto platform = std::make_unique<SdlPlatform>(*window_);
     platform->SetEventTaker([this](const SDL_Event& e) { return panel_.Take(e); });
     // A menu's buttons want the pointer: the head holds the mouse only in play.
-    platform->SetMouseLook([] {
-        VirtualHeadWearable* head = SdlDevicePanel::ChosenHead();
-        return head && ScreenLayout::MenuOpen(World::Current()) ? nullptr : head;
-    });
+    platform->SetMouseLook([] { return World::HasCurrent() ? MouseLook::InPlay(World::Current()) : nullptr; });
     platform->SetHeadTracked([] {
         SwitchableWearable* wearable = SdlDevicePanel::Wearable();
         return wearable && wearable->Chosen() &&

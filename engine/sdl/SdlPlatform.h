@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/platform/HeldPointers.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/Platform.h"
 
 typedef union SDL_Event SDL_Event;
@@ -18,7 +18,6 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace engine {
 
 class SdlWindow;
-class VirtualHeadWearable;
 
 // The desktop as the phone: a click on a button clicks it, and a finger, or the left mouse button
 // held off a button, is a touch held (two fingers count as two). Escape and Backspace are the back
@@ -32,9 +31,10 @@ class VirtualHeadWearable;
 // gravity, as a script's swing). Vibrating rumbles the controller; without one nothing vibrates.
 //
 // While a mouse look is given and it has a head to turn, the head holds the mouse (SDL's relative
-// mode, the pointer hidden) and its motion turns the head; Tab lets it go for the menus and takes it
-// again. While held, the left button is a touch held anywhere, on no button. URLs go to the
-// system's opener through SDL.
+// mode, the pointer hidden) and its motion turns the head, as the turning keys and the left stick
+// do; Tab lets it go for the menus and takes it again. While held, the left button is a touch held
+// anywhere, on no button. What the events mean is DesktopInput's, which a headless run feeds too.
+// URLs go to the system's opener through SDL.
 class SdlPlatform : public Platform {
 public:
     // The window must outlive this.
@@ -46,15 +46,15 @@ public:
     // Reads SDL's events for the frame; closing the window asks to quit.
     void BeginFrame() override;
     // Called when R, the wearer's recentre key, goes down.
-    void SetRecentre(std::function<void()> recentre) { recentre_ = std::move(recentre); }
+    void SetRecentre(std::function<void()> recentre) { input_.SetRecentre(std::move(recentre)); }
     // Asked first of every event; when it returns true the event was taken (by an overlay such as
     // the wearable's panel) and goes no further.
     void SetEventTaker(std::function<bool(const SDL_Event&)> taker) { eventTaker_ = std::move(taker); }
     // Asked every frame for the head the mouse turns, if any (none leaves the mouse free).
-    void SetMouseLook(std::function<VirtualHeadWearable*()> look) { look_ = std::move(look); }
+    void SetMouseLook(std::function<DesktopInput::Head*()> look) { look_ = std::move(look); }
     // Asked for what turns the head when the mouse does not: true for a head tracker.
     void SetHeadTracked(std::function<bool()> tracked) { headTracked_ = std::move(tracked); }
-    bool MouseHeld() const { return mouseHeld_; }
+    bool MouseHeld() const { return input_.PointerHeld(); }
     bool HasController() const { return controller_ != nullptr; }
     // The controllers attached; the one in use is the one last moved (a button or a stick), at
     // first the first attached.
@@ -69,63 +69,54 @@ public:
     void SetVibration(std::function<void()> vibrate) { vibrate_ = std::move(vibrate); }
 
     int TouchCount() const override;
-    const std::vector<Pointer>& PointersDown() const override { return down_; }
-    void ClaimPointer(int id) override;
-    bool KeyDown(KeyCode key) const override { return keys_.count(key) > 0; }
+    const std::vector<Pointer>& PointersDown() const override { return input_.PointersDown(); }
+    void ClaimPointer(int id) override { input_.ClaimPointer(id); }
+    bool KeyDown(KeyCode key) const override { return input_.KeyDown(key); }
     Vector3 Acceleration() const override;
 
-    void Bind(BindingKind kind, BoundAction action, int code) override;
-    int Binding(BindingKind kind, BoundAction action) const override;
+    void Bind(BindingKind kind, BoundAction action, int code) override { input_.Bind(kind, action, code); }
+    int Binding(BindingKind kind, BoundAction action) const override { return input_.Binding(kind, action); }
     std::string BindingName(BindingKind kind, int code) const override;
-    bool CaptureBinding(BindingKind kind) override;
-    void CancelCapture() override { capturing_.reset(); }
-    int TakeCaptured() override;
-    bool Capturing() const override { return capturing_.has_value(); }
-    static int DefaultBinding(BindingKind kind, BoundAction action);
+    bool CaptureBinding(BindingKind kind) override {
+        input_.CaptureBinding(kind);
+        return true;
+    }
+    void CancelCapture() override { input_.CancelCapture(); }
+    int TakeCaptured() override { return input_.TakeCaptured(); }
+    bool Capturing() const override { return input_.Capturing(); }
+    void SetTurnSpeed(float degreesPerSecond) override { input_.SetTurnSpeed(degreesPerSecond); }
+    static int DefaultBinding(BindingKind kind, BoundAction action) { return DesktopInput::DefaultBinding(kind, action); }
 
     void Vibrate() override;
     void SetSleepTimeout(int timeout) override;
     int SleepTimeout() const override { return sleepTimeout_; }
     Resolution CurrentResolution() const override;
 
-    void Quit() override { quit_ = true; }
+    void Quit() override;
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
     // A controller with motion sensors when one is attached; else a head tracker when that is
     // chosen; else the keyboard and mouse.
     ControlScheme Controls() const override;
 
-    // Mouse pixels moved with the middle button held, within kFlickMilliseconds, that make a flick.
     // The window's frames come as often as input does, so a flick is measured over time, not frames.
-    static constexpr float kFlickPixels = 60;
-    static constexpr std::uint32_t kFlickMilliseconds = 17;
+    static constexpr float kFlickPixels = DesktopInput::kFlickPixels;
+    static constexpr std::uint32_t kFlickMilliseconds = DesktopInput::kFlickMilliseconds;
 
 private:
-    void Handle(const SDL_Event& e, VirtualHeadWearable* head);
-    // A key or button bound to an action, or the one a capture waits for; true when it was taken.
-    bool HandleBound(const SDL_Event& e);
-    bool Is(BindingKind kind, BoundAction action, int code) const { return Binding(kind, action) == code; }
+    void Handle(const SDL_Event& e);
     void HoldMouse(bool held);
-    void Flick(std::uint32_t at, float x, float y);
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
     // Makes the controller with this SDL instance id the one in use.
     void UseController(int instanceId);
-    void Press(int id, Vector2 layout);
     int FingerId(std::int64_t finger);
 
     SdlWindow& window_;
-    std::function<void()> recentre_;
+    DesktopInput input_;
     std::function<bool(const SDL_Event&)> eventTaker_;
-    std::function<VirtualHeadWearable*()> look_;
+    std::function<DesktopInput::Head*()> look_;
     std::function<bool()> headTracked_;
-    bool mouseHeld_ = false;
-    bool lookWas_ = false;  // whether there was a head to turn last frame
-    struct Motion {
-        std::uint32_t at;  // SDL's timestamp, in milliseconds
-        float x, y;
-    };
-    std::deque<Motion> flick_;  // the recent motion with the middle button held
     bool controllers_ = false;  // SDL's controller subsystem is up
     struct Pad {
         SDL_GameController* controller;
@@ -135,15 +126,6 @@ private:
     std::vector<Pad> pads_;
     SDL_GameController* controller_ = nullptr;  // the one in use, of pads_
     bool accelerometer_ = false;                // it has motion sensors
-    std::set<KeyCode> keys_;
-    bool swing_ = false;  // in this frame
-    std::array<int, 3> boundKeys_{kDefaultBinding, kDefaultBinding, kDefaultBinding};  // by BoundAction
-    std::array<int, 3> boundButtons_{kDefaultBinding, kDefaultBinding, kDefaultBinding};
-    bool blockKeyHeld_ = false, blockButtonHeld_ = false;
-    std::optional<BindingKind> capturing_;
-    int captured_ = -1;
-    std::vector<Pointer> down_;
-    HeldPointers held_;
     std::map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;  // 0 is the mouse
     int sleepTimeout_ = kSystemSleepSetting;

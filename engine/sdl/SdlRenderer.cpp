@@ -27,7 +27,7 @@ constexpr Color kRadarDisc{0.14f, 0.18f, 0.24f, 0.8f};
 constexpr Color kRadarCentre{1, 1, 1, 0.9f};
 constexpr Color kRadarMarker{0.9f, 0.15f, 0.1f, 1};
 constexpr Color kPanelShade{0, 0, 0, 0.7f};
-constexpr Color kPanelShadeDeep{0, 0, 0, 0.94f};
+constexpr Color kPanelShadeDeep{0, 0, 0, 1};
 constexpr Color kPanel{0.16f, 0.19f, 0.3f, 1};
 constexpr Color kPanelText{1, 1, 1, 1};
 constexpr Color kPanelState{0.8f, 0.84f, 0.92f, 1};
@@ -272,8 +272,8 @@ void SdlRenderer::DrawPanel(const ScreenFit& fit) {
     const bool pictured = whole(pictureSize_, picture_);
     const bool second = pictured && whole(secondSize_, second_);
     Rect box = PanelBox(rows, pictured);
-    // With a code to scan, the screen under the panel is all but hidden: its texts would stand
-    // beside the code's.
+    // With a code to scan, the screen under the panel is hidden: its texts (a caption of what is
+    // said) would stand beside the code's.
     Fill(fit.Area(), pictured ? kPanelShadeDeep : kPanelShade);
     Fill(fit.ToOutput(box), kPanel);
     const float scale = fit.Scale();

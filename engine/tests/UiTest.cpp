@@ -11,7 +11,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScreenLayout.h"
 
 using namespace engine;
 
@@ -212,3 +214,22 @@ TEST_F(RadarTest, ShownFollowsItsObjectAndItKeepsTrackingWhileHidden) {
 }
 
 }  // namespace
+
+// The screens' container is a canvas of its own, marked as no surface of play: a battle screen
+// nested in it still holds the pointer, and its HUD's buttons are no menu.
+TEST(ScreenLayoutTest, TheNearestCanvasDecidesWhetherAMenuWantsThePointer) {
+    World world;
+    world.Step(0.1);
+    auto* container = world.CreateObject("Screens");
+    container->AddComponent<Canvas>();
+    auto* battle = world.CreateObject("BattleUI", container);
+    battle->AddComponent<Canvas>()->holdsPointer = true;
+    world.CreateObject("Exit", battle)->AddComponent<Button>();
+    EXPECT_FALSE(ScreenLayout::MenuOpen(world));
+
+    auto* pause = world.CreateObject("PauseUI", container);
+    auto* resume = world.CreateObject("Resume", pause)->AddComponent<Button>();
+    EXPECT_TRUE(ScreenLayout::MenuOpen(world));
+    resume->Object().SetActive(false);
+    EXPECT_FALSE(ScreenLayout::MenuOpen(world));
+}

@@ -95,9 +95,10 @@ bool ScreenLayout::MenuOpen(const World& world) {
         if (e.opacity <= 0 || !e.interactable) continue;
         const auto* button = e.object->GetComponent<Button>();
         if (!button || !button->Enabled() || !button->Usable()) continue;
+        // The button's own canvas decides: a screen of play nested in the screens' container holds
+        // the pointer whatever the container says.
         const Canvas* surface = nullptr;
-        for (const GameObject* o = e.object; o; o = o->Parent())
-            if (const auto* canvas = o->GetComponent<Canvas>()) surface = canvas;
+        for (const GameObject* o = e.object; o && !surface; o = o->Parent()) surface = o->GetComponent<Canvas>();
         if (!surface || !surface->holdsPointer) return true;
     }
     return false;

@@ -30,7 +30,7 @@ public:
     // hides what lies under it.
     static std::vector<Element> Elements(const World& world);
 
-    // Whether a button on screen can be clicked now, on a canvas that is not a surface of play
+    // Whether a button on screen can be clicked now whose nearest canvas is not a surface of play
     // (Canvas::holdsPointer): a menu is open and wants the pointer.
     static bool MenuOpen(const World& world);
 

@@ -16,7 +16,16 @@ public:
     static constexpr float kDegreesPerPixel = 0.2f;
     static constexpr float kMaxPitch = 88.0f;
 
+    // The mouse's relative motion, in pixels.
     void Turn(float dx, float dy);
+    // A turn by degrees (a key held, a stick pushed), right for positive.
+    void Spin(float yawDegrees);
+    // For the next frame the head looks down at kDuckPitch at least, as a key held to duck asks.
+    void HoldDuck() { ducking_ = true; }
+    static constexpr float kDuckPitch = 80.0f;
+    // The mouse's head in use in `device`: the device itself, or the one chosen in it while its
+    // panel is not in the way; null for another.
+    static VirtualHeadWearable* InUse(WearableDevice& device);
     void SetMouseLook(float degreesPerPixel, bool inverted) override {
         degreesPerPixel_ = degreesPerPixel;
         inverted_ = inverted;
@@ -36,6 +45,7 @@ private:
     float yaw_ = 0, pitch_ = 0;  // degrees
     float degreesPerPixel_ = kDegreesPerPixel;
     bool inverted_ = false;
+    bool ducking_ = false;
     SensorFrame frame_;
 };
 

@@ -71,8 +71,9 @@ std::vector<float> ReadWav(const fs::path& file, int& rate) {
     return out;
 }
 
-Recording Record(HeadlessOptions options, const fs::path* wav) {
-    Script script = Script::Parse(RoninRound(), "ronin.vks");
+Recording Record(HeadlessOptions options, const fs::path* wav, const Script* played = nullptr) {
+    Script ronin = Script::Parse(RoninRound(), "ronin.vks");
+    const Script& script = played ? *played : ronin;
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     options.prefs.emplace_back("RoninUnlocked", 1);
@@ -86,6 +87,21 @@ Recording Record(HeadlessOptions options, const fs::path* wav) {
     r.errors = errors.str();
     if (wav) r.frames = ReadWav(*wav, r.rate);
     return r;
+}
+
+// A copy of the content as `folder`, with the volumes of the controllers in the files under
+// resources/`under` zeroed wherever `silent` says (given each clip's audio type).
+void Silence(const fs::path& copy, const std::string& under, bool (*silent)(const std::string& type)) {
+    for (const auto& entry : fs::directory_iterator(copy / "resources" / under)) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(entry.path()));
+        for (auto& c : j.at("components")) {
+            if (c.at("type") != "MultiAudioSourceController") continue;
+            auto& f = c.at("fields");
+            for (std::size_t i = 0; i < f.at("volume").size(); ++i)
+                if (silent(f.at("audioType").at(i).get<std::string>())) f.at("volume").at(i) = 0.0;
+        }
+        std::ofstream(entry.path()) << j.dump(2);
+    }
 }
 
 // The content with its ambient beds silent: a run of it and one of the real content, alike in all
@@ -277,6 +293,52 @@ TEST(RoninMix, EachEnemysFootstepsAndSwingsStandOverTheAmbienceAndOnTheirSide) {
         EXPECT_GE(footsteps, 2);
         EXPECT_GE(swings, 1);
     }
+}
+
+// Lesson 1 as its script plays it, the player's swings among the lines: in every second of every
+// line, the line stands at least 6 dB over all that sounds with it but the enemies' warnings (which
+// go on under speech, for they call for an answer). The lines are heard alone as the run less one
+// whose lines play silent; the rest, as a run whose lines and warnings play silent.
+TEST(LessonMix, EachLineStandsOverAllButTheEnemiesWarningsInEverySecond) {
+    Scratch scratch;
+    const fs::path silentLines = scratch / "silent-lines", rest = scratch / "rest";
+    for (const fs::path& copy : {silentLines, rest}) {
+        fs::copy(VELKARO_DEFAULT_ASSETS, copy, fs::copy_options::recursive);
+        Silence(copy, "FTUE", [](const std::string& type) { return type == "Speech"; });
+    }
+    for (const char* under : {"Enemies", "EnemyWeapons"})
+        Silence(rest, under, [](const std::string& type) { return type == "Audio3D"; });
+    const Script lesson = Script::Load((fs::path(VELKARO_DEFAULT_ASSETS).parent_path() / "tests/scripts/lesson1.vks").string());
+    HeadlessOptions o;
+    fs::path fullFile = scratch / "full.wav", quietFile = scratch / "quiet.wav", restFile = scratch / "rest.wav";
+    Recording full = Record(o, &fullFile, &lesson);
+    o.assetsFolder = silentLines.string();
+    Recording quiet = Record(o, &quietFile, &lesson);
+    o.assetsFolder = rest.string();
+    Recording others = Record(o, &restFile, &lesson);
+    ASSERT_EQ(full.status, 0) << full.errors;
+    ASSERT_EQ(full.trace, quiet.trace);
+    ASSERT_EQ(full.trace, others.trace);
+
+    engine::AudioClipLibrary clips;
+    ASSERT_TRUE(clips.LoadFolder(fs::path(VELKARO_DEFAULT_ASSETS) / "audio").empty());
+    const double recorded = static_cast<double>(full.frames.size() / 2) / full.rate;
+    int seconds = 0;
+    std::istringstream in(full.trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") != "audio" || j.at("op") != "play" || j.value("object", "") != "FTUE(Clone)") continue;
+        const engine::AudioClip* clip = clips.Find(j.at("clip").get<std::string>());
+        ASSERT_NE(clip, nullptr);
+        const double start = j.at("t").get<double>(), end = std::min(recorded, start + clip->length);
+        for (double t = start; t + 0.5 < end; t += 1.0) {
+            SCOPED_TRACE(clip->name + " at " + std::to_string(t) + " s");
+            const double until = std::min(end, t + 1.0);
+            EXPECT_GE(Db(Power(full, &quiet, t, until, -1)) - Db(Power(others, nullptr, t, until, -1)), 6.0);
+            ++seconds;
+        }
+    }
+    EXPECT_GT(seconds, 20) << "too little of the lesson's speech was heard";
 }
 
 }  // namespace

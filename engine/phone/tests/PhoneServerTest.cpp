@@ -411,6 +411,37 @@ TEST_F(PhoneServerTest, IdleSocketsNeverKeepThePairedPhoneOut) {
     EXPECT_EQ(phone.Get(std::string("/?k=") + kToken), 200);
 }
 
+// A crowd spread over many addresses fills the server's room: what makes way is the crowd's own,
+// never the one connection a phone waits on.
+TEST_F(PhoneServerTest, ACrowdFromManyAddressesMakesWayForItselfNotForThePhone) {
+    namespace net = boost::asio;
+    net::io_context io;
+    std::vector<net::ip::tcp::socket> crowd;
+    crowd.reserve(PhoneServer::kMostWaiting + 2);
+    net::ip::tcp::endpoint to(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server_.Port()));
+    auto from = [&](const std::string& address) {
+        crowd.emplace_back(io);
+        crowd.back().open(net::ip::tcp::v4());
+        crowd.back().bind({net::ip::make_address(address), 0});
+        crowd.back().connect(to);
+    };
+    // The phone's connection first, waiting on its handshake: the oldest of all.
+    from("127.0.0.9");
+    net::ip::tcp::socket& phone = crowd.back();
+    const std::size_t addresses = PhoneServer::kMostWaiting / PhoneServer::kMostWaitingFromOne;
+    for (std::size_t a = 0; a < addresses; ++a)
+        for (std::size_t i = 0; i < PhoneServer::kMostWaitingFromOne - (a == 0); ++i) from("127.0.1." + std::to_string(a + 1));
+    from("127.0.2.1");
+    WaitFor([&] { return server_.Drops().crowded >= 1; });
+    EXPECT_EQ(server_.Drops().crowded, 1u);
+    // Still open: a read finds nothing yet rather than the end.
+    phone.non_blocking(true);
+    char byte;
+    boost::system::error_code ec;
+    phone.read_some(net::buffer(&byte, 1), ec);
+    EXPECT_EQ(ec, net::error::would_block);
+}
+
 TEST_F(PhoneServerTest, TheAuthorityIsServedOverPlainHttpWithItsFingerprint) {
     namespace http = boost::beast::http;
     const std::string address = server_.AuthorityAddress();

@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/Services.h"
 #include "engine/scene/World.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Button.h"
@@ -378,6 +379,37 @@ TEST_F(SdlPlatformTest, TheControllerLastMovedIsTheOneInUse) {
     world->Step(0.1);
     EXPECT_EQ(platform->ControllerCount(), 0u);
     EXPECT_EQ(platform->ControllerInUse(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run's keys and buttons are the window's: a binding saved in one means the same key in
+// the other, and is named alike.
+TEST(DesktopInputCodes, AreSdlsOwnAndNamedAsSdlNamesThem) {
+    static_assert(DesktopInput::kTab == SDLK_TAB && DesktopInput::kReturn == SDLK_RETURN &&
+                  DesktopInput::kEscape == SDLK_ESCAPE && DesktopInput::kSpace == SDLK_SPACE &&
+                  DesktopInput::kBackspace == SDLK_BACKSPACE && DesktopInput::kLeftCtrl == SDLK_LCTRL &&
+                  DesktopInput::kLeft == SDLK_LEFT && DesktopInput::kRight == SDLK_RIGHT &&
+                  DesktopInput::kUp == SDLK_UP && DesktopInput::kDown == SDLK_DOWN && DesktopInput::kF1 == SDLK_F1);
+    static_assert(int{DesktopInput::kButtonA} == SDL_CONTROLLER_BUTTON_A && int{DesktopInput::kButtonX} == SDL_CONTROLLER_BUTTON_X &&
+                  int{DesktopInput::kButtonStart} == SDL_CONTROLLER_BUTTON_START &&
+                  int{DesktopInput::kButtonRightShoulder} == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
+                  int{DesktopInput::kButtonDpadDown} == SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
+                  int{DesktopInput::kButtonDpadRight} == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    std::vector<int> codes = {SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_BACKSPACE, SDLK_LCTRL, SDLK_LEFT,
+                              SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_MINUS, SDLK_EQUALS};
+    for (int c = SDLK_a; c <= SDLK_z; ++c) codes.push_back(c);
+    for (int c = SDLK_0; c <= SDLK_9; ++c) codes.push_back(c);
+    for (int c = SDLK_F1; c <= SDLK_F12; ++c) codes.push_back(c);
+    for (int code : codes) EXPECT_EQ(DesktopInput::KeyName(code), SDL_GetKeyName(code)) << code;
+    // Every key a script names has the code the window's own event for it carries.
+    for (int k = static_cast<int>(KeyCode::Escape); k <= static_cast<int>(KeyCode::F12); ++k) {
+        const int code = DesktopInput::CodeOf(static_cast<KeyCode>(k));
+        EXPECT_NE(code, -1) << k;
+        EXPECT_FALSE(DesktopInput::KeyName(code).empty()) << k;
+    }
 }
 
 }  // namespace

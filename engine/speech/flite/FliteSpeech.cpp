@@ -82,7 +82,7 @@ void FliteSpeech::Speak(std::string_view text, bool interrupt) {
     NoteSaid(text);
     {
         std::lock_guard lock(mutex_);
-        for (auto& s : sentences) toSay_.push_back({generation_, std::move(s)});
+        for (auto& s : sentences) toSay_.push_back({generation_, std::move(s), &s == &sentences.front()});
     }
     wake_.notify_one();
 }
@@ -171,7 +171,7 @@ void FliteSpeech::Work() {
         toSay_.pop_front();
         busy_ = true;
         busyGeneration_ = s.generation;
-        if (s.generation != making_) firstPiece_ = true;
+        if (s.generation != making_ || s.opens) firstPiece_ = true;
         lock.unlock();
         Synthesise(s, rate_);
         lock.lock();
@@ -213,10 +213,17 @@ int FliteSpeech::Streamed(const short* samples, int count, int sampleRate, bool 
     // The first piece holds enough to play through a frame or two while the next is made.
     double seconds = static_cast<double>(piece_->data.size()) / sampleRate;
     if (seconds >= (firstPiece_ ? kFirstPiece : kPiece) || (last && !piece_->data.empty())) {
-        std::lock_guard lock(mutex_);
-        if (making_ == generation_) ready_.push_back({making_, std::move(piece_)});
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (making_ == generation_) {
+                ready_.push_back({making_, std::move(piece_)});
+                wake = firstPiece_;
+            }
+        }
         piece_ = nullptr;
         firstPiece_ = false;
+        if (wake && wakeFirst_) wakeFirst_();
     }
     return CST_AUDIO_STREAM_CONT;
 }

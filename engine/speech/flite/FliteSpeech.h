@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,10 @@ public:
     void SetVolume(float volume) override;
     void Sync() override;
 
+    // `wake` is called on the worker as a text's first sound is ready, so that a front end that
+    // sleeps between frames runs the next one at once and the words start without waiting for it.
+    void WakeOnFirstSound(std::function<void()> wake) { wakeFirst_ = std::move(wake); }
+
     // Sentences waiting for the worker or being synthesised; for measures.
     bool Synthesising() const;
     // The device's voice that speaks; kNoVoice before the first sentence.
@@ -46,6 +51,7 @@ private:
     struct Sentence {
         std::uint64_t generation;
         std::string text;
+        bool opens = false;  // the first of a text: its first piece is the longer, and wakes
     };
     struct Said {
         std::uint64_t generation;
@@ -68,6 +74,7 @@ private:
     std::uint64_t busyGeneration_ = 0;
     bool quit_ = false;
     std::atomic<int> rate_ = 0;
+    std::function<void()> wakeFirst_;  // set before the first Speak
     std::thread worker_;
 
     // The worker's piece in the making.

@@ -83,6 +83,54 @@ void AnnouncementToFirstSample(benchmark::State& state) {
 }
 BENCHMARK(AnnouncementToFirstSample)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same, with the announcement cutting off one being said (a focus key pressed while the last
+// button's words still sound): from Speak to the first sample of the new words.
+void AnnouncementOverSpeechToFirstSample(benchmark::State& state) {
+    const OpenAlOptions o;
+    std::vector<double> latencies;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        VoiceWorld w;
+        FliteSpeech* voice = BuiltInVoice(w, state);
+        if (!voice) return;
+        FliteSpeech& speech = *voice;
+        speech.Speak("Welcome, warrior. Here your ears are your eyes: every enemy is heard before it is seen.", false);
+        if (!w.FramesUntil([&] { return speech.Voice() != AudioDevice::kNoVoice; })) {
+            state.SkipWithError("the built-in voice said nothing");
+            return;
+        }
+        for (int i = 0; i < 20; ++i) w.Frame();  // a third of a second into it
+
+        const auto t0 = WallClock::now();
+        speech.Speak(kAnnouncements[n++ % std::size(kAnnouncements)], true);
+        const std::size_t samplesPerFrame = static_cast<std::size_t>(w.device->Frequency() / 60);
+        double ms = -1;
+        // The cut silences the old words before the next mix: what sounds after it is the new.
+        for (int frames = 1; ms < 0 && frames < 120; ++frames) {
+            std::this_thread::sleep_until(t0 + std::chrono::duration<double>(frames * kFrame));
+            std::size_t from = w.heard.size() / 2;
+            w.Frame();
+            for (std::size_t f = from; f < w.heard.size() / 2 && ms < 0; ++f)
+                if (std::abs(w.heard[2 * f]) > 1e-4f || std::abs(w.heard[2 * f + 1]) > 1e-4f) {
+                    // As the other case counts: the frame, then the samples mixed after it.
+                    double into = static_cast<double>(f - from) / static_cast<double>(samplesPerFrame);
+                    ms = ((frames + into) * kFrame) * 1000 + o.periods * o.periodFrames * 1000.0 / w.device->Frequency();
+                }
+        }
+        if (ms < 0) {
+            state.SkipWithError("the new words were never heard");
+            return;
+        }
+        latencies.push_back(ms);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10];
+    state.counters["worst_ms"] = latencies.back();
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(AnnouncementOverSpeechToFirstSample)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Frames at 60 a second while a lesson's paragraph is synthesised and said.
 void FrameTimeWhileSynthesising(benchmark::State& state) {
     double worst = 0, total = 0;

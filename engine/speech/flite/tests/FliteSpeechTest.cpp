@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "engine/speech/flite/tests/BuiltInVoice.h"
@@ -67,6 +69,24 @@ TEST_F(FliteSpeechTest, AnInterruptOrAStopCutsOffWhatIsSaidAndWhatWasQueued) {
     EXPECT_FALSE(Voice().IsSpeaking());
     for (int i = 0; i < 30; ++i) w.Frame();
     EXPECT_LT(w.Frame(), 1e-6f);
+}
+
+// The front end is woken once a text, as its first sound is ready, and that sound is then ready
+// for the next frame's sync: every sentence after it, and every piece, comes without a wake.
+TEST_F(FliteSpeechTest, ATextsFirstSoundWakesTheFrontEndOnce) {
+    std::atomic<int> wakes = 0;
+    Voice().WakeOnFirstSound([&wakes] { ++wakes; });
+    Voice().Speak("Settings. Master volume, one hundred. Voice volume, eighty.", false);
+    while (wakes == 0 && Voice().Synthesising()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(wakes, 1);
+    w.Frame();
+    EXPECT_NE(Voice().Voice(), AudioDevice::kNoVoice) << "woken before the sound could be taken";
+    ASSERT_TRUE(w.FramesUntil([&] { return !Voice().IsSpeaking(); }));
+    EXPECT_EQ(wakes, 1);
+    // Queued, not cut in, after a silence: it is woken for as well.
+    Voice().Speak("Back.", false);
+    while (Voice().Synthesising()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(wakes, 2);
 }
 
 TEST_F(FliteSpeechTest, RateChangesHowLongATextTakesAndVolumeHowLoudItIs) {

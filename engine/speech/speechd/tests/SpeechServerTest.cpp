@@ -61,6 +61,42 @@ TEST(SpeechServerTest, AnnouncementsReachTheServerAndTheBuiltInVoiceTakesOverWhe
     EXPECT_TRUE(w.quiet.Contains("the built-in voice speaks"));
 }
 
+TEST(SpeechServerTest, AServerKilledAndStartedAgainSpeaksAgainAndSaysSoOnce) {
+    if (!fs::exists(kServer) || !fs::exists(kGenericModule)) GTEST_SKIP() << "speech-dispatcher is not installed";
+    SpeechServer server;
+    ASSERT_TRUE(server.Start()) << "speech-dispatcher did not come up";
+    VoiceWorld w;
+    ASSERT_NE(w.device, nullptr);
+    std::string error;
+    auto opened = SpeechDispatcherSpeech::Open(server.Socket(), error);
+    ASSERT_NE(opened, nullptr) << error;
+    auto fallback = std::make_unique<FallbackSpeech>(std::move(opened), std::make_unique<FliteSpeech>());
+    auto* speech = fallback.get();
+    std::string socket = server.Socket();
+    speech->ReopenFirst(
+        [socket]() -> std::unique_ptr<SpeechDevice> {
+            std::string ignored;
+            return SpeechDispatcherSpeech::Open(socket, ignored);
+        },
+        [] { return "Speech is back."; }, 0.05);
+    w.world.GetServices().speech = std::move(fallback);
+
+    server.Kill();
+    std::filesystem::remove(socket);
+    speech->Speak("Play.", true);
+    ASSERT_TRUE(w.FramesUntil([&] { return w.Frame() > 1e-3f; })) << "the built-in voice did not take over";
+    const SpeechDevice* builtIn = speech->Second();
+    EXPECT_EQ(speech->Active(), builtIn);
+
+    ASSERT_TRUE(server.Start()) << "speech-dispatcher did not come up again";
+    ASSERT_TRUE(w.FramesUntil([&] { return speech->Active() != builtIn; })) << "the server was not taken up again";
+    speech->Speak("Settings.", false);
+    ASSERT_TRUE(WaitFor([&] { return server.SaidText().find("Settings") != std::string::npos; })) << server.SaidText();
+    EXPECT_EQ(server.SaidText(), "Speech is back.\nSettings.\n");
+    EXPECT_FALSE(builtIn->IsSpeaking()) << "the built-in voice talked on over the server";
+    EXPECT_TRUE(w.quiet.Contains("answers again"));
+}
+
 TEST(SpeechServerTest, AServerGivenATextThatIsNotUtf8IsToldItsValidPartAndKept) {
     if (!fs::exists(kServer) || !fs::exists(kGenericModule)) GTEST_SKIP() << "speech-dispatcher is not installed";
     SpeechServer server;
