@@ -83,7 +83,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
                                                                 {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "PauseCountIn",
                                                                  "PauseLeaveConfirm", "PauseStay", "ConfirmSilence", "ConfirmSpeechOff", "EnemyFromLeft",
-                                                                 "EnemyFromRight", "SpeechServerBack",
+                                                                 "EnemyFromRight", "OtherKey", "SpeechServerBack",
                                                                  "SettingsReset"},
                                                                 assetsFolder))
         problems.push_back(p.starts_with(ScreenTexts::kFile) ? texts + p.substr(std::string_view(ScreenTexts::kFile).size()) : p);

@@ -154,10 +154,12 @@ std::unique_ptr<engine::PhoneServer> StartPhoneServer(const std::string& host, i
 std::string Spelled(const std::string& groups) {
     std::string out;
     for (char c : groups) {
-        if (c == ' ') out += ",";
-        else if (!out.empty() && out.back() != ',') out += ' ';
-        else if (!out.empty()) out += ' ';
-        if (c != ' ') out += c;
+        if (c == ' ') {
+            out += ',';
+            continue;
+        }
+        if (!out.empty()) out += ' ';
+        out += c;
     }
     return out;
 }
@@ -319,12 +321,12 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             pairing = fresh;
             phone->SetOn(false);
             if (phone->SetOn(true)) sayPhone(texts->paired);
-        });
+        }, [phone] { return phone->On(); });
         window->Panel().AddKey('f', texts->sayFingerprint, [&] {
             if (engine::PhoneServer* s = server())
                 sayPhone(texts->fingerprint + ": " + Spelled(s->Fingerprint()) + ". Authority: " +
                          Spelled(s->AuthorityFingerprint()));
-        });
+        }, [phone] { return phone->On(); });
         window->SetPanelPicture([&server, &texts] {
             engine::SdlFrontEnd::PanelPicture picture;
             engine::PhoneServer* s = server();
@@ -382,6 +384,11 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             std::cerr << "velkaro: --audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
             return 2;
         }
+    }
+    // Begun as the frames begin, so that the file's time is the trace's, the window's clock.
+    auto startRecording = [&] {
+        if (!recorder) return;
+        std::string problem;
         speaker = engine::SdlSpeaker::Open(recorded->Frequency(), 256,
                                            [r = recorder.get()](float* out, int frames) { r->Pull(out, frames); }, problem);
         if (!speaker) {
@@ -390,7 +397,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         }
         // The file's first sample is this moment, for whoever lines it up with other clocks.
         std::cerr << "velkaro: recording the mix to '" << options.audioOut << "'" << std::endl;
-    }
+    };
     auto finishRecording = [&](int status) {
         speaker.reset();
         if (!recorder) return status;
@@ -401,6 +408,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
         return status;
     };
 #else
+    auto startRecording = [] {};
     auto finishRecording = [](int status) { return status; };
 #endif
     if (int status = host.Start()) return finishRecording(status);
@@ -441,6 +449,7 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
 #else
     auto phoneStep = [] {};
 #endif
+    startRecording();
     int status = host.Run([&window, &phoneStep] {
                               phoneStep();
                               return window->NextFrameTime();

@@ -52,7 +52,11 @@ void Player::Describe(engine::Fields<Player>& f) {
     f.Field("duckSFX", &Player::duckSFX);
 }
 
-void Player::Awake() { duplicate_ = !engine::ClaimSingleInstance(Instance, *this); }
+void Player::Awake() {
+    duplicate_ = !engine::ClaimSingleInstance(Instance, *this);
+    // Room for any blow's name from the start, so that a blow in play allocates nothing.
+    lastBlow.reserve(64);
+}
 
 void Player::OnDestroy() {
     if (!duplicate_ && Instance.Raw() == this) Instance.Reset();

@@ -27,12 +27,12 @@ constexpr int kMaxHealth = 6;
     throw GameSettingsError(file + ": " + engine::datafile::Quote(key) + ": " + problem);
 }
 
-std::string ReadText(const nlohmann::json& root, const std::string& file, const char* key) {
+std::string ReadText(const nlohmann::json& root, const std::string& file, const char* key, bool mayBeEmpty = false) {
     if (!root.contains(key)) Fail(file, key, "missing");
     const auto& v = root[key];
     if (!v.is_string()) Fail(file, key, "expected text, got " + std::string(v.type_name()));
     auto text = v.get<std::string>();
-    if (text.empty()) Fail(file, key, "must not be empty");
+    if (text.empty() && !mayBeEmpty) Fail(file, key, "must not be empty");
     return text;
 }
 
@@ -60,14 +60,17 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
         if (!known.contains(key)) Fail(fileName, key, "unknown key");
 
     GameSettings s;
-    s.supportEmail = ReadText(root, fileName, "supportEmail");
+    // Empty where the game has no such address: its link is then not shown.
+    s.supportEmail = ReadText(root, fileName, "supportEmail", true);
     auto at = s.supportEmail.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 == s.supportEmail.size() || !PlainURLText(s.supportEmail))
+    if (!s.supportEmail.empty() &&
+        (at == std::string::npos || at == 0 || at + 1 == s.supportEmail.size() || !PlainURLText(s.supportEmail)))
         Fail(fileName, "supportEmail", "expected an address like name@example.com, got " + engine::datafile::Quote(s.supportEmail));
 
-    s.websiteBaseURL = ReadText(root, fileName, "websiteBaseURL");
-    if (!(s.websiteBaseURL.starts_with("https://") || s.websiteBaseURL.starts_with("http://")) ||
-        !PlainURLText(s.websiteBaseURL) || s.websiteBaseURL.ends_with("/"))
+    s.websiteBaseURL = ReadText(root, fileName, "websiteBaseURL", true);
+    if (!s.websiteBaseURL.empty() &&
+        (!(s.websiteBaseURL.starts_with("https://") || s.websiteBaseURL.starts_with("http://")) ||
+         !PlainURLText(s.websiteBaseURL) || s.websiteBaseURL.ends_with("/")))
         Fail(fileName, "websiteBaseURL",
              "expected an http(s) address without a trailing slash, got " + engine::datafile::Quote(s.websiteBaseURL));
 
@@ -121,12 +124,14 @@ GameSettings GameSettings::LoadFile(const std::filesystem::path& file) {
 }
 
 const GameSettings& GameSettings::Current() {
+    // Asked for in play (a difficulty's timings at each attack): the folder is compared as it is,
+    // without making the file's path each time.
     static std::filesystem::path loadedFrom;
     static std::unique_ptr<GameSettings> current;
-    auto file = engine::Resources::Library().AssetsFolder() / kFileName;
-    if (!current || file != loadedFrom) {
-        current = std::make_unique<GameSettings>(LoadFile(file));
-        loadedFrom = file;
+    const std::filesystem::path& folder = engine::Resources::Library().AssetsFolder();
+    if (!current || folder != loadedFrom) {
+        current = std::make_unique<GameSettings>(LoadFile(folder / kFileName));
+        loadedFrom = folder;
     }
     return *current;
 }

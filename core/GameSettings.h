@@ -29,6 +29,7 @@ public:
         float answerWindowScale = 1.0f;
     };
 
+    // Empty where the game has none: the links to them are then not shown.
     std::string supportEmail;
     std::string websiteBaseURL;  // no trailing slash; pages are appended as "/page"
     std::vector<std::string> layerNames;

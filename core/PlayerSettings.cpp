@@ -226,9 +226,13 @@ std::string PlayerSettings::BindingRefused(std::string_view key, int code) {
     static constexpr std::string_view kFocusButtons[] = {"A", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
     if (kind == engine::BindingKind::Key && name == "Escape") return "Escape goes back";
     if (kind == engine::BindingKind::Button && (name == "B" || name == "Start")) return name + " goes back";
+    // The head's turns and duck are theirs only in play, where the arrows and the d-pad move no focus.
+    const bool movesHead = action == engine::BoundAction::TurnLeft || action == engine::BoundAction::TurnRight ||
+                           action == engine::BoundAction::Duck;
     for (std::string_view focus : kind == engine::BindingKind::Key ? std::span<const std::string_view>(kFocusKeys)
                                                                    : std::span<const std::string_view>(kFocusButtons))
-        if (name == focus) return name + " moves between buttons and presses them";
+        if (name == focus && !(movesHead && focus != "Tab" && focus != "Return" && focus != "A"))
+            return name + " moves between buttons and presses them";
     for (const auto& s : kSettings) {
         engine::BindingKind otherKind;
         engine::BoundAction other;

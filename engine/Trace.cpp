@@ -7,6 +7,7 @@ TraceSink* sink = nullptr;
 
 void Trace::SetSink(TraceSink* s) { sink = s; }
 bool Trace::Enabled() { return sink != nullptr; }
+bool Trace::Wants(std::string_view ev) { return sink && sink->Wants(ev); }
 
 void Trace::Emit(std::string_view ev, std::initializer_list<TraceField> fields) {
     if (sink) sink->Record(ev, std::vector<TraceField>(fields));

@@ -35,12 +35,19 @@ class TraceSink {
 public:
     virtual ~TraceSink() = default;
     virtual void Record(std::string_view ev, const std::vector<TraceField>& fields) = 0;
+    // Whether records of this kind are heard at all: one that is not need not be made.
+    virtual bool Wants(std::string_view ev) const {
+        (void)ev;
+        return true;
+    }
 };
 
 class Trace {
 public:
     static void SetSink(TraceSink* sink);
     static bool Enabled();
+    // A sink is set and hears records of this kind.
+    static bool Wants(std::string_view ev);
     static void Emit(std::string_view ev, std::initializer_list<TraceField> fields = {});
     static void Emit(std::string_view ev, const std::vector<TraceField>& fields);
 };

@@ -243,7 +243,10 @@ void ScreenReader::Announced(const std::string& text) {
 std::optional<engine::KeyCode> ScreenReader::RepeatKey() const {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
         if (it->overlay || !Shown(*it)) continue;
-        if (const ScreenTexts::Screen* entry = Entry(*it); entry && entry->repeat) return entry->repeat;
+        const ScreenTexts::Screen* entry = Entry(*it);
+        if (entry && entry->repeat) return entry->repeat;
+        // A screen the focus works (the pause screen over play) has the texts' own.
+        if (!entry || entry->focus) break;
     }
     return Texts().Repeat();
 }
@@ -509,7 +512,11 @@ void ScreenReader::Update() {
     SayPressed();
     // A line is known by its start, so it is looked for every frame.
     TrackLine();
-    if (std::optional<KeyCode> repeat = RepeatKey(); repeat && platform.KeyDown(*repeat)) Repeat();
+    const std::optional<KeyCode> repeat = RepeatKey();
+    if (repeat && platform.KeyDown(*repeat))
+        Repeat();
+    else if (focusScreen_.Get() && !adjustable)
+        AnswerOtherKeys(platform, repeat);
 
     if (!prelude_.empty() && GetWorld().UnscaledTime() >= preludeUntil_) {
         Announced(prelude_);
@@ -531,6 +538,23 @@ void ScreenReader::Update() {
             h.interrupt = false;
             SayYielding(std::move(h), false);
         }
+    }
+}
+
+void ScreenReader::AnswerOtherKeys(const engine::Platform& platform, std::optional<KeyCode> repeat) {
+    // A letter or digit that nothing on the open screens takes is answered with the keys that work,
+    // so that no key is met with silence. The developer's keys and the ones screens name are left be.
+    static constexpr KeyCode kFirst = KeyCode::A, kLast = KeyCode::Num9;
+    for (int k = static_cast<int>(kFirst); k <= static_cast<int>(kLast); ++k) {
+        const auto key = static_cast<KeyCode>(k);
+        if (!platform.KeyDown(key) || key == KeyCode::C || key == repeat) continue;
+        bool taken = false;
+        for (const Open& o : open_)
+            if (Shown(o))
+                if (const ScreenTexts::Screen* entry = Entry(o))
+                    taken = taken || entry->keys.contains(key) || entry->repeat == key;
+        if (!taken) Say(Texts().Line("OtherKey"), true);
+        return;
     }
 }
 

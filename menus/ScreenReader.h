@@ -14,6 +14,7 @@
 
 namespace engine {
 class AudioSource;
+class Platform;
 class Button;
 class GameObject;
 class Text;
@@ -135,6 +136,8 @@ private:
     // The buttons the focus keys reach on `top`, counted again only when the hierarchy changes.
     int ButtonCount(const engine::GameObject& top);
     void MoveFocus(int step);
+    // Says which keys work when a letter or digit no screen takes goes down.
+    void AnswerOtherKeys(const engine::Platform& platform, std::optional<engine::KeyCode> repeat);
     // The focused button's value that Left and Right move, if it has one.
     Adjustable* FocusedAdjustable() const;
     void SetFocus(engine::Button* button);

@@ -62,6 +62,8 @@ public:
 
     // Hears the audio requests among the trace's records, and (blind) what the game says.
     void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
+    // It hears the sounds asked for and, blind, what is said: no other record need be made for it.
+    bool Wants(std::string_view ev) const override { return ev == "audio" || (blind_ && ev == "speech"); }
 
     // One frame's look, thought and move; at the input stage, after the script's commands.
     void Step();

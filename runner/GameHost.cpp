@@ -28,10 +28,14 @@ GameHost::GameHost(const HeadlessOptions& options, GameProbe& probe, GameBackend
     engine::Trace::SetSink(nullptr);
     logToken_ = engine::Log::AddListener([this](const engine::LogEntry& e) {
         logged_.Raise(e);
-        std::vector<engine::TraceField> fields{{"level", e.level == engine::LogLevel::Error ? "error" : "info"},
-                                               {"msg", e.message}};
-        if (e.hasContext) fields.emplace_back("context", e.context);
-        engine::Trace::Emit("log", fields);
+        // Without a trace written, a record of each line would be made for nobody (the built-in
+        // player hears only sounds and speech).
+        if (engine::Trace::Wants("log")) {
+            std::vector<engine::TraceField> fields{{"level", e.level == engine::LogLevel::Error ? "error" : "info"},
+                                                   {"msg", e.message}};
+            if (e.hasContext) fields.emplace_back("context", e.context);
+            engine::Trace::Emit("log", fields);
+        }
         if (echoLogErrors_ && e.level == engine::LogLevel::Error) errors_ << "velkaro: " << e.message << '\n';
     });
 }

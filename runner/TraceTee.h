@@ -17,6 +17,9 @@ public:
         if (first_) first_->Record(ev, fields);
         if (second_) second_->Record(ev, fields);
     }
+    bool Wants(std::string_view ev) const override {
+        return (first_ && first_->Wants(ev)) || (second_ && second_->Wants(ev));
+    }
 
 private:
     engine::TraceSink* first_;

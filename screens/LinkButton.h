@@ -10,7 +10,7 @@ namespace velkaro {
 // What the website, privacy and terms buttons share: on its first frame the component adds its
 // click to the button on its own object, under the name of its method, so that a script presses it
 // by name as it presses a handler bound in the template; the click opens its address with the
-// system.
+// system. Without an address (the content's settings give none) the button is not shown.
 class LinkButton : public engine::Component {
 public:
     void Start() override;

@@ -4,13 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameSettings.h"
 #include "engine/data/Fields.h"
 #include "engine/platform/LinkAddress.h"
 #include "screens/LinkButton.h"
 
 namespace velkaro {
 
-// Placed on a button: a click opens `websiteURL` with the system.
+// Placed on a button: a click opens `websiteURL` with the system, or the website's base address
+// from the content's settings when none is given.
 class OpenWebsiteButton : public LinkButton {
 public:
     OpenWebsiteButton() : LinkButton("OpenWebsite") {}
@@ -29,7 +31,7 @@ public:
     }
 
 protected:
-    std::string Address() const override { return websiteURL; }
+    std::string Address() const override { return websiteURL.empty() ? GameSettings::Current().websiteBaseURL : websiteURL; }
 };
 
 }  // namespace velkaro

@@ -29,6 +29,7 @@ bool EscapedPunctuation(unsigned char c) {
 
 void SettingsUI::Describe(engine::Fields<SettingsUI>& f) {
     f.Inherit<MenuBase>();
+    f.Field("supportButton", &SettingsUI::supportButton);
     f.Method("OnChangeDevice_Pressed", &SettingsUI::OnChangeDevice_Pressed);
     f.Method("OnRecalibrate_Pressed", &SettingsUI::OnRecalibrate_Pressed);
     f.Method("OnSupport_Pressed", &SettingsUI::OnSupport_Pressed);
@@ -42,7 +43,13 @@ void SettingsUI::OnChangeDevice_Pressed() {
     engine::ConnectionPanel::ShowToChange();
 }
 
-void SettingsUI::OnSupport_Pressed() { engine::Device::OpenURL(SupportMailURL()); }
+void SettingsUI::Start() {
+    if (engine::GameObject* support = supportButton.Get()) support->SetActive(!GameSettings::Current().supportEmail.empty());
+}
+
+void SettingsUI::OnSupport_Pressed() {
+    if (!GameSettings::Current().supportEmail.empty()) engine::Device::OpenURL(SupportMailURL());
+}
 
 std::string SettingsUI::SupportMailURL() {
     return "mailto:" + GameSettings::Current().supportEmail + "?subject=" + MyEscapeURL(kSupportSubject) +

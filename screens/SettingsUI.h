@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/data/FieldsFwd.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "menus/Menu.h"
 
 namespace velkaro {
@@ -14,6 +16,9 @@ public:
     void OnChangeDevice_Pressed();
     void OnRecalibrate_Pressed() {}
     void OnSupport_Pressed();
+    // Shown only where the content's settings give a support address.
+    engine::Handle<engine::GameObject> supportButton;
+    void Start() override;
     void OnClose_Pressed() { Close(); }
 
     // The support mail link: the address from the game's settings, subject and body escaped.

@@ -4,6 +4,9 @@
 
 namespace velkaro {
 
-std::string TermsOfServiceButton::TermsAddress() { return GameSettings::Current().websiteBaseURL + "/terms-of-service"; }
+std::string TermsOfServiceButton::TermsAddress() {
+    const std::string& base = GameSettings::Current().websiteBaseURL;
+    return base.empty() ? std::string() : base + "/terms-of-service";
+}
 
 }  // namespace velkaro

@@ -305,21 +305,17 @@ TEST_F(EntryScreensTest, BackOnModeSelectReturnsToTheStartScreenWithoutASceneLoa
     EXPECT_EQ(SceneLoadsStarted(), loadsBefore);
 }
 
-TEST_F(EntryScreensTest, SupportOpensTheMailLinkWithEscapedSubjectAndBody) {
+// The shipped content has no support or website address (the game has none yet): their buttons
+// are not shown, and nothing opens a made-up address. With addresses, ScriptRun's link runs open them.
+TEST_F(EntryScreensTest, WithoutAddressesTheSupportWebsiteTermsAndPrivacyButtonsAreNotShown) {
     Boot();
-    ModeSelectUI::Open();
-    ASSERT_TRUE(PressInFrame("ModeSelectUI", "OnSettings_Pressed"));
-    ASSERT_TRUE(SettingsUI::IsOpen());
-    ASSERT_TRUE(PressInFrame("SettingsUI", "OnSupport_Pressed"));
-
-    const std::string expected =
-        "mailto:" + GameSettings::Current().supportEmail +
-        "?subject=Velkaro%20Support"
-        "&body=Velkaro%20Support%0aPlease%20report%20your%20issue%20here%3a%0a*******%0a"
-        "Please%20don%27t%20remove%20anything%20below%20this%20line%20when%20emailing%20support."
-        "%20It%20has%20information%20to%20help%20us%20support%20you.%0a------------------------";
-    ASSERT_EQ(Platform().OpenedURLs().size(), 1u);
-    EXPECT_EQ(Platform().OpenedURLs().front(), expected);
+    StartUI::Open();
+    Step();
+    for (const char* handler : {"OnTerms_Pressed", "OnPrivacy_Pressed"}) EXPECT_FALSE(PressInFrame("StartUI", handler)) << handler;
+    SettingsUI::Open();
+    Step();
+    for (const char* handler : {"OnSupport_Pressed", "OpenWebsite"}) EXPECT_FALSE(PressInFrame("SettingsUI", handler)) << handler;
+    EXPECT_TRUE(Platform().OpenedURLs().empty());
 }
 
 TEST_F(EntryScreensTest, ChangeDeviceForgetsTheConnectionAndShowsThePanel) {
@@ -353,16 +349,6 @@ TEST_F(EntryScreensTest, ChangeDeviceAndRecalibrateAnswerWithANoteShownAndSaid) 
     EXPECT_NE(notes[0], notes[1]);
 }
 
-TEST_F(EntryScreensTest, TermsAndPrivacyButtonsBothOpenTheTermsPage) {
-    Boot();
-    StartUI::Open();
-    Step();  // the link components hook onto their buttons on their first frame
-    ASSERT_TRUE(PressInFrame("StartUI", "OnTerms_Pressed"));
-    ASSERT_TRUE(PressInFrame("StartUI", "OnPrivacy_Pressed"));
-    const std::string page = GameSettings::Current().websiteBaseURL + "/terms-of-service";
-    EXPECT_EQ(Platform().OpenedURLs(), (std::vector<std::string>{page, page}));
-}
-
 TEST(MyEscapeURL, PercentEncodesUtf8BytesAndReservedCharacters) {
     struct Case {
         const char* in;
@@ -384,10 +370,10 @@ TEST(MyEscapeURL, PercentEncodesUtf8BytesAndReservedCharacters) {
     for (const auto& c : cases) EXPECT_EQ(SettingsUI::MyEscapeURL(c.in), c.out) << "for \"" << c.in << "\"";
 }
 
-TEST_F(EntryScreensTest, TheShippedSettingsNameTheSupportAddressWebsiteAndLayers) {
+TEST_F(EntryScreensTest, TheShippedSettingsNameNoMadeUpAddressAndTheLayers) {
     const GameSettings& s = GameSettings::Current();
-    EXPECT_NE(s.supportEmail.find('@'), std::string::npos);
-    EXPECT_TRUE(s.websiteBaseURL.starts_with("https://"));
+    EXPECT_EQ(s.supportEmail, "");
+    EXPECT_EQ(s.websiteBaseURL, "");
     ASSERT_FALSE(s.layerNames.empty());
     EXPECT_EQ(s.layerNames.front(), "Default");
     EXPECT_NE(std::find(s.layerNames.begin(), s.layerNames.end(), "Enemy"), s.layerNames.end());

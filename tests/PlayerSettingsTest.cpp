@@ -9,6 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/World.h"
 #include "engine/Services.h"
@@ -182,7 +183,7 @@ public:
     int Binding(engine::BindingKind kind, engine::BoundAction action) const override {
         auto it = bound.find({kind, action});
         if (it != bound.end() && it->second >= 0) return it->second;
-        return kind == engine::BindingKind::Key ? "JKR"[static_cast<int>(action)] : static_cast<int>(action) + 2;
+        return kind == engine::BindingKind::Key ? "JKRUVW"[static_cast<int>(action)] : static_cast<int>(action) + 2;
     }
     std::string BindingName(engine::BindingKind kind, int code) const override {
         if (code < 0 || code > 1000) return {};
@@ -219,6 +220,28 @@ TEST_F(PlayerSettingsTest, AKeyAnotherActionOrTheFocusHasIsRefusedAndOneWithNoNa
     EXPECT_TRUE(log.Contains("\"KeyCut\" is 1114112, which names no key; it is back to its default"));
     EXPECT_EQ(PlayerSettings::Label("KeyCut"), "Cut key: J");
     EXPECT_EQ(PlayerSettings::Label("KeyBlock"), "Block key: Q") << "one it can name stays";
+}
+
+// The arrows and the d-pad move the focus in menus only: the head's turns and duck may have them.
+TEST_F(PlayerSettingsTest, TheArrowsAndTheDpadAreTheHeadsToTakeButNoOtherActions) {
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->UseDesktop();
+    world.GetServices().platform = std::move(platform);
+    using engine::DesktopInput;
+    struct Case {
+        const char* key;
+        int code;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"KeyTurnLeft", DesktopInput::kUp, ""},
+        {"KeyDuck", DesktopInput::kLeft, "Left is the Turn left key already"},
+        {"KeyCut", DesktopInput::kDown, "Down moves between buttons and presses them"},
+        {"KeyTurnRight", DesktopInput::kReturn, "Return moves between buttons and presses them"},
+        {"ButtonDuck", DesktopInput::kButtonDpadUp, ""},
+        {"ButtonCut", DesktopInput::kButtonDpadDown, "D-pad down moves between buttons and presses them"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayerSettings::BindingRefused(c.key, c.code), c.refused) << c.key << " " << c.code;
 }
 
 }  // namespace

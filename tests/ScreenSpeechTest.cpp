@@ -345,6 +345,14 @@ TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
     }
 }
 
+// No key on a screen is met with silence: one nothing takes says which keys work.
+TEST(ScreenSpeech, AKeyNothingTakesSaysWhichKeysWork) {
+    Script script = Script::Load("tests/scripts/other_keys.vks");
+    int status = -1;
+    std::string trace = RunGame({}, &script, status);
+    EXPECT_EQ(status, 0) << trace;
+}
+
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
 TEST(SpokenMoments, TheMultipointWarningIsSaidAndWorkedWithTheKeys) {
     Script script = Script::Load("tests/scripts/multipoint_keys.vks");

@@ -104,14 +104,6 @@ const std::vector<ScriptCase>& Cases() {
     static const std::vector<ScriptCase> cases = {
         {"tests/scripts/launch.vks", kLaunch},
         {"tests/scripts/connect.vks", ToModeSelect({"panel cancelled", "panel show", "panel success"})},
-        {"tests/scripts/support_mail.vks",
-         Then(ToModeSelect(),
-              {"menu open SettingsUI",
-               "url mailto:support@velkaro.example?subject=Velkaro%20Support&body=Velkaro%20Support%0aPlease%20report"
-               "%20your%20issue%20here%3a%0a*******%0aPlease%20don%27t%20remove%20anything%20below%20this%20line%20when"
-               "%20emailing%20support.%20It%20has%20information%20to%20help%20us%20support%20you.%0a-----------------"
-               "-------"})},
-        {"tests/scripts/website.vks", Then(ToModeSelect(), {"menu open SettingsUI", "url https://www.velkaro.example"})},
         // The run ends with the game's quit; the press five seconds on never comes.
         {"tests/scripts/back_quits_start.vks", Then(kLaunch, {"quit"})},
         // Straight back to the start screen, with no scene load between.
@@ -161,6 +153,40 @@ TEST(ScriptRun, AssetsRunsTheContentOfAnotherFolder) {
     r = RunScript("tests/scripts/launch.vks", o);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.errors, "--assets: '" + copy.string() + "' is not a folder\n");
+}
+
+// Content that gives a support address and a website: the settings screen's links open them, the
+// mail with its subject and body escaped.
+TEST(ScriptRun, TheLinksOpenTheAddressesTheContentGives) {
+    namespace fs = std::filesystem;
+    fs::path copy = fs::temp_directory_path() / ("velkaro-script-run-links-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(velkaro::GameBoot::DefaultAssetsFolder(), copy, fs::copy_options::recursive);
+    {
+        std::ifstream in(copy / "settings.json");
+        nlohmann::json settings = nlohmann::json::parse(in);
+        settings["supportEmail"] = "help@game.test";
+        settings["websiteBaseURL"] = "https://game.test";
+        std::ofstream(copy / "settings.json") << settings.dump();
+    }
+    HeadlessOptions o;
+    o.assetsFolder = copy.string();
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"tests/scripts/support_mail.vks",
+         Then(ToModeSelect(),
+              {"menu open SettingsUI",
+               "url mailto:help@game.test?subject=Velkaro%20Support&body=Velkaro%20Support%0aPlease%20report"
+               "%20your%20issue%20here%3a%0a*******%0aPlease%20don%27t%20remove%20anything%20below%20this%20line%20when"
+               "%20emailing%20support.%20It%20has%20information%20to%20help%20us%20support%20you.%0a-----------------"
+               "-------"})},
+        {"tests/scripts/website.vks", Then(ToModeSelect(), {"menu open SettingsUI", "url https://game.test"})},
+    };
+    for (const auto& [script, course] : cases) {
+        RunResult r = RunScript(script, o);
+        EXPECT_EQ(r.status, 0) << script << ": " << r.errors;
+        EXPECT_EQ(Course(r.trace), course) << script;
+    }
+    fs::remove_all(copy);
 }
 
 TEST(ScriptRun, EachScriptTakesTheGameThroughItsCourse) {

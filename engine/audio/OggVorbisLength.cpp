@@ -129,7 +129,7 @@ OggVorbisLength OggVorbisLength::Read(const std::filesystem::path& file) {
             break;
         }
     }
-    if (!ends) return damaged("could not be read: its last page is cut short or followed by other bytes");
+    if (!ends) return damaged("could not be read: its last page is damaged, cut short or followed by other bytes");
     if (OggLe32(bytes.data() + at + 14) != serial) return damaged("could not be read: it holds more than one stream");
     const auto granule = static_cast<std::int64_t>(OggLe64(bytes.data() + at + 6));
     if (granule == -1) {

@@ -164,8 +164,11 @@ std::optional<PhoneCertificate> PhoneCertificate::LoadOrCreate(const std::filesy
                                     {NID_subject_key_identifier, "hash"}});
         if (!problem.empty()) return error = problem, std::nullopt;
         if (!Keep(folder, kAuthorityFile, kAuthorityKeyFile, authority, error)) return std::nullopt;
-        result.made.push_back({"made a new local authority (" + why + "); a phone must install it again",
-                               why != kNoneKept});
+        result.made.push_back(why == kNoneKept
+                                  ? PhoneCertificate::Made{"made the local authority that phones install", false}
+                                  : PhoneCertificate::Made{"made a new local authority (" + why +
+                                                               "); a phone that installed the old one must install it again",
+                                                           true});
         newAuthority = true;
     }
     std::string why = Load(folder, kCertificateFile, kKeyFile, leaf);

@@ -25,7 +25,7 @@ bool IsModifier(SDL_Keycode key) {
     }
 }
 
-void Say(const std::string& text) {
+void SayOnPanel(const std::string& text) {
     if (!World::HasCurrent()) return;
     if (auto& speech = World::Current().GetServices().speech) speech->Speak(text, true);
 }
@@ -35,13 +35,14 @@ void SdlDevicePanel::Add(std::string label, std::function<State()> state) {
     rows_.push_back({std::move(label), std::move(state)});
 }
 
-void SdlDevicePanel::AddKey(char key, std::string hint, std::function<void()> action) {
-    keys_.push_back({key, std::move(hint), std::move(action)});
+void SdlDevicePanel::AddKey(char key, std::string hint, std::function<void()> action, std::function<bool()> offered) {
+    keys_.push_back({key, std::move(hint), std::move(action), std::move(offered)});
 }
 
 PanelView SdlDevicePanel::View() const {
     PanelView view{kTitle, {}, std::nullopt, kCancel};
-    for (const Key& k : keys_) view.footer += "   " + k.hint;
+    for (const Key& k : keys_)
+        if (k.Offered()) view.footer += "   " + k.hint;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         State state = rows_[i].state ? rows_[i].state() : State();
         view.rows.push_back({std::to_string(i + 1) + "  " + rows_[i].label, state.text, state.problem});
@@ -80,7 +81,7 @@ void SdlDevicePanel::MoveFocus(int step) {
     const int count = static_cast<int>(rows_.size());
     int at = focus_ ? static_cast<int>(*focus_) + step : (step > 0 ? 0 : count - 1);
     focus_ = static_cast<std::size_t>((at % count + count) % count);
-    Say(RowLine(*focus_));
+    SayOnPanel(RowLine(*focus_));
 }
 
 void SdlDevicePanel::Choose(SwitchableWearable& wearable, std::size_t index) {
@@ -91,9 +92,9 @@ void SdlDevicePanel::Choose(SwitchableWearable& wearable, std::size_t index) {
     // A device that cannot listen says why: the panel stays for another choice.
     State state = rows_[index].state ? rows_[index].state() : State();
     if (state.problem)
-        Say(rows_[index].label + " cannot be used: " + state.text);
+        SayOnPanel(rows_[index].label + " cannot be used: " + state.text);
     else
-        Say(rows_[index].label + " chosen" + (state.text.empty() ? "" : ": " + state.text));
+        SayOnPanel(rows_[index].label + " chosen" + (state.text.empty() ? "" : ": " + state.text));
 }
 
 bool SdlDevicePanel::Take(const SDL_Event& e) {
@@ -112,13 +113,14 @@ bool SdlDevicePanel::Take(const SDL_Event& e) {
                 if (focus_) Choose(*wearable, *focus_);
                 else MoveFocus(1);
             } else if (auto own = std::find_if(keys_.begin(), keys_.end(),
-                                               [key](const Key& k) { return key == static_cast<SDL_Keycode>(k.key); });
+                                               [key](const Key& k) { return key == static_cast<SDL_Keycode>(k.key) && k.Offered(); });
                        own != keys_.end()) {
                 if (!e.key.repeat) own->action();
             } else if (!e.key.repeat && !IsModifier(key)) {
                 std::string help = std::string("Press a row's number, or Tab to go through them. ") + kCancel;
-                for (const Key& k : keys_) help += ". " + k.hint;
-                Say(help);
+                for (const Key& k : keys_)
+                    if (k.Offered()) help += ". " + k.hint;
+                SayOnPanel(help);
             }
             return true;
         }

@@ -47,8 +47,9 @@ public:
     void ChooseSaved();
     // The platform's first look at an event: true when the panel took it.
     bool Take(const SDL_Event& e);
-    // A key of a device's own beside the rows' numbers (a lower-case letter), named in the footer.
-    void AddKey(char key, std::string hint, std::function<void()> action);
+    // A key of a device's own beside the rows' numbers (a lower-case letter), named in the footer
+    // and taken while `offered` says so (always without it).
+    void AddKey(char key, std::string hint, std::function<void()> action, std::function<bool()> offered = {});
     // Whether a picture is drawn under the panel, which then stands higher.
     void SetPictured(bool pictured) { pictured_ = pictured; }
 
@@ -71,6 +72,8 @@ private:
         char key;
         std::string hint;
         std::function<void()> action;
+        std::function<bool()> offered;
+        bool Offered() const { return !offered || offered(); }
     };
 
     std::vector<Row> rows_;

@@ -79,6 +79,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.type == SDL_KEYDOWN) padLastUsed_ = false;
             KeyCode key;
             bool named = KeyFor(e.key.keysym.sym, e.key.keysym.mod, key);
             input_.Key(static_cast<int>(e.key.keysym.sym), named ? std::optional<KeyCode>(key) : std::nullopt,
@@ -88,7 +89,10 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             // Whichever the player last picked up is the one in use; its buttons are the ones heard.
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) UseController(e.cbutton.which);
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                UseController(e.cbutton.which);
+                padLastUsed_ = true;
+            }
             input_.ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         // Fingers come as their own events; SDL's mouse copies of them are left out.
@@ -100,6 +104,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) padLastUsed_ = false;
             using Mouse = DesktopInput::Mouse;
             Mouse button = e.button.button == SDL_BUTTON_LEFT    ? Mouse::Left
                            : e.button.button == SDL_BUTTON_RIGHT ? Mouse::Right
@@ -119,7 +124,10 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
         case SDL_CONTROLLERAXISMOTION:
             // A stick's drift is not a move.
-            if (e.caxis.value > kStickMoved || e.caxis.value < -kStickMoved) UseController(e.caxis.which);
+            if (e.caxis.value > kStickMoved || e.caxis.value < -kStickMoved) {
+                UseController(e.caxis.which);
+                padLastUsed_ = true;
+            }
             // The stick of the controller in use turns the head; another one's drift does not.
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && e.caxis.which == ControllerInUse())
                 input_.Stick(static_cast<float>(e.caxis.value) / 32767.0f, 0);
@@ -257,7 +265,8 @@ Resolution SdlPlatform::CurrentResolution() const {
 ControlScheme SdlPlatform::Controls() const {
     if (accelerometer_) return ControlScheme::Controller;
     if (headTracked_ && headTracked_()) return ControlScheme::HeadTracker;
-    return ControlScheme::KeyboardAndMouse;
+    // The one last taken up: a controller's button or stick, or a key or the mouse's button.
+    return controller_ && padLastUsed_ ? ControlScheme::Controller : ControlScheme::KeyboardAndMouse;
 }
 
 void SdlPlatform::Quit() {

@@ -96,7 +96,8 @@ public:
     bool QuitRequested() const override { return quit_; }
     void OpenURL(std::string_view url) override;
     // A controller with motion sensors when one is attached; else a head tracker when that is
-    // chosen; else the keyboard and mouse.
+    // chosen; else a controller when one was the last taken up (its button or stick), and the
+    // keyboard and mouse when they were (a key or a mouse button).
     ControlScheme Controls() const override;
 
     // The window's frames come as often as input does, so a flick is measured over time, not frames.
@@ -126,6 +127,7 @@ private:
     std::vector<Pad> pads_;
     SDL_GameController* controller_ = nullptr;  // the one in use, of pads_
     bool accelerometer_ = false;                // it has motion sensors
+    bool padLastUsed_ = false;                  // a controller moved since the last key or click
     std::map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;  // 0 is the mouse
     int sleepTimeout_ = kSystemSleepSetting;

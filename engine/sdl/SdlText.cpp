@@ -85,6 +85,12 @@ void SdlText::Draw(const std::string& text, float size, Color color, const Rect&
         shrink = std::max(area.height / static_cast<float>(h), legible / static_cast<float>(pixels));
     SDL_FRect target{area.x + (area.width - w * shrink) / 2, area.y + (area.height - h * shrink) / 2, w * shrink,
                      h * shrink};
+    // A text drawn at its own size lands on whole pixels: a renderer that samples the nearest texel
+    // repeats a column through the letters of a copy placed between pixels.
+    if (shrink == 1.0f) {
+        target.x = std::round(target.x);
+        target.y = std::round(target.y);
+    }
     auto channel = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
     SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
     SDL_SetTextureAlphaMod(texture, channel(color.a));

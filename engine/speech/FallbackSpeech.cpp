@@ -63,7 +63,8 @@ void FallbackSpeech::TakeReopened() {
     switched_ = false;
     Log::Info("speech: the speech server answers again and speaks");
     if (preferSecond_) return;
-    if (std::string back = back_ ? back_() : std::string(); !back.empty()) first_->Speak(back, true);
+    // Asked for as any announcement is, so that it is traced and captioned.
+    if (std::string back = back_ ? back_() : std::string(); !back.empty()) Speak(back, true);
 }
 
 SpeechDevice* FallbackSpeech::Active() const {

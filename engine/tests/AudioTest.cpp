@@ -396,12 +396,12 @@ TEST_F(AudioClipLibraryTest, AClipBeyondWhatAnyClipMayHoldIsRefusedByNameAndLeft
              WriteOgg(f, 22050, 22050, 22050);
              std::ofstream(f, std::ios::binary | std::ios::app) << "ID3";
          },
-         "could not be read: its last page is cut short or followed by other bytes"},
+         "could not be read: its last page is damaged, cut short or followed by other bytes"},
         {"Lesson1Line0.ogg", [](auto& f) {
              WriteOgg(f, 22050, 22050, 22050);
              std::filesystem::resize_file(f, std::filesystem::file_size(f) - 1);
          },
-         "could not be read: its last page is cut short or followed by other bytes"},
+         "could not be read: its last page is damaged, cut short or followed by other bytes"},
         {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 100, 1); },
          "has a sample rate of 1 Hz; a clip's must be from 8000 to 192000 Hz"},
         {"Lesson1Line0.wav", [](auto& f) { WriteWave(f, 8000, 400000); },
@@ -425,6 +425,37 @@ TEST_F(AudioClipLibraryTest, AClipBeyondWhatAnyClipMayHoldIsRefusedByNameAndLeft
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
         EXPECT_EQ(log.Count(problems[0], LogLevel::Error), 1);
         EXPECT_EQ(library.Find("Lesson1Line0"), nullptr);
+    }
+}
+
+// The pages are read from the file's bytes as they come: cut anywhere, or a byte changed, the file
+// is refused by name or read, and nothing past its end is looked at.
+TEST_F(AudioClipLibraryTest, AnOggFileCutOrChangedAnywhereIsRefusedByNameOrRead) {
+    WriteOgg(folder / "Whole.ogg", 22050, 22050, 22050);
+    std::ifstream in(folder / "Whole.ogg", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(folder / "Whole.ogg");
+    std::vector<std::string> variants;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{27}, std::size_t{57}, std::size_t{58},
+                            whole.size() / 2, whole.size() - 1})
+        variants.push_back(whole.substr(0, cut));
+    for (std::size_t at : {std::size_t{5}, std::size_t{26}, std::size_t{28}, std::size_t{58 + 11}, whole.size() - 1}) {
+        std::string changed = whole;
+        changed[at] = static_cast<char>(changed[at] ^ 0x5a);
+        variants.push_back(changed);
+    }
+    for (const std::string& bytes : variants) {
+        SCOPED_TRACE(bytes.size());
+        std::ofstream(folder / "Clip.ogg", std::ios::binary | std::ios::trunc) << bytes;
+        AudioClipLibrary library;
+        LogCapture log;
+        auto problems = library.LoadFolder(folder);
+        if (library.Find("Clip")) {
+            EXPECT_TRUE(problems.empty());
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind("audio file " + folder.filename().string() + "/Clip.ogg ", 0), 0u) << problems[0];
     }
 }
 

@@ -30,7 +30,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts/voices"))
 from loudness import lufs  # noqa: E402
 import listener  # noqa: E402
-import speech  # noqa: E402
+import speech as lines_heard  # noqa: E402
 
 def ronin_round(seconds):
     """The Ronin round the scripts' tests play, the player facing the front and never answering: one
@@ -291,8 +291,8 @@ def main():
     listener.report(listener.measure(args.velkaro, args.assets, work / "listener"))
     print("\n## Speech in a whole autoplayed game (speech.py)\n")
     (work / "speech").mkdir(exist_ok=True)
-    speech.report(speech.measure(args.velkaro, args.assets, work / "speech", 1))
-    speech.report_overlaps(args.velkaro, args.assets, work / "speech")
+    lines_heard.report(lines_heard.measure(args.velkaro, args.assets, work / "speech", 1))
+    lines_heard.report_overlaps(args.velkaro, args.assets, work / "speech")
     print(f"\n(recordings in {work})")
 
 

@@ -269,7 +269,7 @@ def footsteps():
     # The grit keeps each kind's rhythm: (band Hz, decay s, the body's share, (time s, share) of
     # each scrape).
     grit = {"Ninja": (2500, 7000, 0.035, 0.45, [(0, 1.0), (0.05, 0.4)]), "Kappa": (1800, 5000, 0.06, 0.3, [(0, 1.0), (0.1, 0.5)]),
-            "Harpy": (3000, 9000, 0.02, 0.6, [(0, 1.0), (0.045, 0.7)]), "Oni": (1600, 4500, 0.14, 0.25, [(0, 1.0)]),
+            "Harpy": (3000, 9000, 0.02, 0.6, [(0, 1.0), (0.045, 0.7)]), "Oni": (1600, 8000, 0.14, 0.25, [(0, 1.0)]),
             "Tengu": (2200, 6500, 0.03, 0.5, [(0, 1.0), (0.07, 0.6)])}
     for i, (kind, (lo, hi, secs, body, scrapes)) in enumerate(sorted(grit.items())):
         scuff = band(noise(n, 55 + i), lo, hi) * decay(n, secs, 0.004)
@@ -438,7 +438,10 @@ def star_and_player():
     whistle = sweep(contour(n, [(0, 2300), (0.7, 2450), (1, 1900)]), n)
     spin = 0.35 + 0.65 * np.abs(np.sin(2 * np.pi * 9 * t))
     air = resonator(noise(n, 131), contour(n, [(0, 2500), (0.7, 3000), (1, 2000)]), 900)
-    out["StarFlying"] = (whistle * spin * 0.7 + 0.5 * normalise(air) * spin) * swell(n, 0.7, 1.5, 1)
+    # Its blades also tear the air well above the whistle, so that the head's shadow can tell a star
+    # from behind.
+    rush = band(noise(n, 132), 4000, 11000)
+    out["StarFlying"] = (whistle * spin * 0.7 + 0.5 * normalise(air) * spin + 0.45 * normalise(rush) * spin) * swell(n, 0.7, 1.5, 1)
     # The player's own sword: three whooshes, a touch apart in speed and edge.
     for k, (lo, hi, peak, thin) in enumerate([(600, 3000, 0.45, 0.3), (800, 3800, 0.4, 0.5), (500, 2600, 0.55, 0.2)]):
         out["PlayerSwing%d" % (k + 1)] = whoosh(0.35, lo, hi, 140 + k, peak, 0.22, thin=thin)

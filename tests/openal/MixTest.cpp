@@ -71,9 +71,10 @@ std::vector<float> ReadWav(const fs::path& file, int& rate) {
     return out;
 }
 
+// A Ronin round, or the script given, or with `options.autoplay` and no script a whole game.
 Recording Record(HeadlessOptions options, const fs::path* wav, const Script* played = nullptr) {
     Script ronin = Script::Parse(RoninRound(), "ronin.vks");
-    const Script& script = played ? *played : ronin;
+    const Script* script = played ? played : options.autoplay ? nullptr : &ronin;
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     options.prefs.emplace_back("RoninUnlocked", 1);
@@ -82,7 +83,7 @@ Recording Record(HeadlessOptions options, const fs::path* wav, const Script* pla
     };
     if (wav) options.audioOut = wav->string();
     Recording r;
-    r.status = HeadlessRunner::Run(options, probe, &script, &trace, errors, nullptr, recorders);
+    r.status = HeadlessRunner::Run(options, probe, script, &trace, errors, nullptr, recorders);
     r.trace = trace.str();
     r.errors = errors.str();
     if (wav) r.frames = ReadWav(*wav, r.rate);
@@ -339,6 +340,50 @@ TEST(LessonMix, EachLineStandsOverAllButTheEnemiesWarningsInEverySecond) {
         }
     }
     EXPECT_GT(seconds, 20) << "too little of the lesson's speech was heard";
+}
+
+// A whole autoplayed game: the lines at even places of the lesson's list and those at odd places,
+// each heard alone, never sound in the same 10 ms. Lines follow one another through the list, so
+// two lines heard at once would be one of each.
+TEST(LessonMix, NoTwoLinesAreHeardAtOnceInAnAutoplayedGame) {
+    Scratch scratch;
+    const fs::path none = scratch / "no-line", evens = scratch / "even-lines";
+    for (const fs::path& copy : {none, evens}) fs::copy(VELKARO_DEFAULT_ASSETS, copy, fs::copy_options::recursive);
+    Silence(none, "FTUE", [](const std::string& type) { return type == "Speech"; });
+    {
+        fs::path ftue = evens / "resources/FTUE/FTUE.json";
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(ftue));
+        for (auto& c : j.at("components"))
+            if (c.at("type") == "MultiAudioSourceController")
+                for (std::size_t i = 1; i < c.at("fields").at("volume").size(); i += 2) c.at("fields").at("volume").at(i) = 0.0;
+        std::ofstream(ftue) << j.dump(2);
+    }
+    HeadlessOptions o;
+    o.autoplay = true;
+    fs::path fullFile = scratch / "full.wav", noneFile = scratch / "none.wav", evenFile = scratch / "even.wav";
+    Recording full = Record(o, &fullFile);
+    o.assetsFolder = none.string();
+    Recording quiet = Record(o, &noneFile);
+    o.assetsFolder = evens.string();
+    Recording even = Record(o, &evenFile);
+    ASSERT_EQ(full.status, 0) << full.errors;
+    ASSERT_EQ(full.trace, quiet.trace);
+    ASSERT_EQ(full.trace, even.trace);
+    int lines = 0;
+    std::istringstream in(full.trace);
+    for (std::string line; std::getline(in, line);)
+        lines += line.find("\"object\":\"FTUE(Clone)\"") != std::string::npos && line.find("\"op\":\"play\"") != std::string::npos;
+    EXPECT_GE(lines, 18);
+
+    const double hop = 0.01;
+    int together = 0;
+    std::string first;
+    for (double t = 0; t + hop <= static_cast<double>(full.frames.size() / 2) / full.rate; t += hop) {
+        const bool evenSounds = Db(Power(even, &quiet, t, t + hop, -1)) > -50;
+        const bool oddSounds = Db(Power(full, &even, t, t + hop, -1)) > -50;
+        if (evenSounds && oddSounds && !together++) first = std::to_string(t) + " s";
+    }
+    EXPECT_EQ(together, 0) << "two lines heard together for " << together * hop << " s, from " << first;
 }
 
 }  // namespace

@@ -113,7 +113,11 @@ def main():
         game = games[-1]
         deadline = time.monotonic() + 30
         while not os.path.exists(os.path.join(data, "phone-pairing.json")) and time.monotonic() < deadline:
+            if game.process.poll() is not None:
+                break
             time.sleep(0.1)
+        if not os.path.exists(os.path.join(data, "phone-pairing.json")):
+            raise RuntimeError("the game never paired a phone (is the phone's row chosen?)")
         address = address_of(data)
         home = os.path.join(folder, "home")
         trust(home, os.path.join(data, "phone-authority.pem"))

@@ -57,9 +57,31 @@ else
   [ "$side" = left ] && arrow=Left || arrow=Right
   xdotool keydown --window "$window" "$arrow" sleep 1 keyup --window "$window" "$arrow"
 fi
-# It walks in for ten seconds and stands in reach: a cut every half second until one lands.
-for _ in $(seq 60); do
+# Nudges the head by about ten degrees times $1 (negative to the left), as a player who hears the
+# foe a little off would: 50 pixels, or the arrow held a ninth of a second, a step.
+nudge() {
+  local steps=$1 n
+  for n in $(seq ${steps#-}); do
+    if [ "$way" = mouse ]; then
+      xdotool mousemove_relative -- $(( steps < 0 ? -50 : 50 )) 0
+    else
+      [ "$steps" -lt 0 ] && a=Left || a=Right
+      xdotool keydown --window "$window" "$a" sleep 0.11 keyup --window "$window" "$a"
+    fi
+  done
+}
+# It walks in for ten seconds and stands in reach: a cut every half second until one lands. A slow
+# machine's stall can cut a held key's turn short: after fifteen seconds the player looks about,
+# a little either way, further each time.
+offset=0
+for i in $(seq 80); do
   seen '"Dealing damage to: Harpy' && break
+  if [ "$i" -gt 30 ] && [ $(( i % 4 )) -eq 0 ]; then
+    step=$(( (i - 28) / 8 ))
+    [ $(( (i / 4) % 2 )) -eq 0 ] && target=$step || target=$(( -step ))
+    nudge $(( target - offset ))
+    offset=$target
+  fi
   cut
   sleep 0.5
 done

@@ -138,6 +138,7 @@ TEST(PhoneCertificateTest, SignedByALocalAuthorityNamingItsAddressKeptAndMadeAga
     EXPECT_TRUE(Private(data / PhoneCertificate::kKeyFile));
     EXPECT_TRUE(Private(data / PhoneCertificate::kAuthorityKeyFile));
     ASSERT_EQ(first->made.size(), 2u);
+    EXPECT_EQ(first->made[0].text, "made the local authority that phones install");
     EXPECT_EQ(first->made[1].text, "made a new certificate for 192.168.1.20 (none was kept)");
     EXPECT_FALSE(first->made[1].problem);
     EXPECT_EQ(PhoneCertificate::Fingerprint(first->certificatePem).size(), 32u * 2 + 15);
@@ -146,6 +147,18 @@ TEST(PhoneCertificateTest, SignedByALocalAuthorityNamingItsAddressKeptAndMadeAga
     ASSERT_TRUE(again);
     EXPECT_EQ(again->certificatePem, first->certificatePem);
     EXPECT_TRUE(again->made.empty());
+
+    // An authority's key others can read is no secret: a new authority, and a certificate under it.
+    std::filesystem::permissions(data / PhoneCertificate::kAuthorityKeyFile, std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    auto renewed = PhoneCertificate::LoadOrCreate(data, "192.168.1.20", error);
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->authorityPem, first->authorityPem);
+    ExpectTrusted(*renewed, "192.168.1.20");
+    ASSERT_EQ(renewed->made.size(), 2u);
+    EXPECT_TRUE(renewed->made[0].problem);
+    EXPECT_EQ(renewed->made[1].text, "made a new certificate for 192.168.1.20 (the local authority is new)");
+    first = renewed;
 
     // Another address, IPv6 too: a new certificate under the same authority, which a phone keeps.
     auto moved = PhoneCertificate::LoadOrCreate(data, "fd00::20", error);

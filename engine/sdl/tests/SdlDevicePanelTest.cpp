@@ -130,9 +130,15 @@ TEST_F(SdlDevicePanelTest, ANumberKeyOrAClickOnARowChoosesAndTheGameSeesNeither)
 // A device's own keys: named in the footer, run while the panel is shown, and only then.
 TEST_F(SdlDevicePanelTest, ADevicesOwnKeyIsNamedInTheFooterAndRunsWhileThePanelIsShown) {
     int pairings = 0;
-    frontEnd->Panel().AddKey('p', "P: pair a new phone", [&pairings] { ++pairings; });
-    EXPECT_EQ(frontEnd->Panel().Lines().back(), "Escape: cancel   P: pair a new phone");
+    bool on = false;
+    frontEnd->Panel().AddKey('p', "P: pair a new phone", [&pairings] { ++pairings; }, [&on] { return on; });
+    EXPECT_EQ(frontEnd->Panel().Lines().back(), "Escape: cancel") << "not offered while its device is off";
     ConnectionPanel::Show();
+    Key(SDLK_p);
+    world->Step(0.1);
+    EXPECT_EQ(pairings, 0);
+    on = true;
+    EXPECT_EQ(frontEnd->Panel().Lines().back(), "Escape: cancel   P: pair a new phone");
     Key(SDLK_p);
     world->Step(0.1);
     EXPECT_EQ(pairings, 1);

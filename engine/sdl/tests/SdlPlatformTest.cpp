@@ -368,6 +368,11 @@ TEST_F(SdlPlatformTest, TheControllerLastMovedIsTheOneInUse) {
     SDL_JoystickSetVirtualButton(sticks[0], 0, 1);
     world->Step(0.1);
     EXPECT_EQ(platform->ControllerInUse(), ids[0]);
+    // The words name the controls of what was taken up last: the controller, then the keyboard.
+    EXPECT_EQ(platform->Controls(), ControlScheme::Controller);
+    Key(SDLK_t);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Controls(), ControlScheme::KeyboardAndMouse);
 
     SDL_JoystickClose(sticks[0]);
     SDL_JoystickDetachVirtual(first);
