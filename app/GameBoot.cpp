@@ -62,7 +62,8 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
 
     // Clips and layer names first: templates name both, and the check below looks them up.
     std::vector<std::string> problems;
-    if (auto audio = assetsFolder / "audio"; std::filesystem::is_directory(audio)) {
+    if (std::error_code missing; std::filesystem::is_directory(assetsFolder / "audio", missing)) {
+        const auto audio = assetsFolder / "audio";
         for (auto& p : services.clips->LoadFolder(audio)) problems.push_back(p);
     }
     const std::filesystem::path voiceLines = std::filesystem::path("audio") / "voice" / "VoiceLines.json";

@@ -440,7 +440,8 @@ std::vector<std::string> CheckCombatContent(engine::ResourceLibrary& library) {
     std::error_code ec;
     if (fs::is_directory(resources, ec))
         for (auto& entry : fs::recursive_directory_iterator(resources, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+            if (std::error_code kind; entry.is_regular_file(kind) && entry.path().extension() == ".json")
+                files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
     StallRules rules(library, problems);

@@ -44,7 +44,8 @@ MenuBase* MenuManager::OpenMenuFromTemplate(std::string_view className, bool (*i
     const engine::Template* screenTemplate = engine::Resources::Load(path);
     if (!screenTemplate) {
         auto& library = engine::Resources::Library();
-        bool fileExists = std::filesystem::exists(library.AssetsFolder() / "resources" / (path + ".json"));
+        std::error_code missing;
+        bool fileExists = std::filesystem::exists(library.AssetsFolder() / "resources" / (path + ".json"), missing);
         if (fileExists && !library.LastError().empty())
             engine::Log::Error("Could not open the screen " + name + ": " + library.LastError());
         else

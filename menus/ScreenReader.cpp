@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/data/ResourceLibrary.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/ControlWords.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -166,7 +167,13 @@ void ScreenReader::Say(const std::string& text, bool interrupt) {
     if (text.empty()) return;
     if (interrupt) yielding_.reset();
     ++saidCount_;
-    if (auto& speech = GetWorld().GetServices().speech) speech->Speak(text, interrupt);
+    const engine::Services& services = GetWorld().GetServices();
+    if (!services.speech) return;
+    // Words of the controls in hand, as bound now, wherever the text came from.
+    if (text.find('[') == std::string::npos || !services.platform)
+        services.speech->Speak(text, interrupt);
+    else
+        services.speech->Speak(engine::ControlWords::Fill(text, services.platform->Controls(), *services.platform), interrupt);
 }
 
 void ScreenReader::SayYielding(Held said, bool lessonPlaying) {
@@ -410,7 +417,8 @@ void ScreenReader::Update() {
             if (Unchanged(o.sources[i])) continue;
             ReadWatched(o.sources[i], scratch_, w.of, object, finder);
             if (scratch_ == o.watched[i]) continue;
-            bool say = !scratch_.empty() && (w.when.empty() || scratch_.find(w.when) != std::string::npos);
+            bool say = !scratch_.empty() && (w.when.empty() || scratch_.find(w.when) != std::string::npos) &&
+                       (w.unless.empty() || scratch_.find(w.unless) == std::string::npos);
             if (say && (w.below >= 0 || w.falls)) {
                 bool number = std::isdigit(static_cast<unsigned char>(scratch_[0])) != 0;
                 int now = std::atoi(scratch_.c_str()), before = std::atoi(o.watched[i].c_str());

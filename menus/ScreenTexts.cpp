@@ -251,6 +251,8 @@ ScreenTexts ScreenTexts::Load(const std::filesystem::path& assetsFolder) {
                                         watch.hold = w["hold"].is_boolean() && w["hold"].get<bool>();
                                     if (w.contains("when") && w["when"].is_string())
                                         watch.when = w["when"].get<std::string>();
+                                    if (w.contains("unless") && w["unless"].is_string())
+                                        watch.unless = w["unless"].get<std::string>();
                                 } else {
                                     fault("screen " + name +
                                           ": a watch is an object's name, or an object with "

@@ -36,6 +36,7 @@ public:
         bool falls = false;  // said only when the value is a number lower than before
         bool hold = false;   // waits until no lesson line is playing
         std::string when;    // said only while the value holds this text (empty: always)
+        std::string unless;  // not said while the value holds this text (empty: no such text)
     };
     struct Screen {
         std::string say;

@@ -17,6 +17,8 @@ constexpr double kTipAskAgain = 2.5;     // a tip not followed by other words as
 constexpr int kTipAskings = 3;
 constexpr double kStartSwingRepeat = 1.5;
 
+constexpr std::string_view kContinueEnds = " to continue";
+
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // "Score: 450" within a text: the level's score as the outcome screen says it.
@@ -46,7 +48,7 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
 
     if (Has(text, "Choose your wearable")) {
         panelHeardAt_ = now;
-    } else if (Has(text, "Press Enter to play")) {
+    } else if (Has(text, "Press Enter to play") || Has(text, "Press A to play")) {
         HearScreen(Heard::Start, "Play", now);
     } else if (text.starts_with("Choose a mode")) {
         HearScreen(Heard::ModeSelect, levels_ == 0 ? "New Game" : "Adventure", now);
@@ -60,10 +62,10 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
     } else if (text.starts_with("Calibration.")) {
         Forget();
         HearScreen(Heard::Calibration, "Calibrate", now);
-    } else if (text.starts_with("Press Enter to continue")) {
+    } else if (text.starts_with("Press ") && Has(text, " to continue")) {
         // The lesson's prompt lies over play: the fight goes on under it.
-        // Named for the input in hand: "Tap anywhere", "Click anywhere", ...
-        wanted_ = "anywhere to continue";
+        // Named for the input in hand: "Tap anywhere", "Click anywhere", "Press A", ...
+        wanted_ = kContinueEnds;
         wantedFrom_ = now + kWordsReadTime;
         tabs_ = 0;
     } else if (text.starts_with("Level Complete")) {
@@ -127,7 +129,7 @@ void Autoplayer::ListenToScreens(double now) {
 
     if (wanted_.empty() || now + 1e-9 < wantedFrom_ || now + 1e-9 < nextKeyAt_) return;
     nextKeyAt_ = now + kFocusKeyGap;
-    const bool heardWanted = focusLabel_ == wanted_ || (wanted_ == "anywhere to continue" && focusLabel_.ends_with(wanted_));
+    const bool heardWanted = focusLabel_ == wanted_ || (wanted_ == kContinueEnds && focusLabel_.ends_with(kContinueEnds));
     if (heardWanted && focusUsable_) {
         FocusKey(engine::KeyCode::Return);
         wanted_.clear();

@@ -302,6 +302,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         platform->UseDesktop();
         platform->SetControls(options.input == PlayerInput::Controller ? engine::ControlScheme::Controller
                               : options.input == PlayerInput::Tracker  ? engine::ControlScheme::HeadTracker
+                              : options.input == PlayerInput::Keyboard ? engine::ControlScheme::Keyboard
                                                                        : engine::ControlScheme::KeyboardAndMouse);
     }
     auto clock = std::make_unique<engine::HeadlessClock>();

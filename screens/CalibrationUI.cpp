@@ -5,6 +5,7 @@
 #include "core/MainMode.h"
 #include <utility>
 
+#include "engine/platform/ControlWords.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "screens/BattleUI.h"
@@ -30,6 +31,7 @@ void CalibrationUI::Describe(engine::Fields<CalibrationUI>& f) {
     f.Field("calibrationText", &CalibrationUI::calibrationText);
     f.Field("calibrationInfo", &CalibrationUI::calibrationInfo);
     f.Field("drawSwordInfo", &CalibrationUI::drawSwordInfo);
+    f.Field("mouseDrawSwordInfo", &CalibrationUI::mouseDrawSwordInfo);
     f.Field("keyboardDrawSwordInfo", &CalibrationUI::keyboardDrawSwordInfo);
     f.Field("trackerDrawSwordInfo", &CalibrationUI::trackerDrawSwordInfo);
     f.Field("controllerDrawSwordInfo", &CalibrationUI::controllerDrawSwordInfo);
@@ -88,14 +90,9 @@ void CalibrationUI::OnCalibrate_Pressed() {
 
 void CalibrationUI::OnCalibrationCompleted() {
     if (calibrationText) {
-        const std::string* told = &drawSwordInfo;
-        switch (engine::Device::Controls()) {
-            case engine::ControlScheme::KeyboardAndMouse: told = &keyboardDrawSwordInfo; break;
-            case engine::ControlScheme::HeadTracker: told = &trackerDrawSwordInfo; break;
-            case engine::ControlScheme::Controller: told = &controllerDrawSwordInfo; break;
-            case engine::ControlScheme::Phone: break;
-        }
-        calibrationText->text = told->empty() ? drawSwordInfo : *told;
+        const std::string& told = engine::PerScheme(engine::Device::Controls(), drawSwordInfo, mouseDrawSwordInfo,
+                                                    keyboardDrawSwordInfo, trackerDrawSwordInfo, controllerDrawSwordInfo);
+        calibrationText->text = engine::ControlWords::Fill(told.empty() ? drawSwordInfo : told);
     }
     if (MainMode* mode = Mode()) mode->CalibrationCompleted.Remove(this, &CalibrationUI::OnCalibrationCompleted);
     if (Player* player = Player::Instance.Get()) player->PlayerWeaponSwing.Add(this, &CalibrationUI::OnSwordDrawn);

@@ -28,7 +28,9 @@ public:
     engine::Handle<engine::Text> calibrationText;
     std::string calibrationInfo = "Calibrating...";
     std::string drawSwordInfo = "Swing your phone like a sword to start!";
-    // The same prompt for the other schemes' hands; an empty one keeps the phone's.
+    // The same prompt for the other schemes' hands, naming the keys bound when it is shown; an
+    // empty one keeps the phone's.
+    std::string mouseDrawSwordInfo;
     std::string keyboardDrawSwordInfo;
     std::string trackerDrawSwordInfo;
     std::string controllerDrawSwordInfo;

@@ -26,9 +26,12 @@ std::map<std::string, std::string, std::less<>>& Captions::Texts() {
 std::vector<std::string> Captions::LoadTexts(const std::filesystem::path& file, const std::string& shownAs) {
     Texts().clear();
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    std::string problem;
     const std::string display = shownAs.empty() ? file.filename().string() : shownAs;
+    // None is no captions; one the system cannot even look at (a loop of links) is a fault.
+    if (!std::filesystem::exists(file, ec))
+        return ec && ec != std::errc::no_such_file_or_directory ? std::vector<std::string>{display + ": " + ec.message()}
+                                                                : std::vector<std::string>{};
+    std::string problem;
     auto json = engine::datafile::ReadJson(file, display, problem);
     if (!json) return {problem};
     if (!json->is_object()) return {display + ": the voice lines are an object of clip names and their texts"};

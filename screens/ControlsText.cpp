@@ -6,6 +6,7 @@
 namespace velkaro {
 
 void ControlsText::Describe(engine::Fields<ControlsText>& f) {
+    f.Field("mouse", &ControlsText::mouse);
     f.Field("keyboard", &ControlsText::keyboard);
     f.Field("tracker", &ControlsText::tracker);
     f.Field("controller", &ControlsText::controller);
@@ -13,14 +14,8 @@ void ControlsText::Describe(engine::Fields<ControlsText>& f) {
 }
 
 const std::string& ControlsText::For(engine::ControlScheme scheme) const {
-    const std::string* own = nullptr;
-    switch (scheme) {
-        case engine::ControlScheme::KeyboardAndMouse: own = &keyboard; break;
-        case engine::ControlScheme::HeadTracker: own = &tracker; break;
-        case engine::ControlScheme::Controller: own = &controller; break;
-        case engine::ControlScheme::Phone: break;
-    }
-    return own && !own->empty() ? *own : phone_;
+    const std::string& own = engine::PerScheme(scheme, phone_, mouse, keyboard, tracker, controller);
+    return own.empty() ? phone_ : own;
 }
 
 void ControlsText::Awake() {
@@ -29,10 +24,13 @@ void ControlsText::Awake() {
 }
 
 void ControlsText::Show() {
+    if (!text) return;
     engine::ControlScheme scheme = engine::Device::Controls();
-    if (!text || shown_ == scheme) return;
+    engine::ControlWords::Codes codes = engine::ControlWords::Bound();
+    if (shown_ == scheme && shownCodes_ == codes) return;
     shown_ = scheme;
-    text->text = For(scheme);
+    shownCodes_ = codes;
+    text->text = engine::ControlWords::Fill(For(scheme));
 }
 
 }  // namespace velkaro

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/GameSettings.h"
 #include "core/MainMode.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "engine/platform/Input.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
@@ -300,6 +302,44 @@ TEST_F(LessonTest, EachLessonSpeaksItsFirstLineAfterTheStartDelay) {
         const double started = world.Time();
         EXPECT_NEAR(SecondsUntilSaid(started, Line(level, 0)), ftue->delayTutorialStart, 2 * kFrame);
     }
+}
+
+// A line that speaks of the phone has a version for the desktop's hands, which the lesson says,
+// captions and waits for instead; the phone's own line is never heard there.
+TEST_F(LessonTest, EachInputHearsTheLinesToldForItsHandsAndTheLessonWaitsForTheirLength) {
+    struct Case {
+        engine::ControlScheme scheme;
+        const char* first;  // lesson 1's first line
+        const char* last;   // lesson 4's only line
+    };
+    const Case cases[] = {
+        {engine::ControlScheme::Phone, "Lesson1Line0", "Lesson4Line0"},
+        {engine::ControlScheme::KeyboardAndMouse, "Lesson1Line0Keyboard", "Lesson4Line0Desktop"},
+        {engine::ControlScheme::Keyboard, "Lesson1Line0Keyboard", "Lesson4Line0Desktop"},
+        {engine::ControlScheme::HeadTracker, "Lesson1Line0Keyboard", "Lesson4Line0Desktop"},
+        {engine::ControlScheme::Controller, "Lesson1Line0Controller", "Lesson4Line0Desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::ControlSchemeName(c.scheme)));
+        Platform().SetControls(c.scheme);
+        GameTipUI::Close();
+        Start(1);
+        ASSERT_TRUE(StepUntilSaid(c.first));
+        double lineStart = world.Time();
+        ASSERT_TRUE(StepUntil([] { return ContinueUI::IsOpen(); }));
+        EXPECT_NEAR(world.Time() - lineStart, Length(c.first), 2 * kFrame);
+
+        ContinueUI::Close();
+        Start(4);
+        ASSERT_TRUE(StepUntilSaid(c.last));
+        lineStart = world.Time();
+        ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
+        EXPECT_NEAR(world.Time() - lineStart, Length(c.last), 2 * kFrame);
+        if (c.scheme != engine::ControlScheme::Phone) {
+            EXPECT_FALSE(Said("Lesson4Line0"));
+        }
+    }
+    EXPECT_GT(std::abs(Length("Lesson1Line0Keyboard") - Length("Lesson1Line0")), 0.1f);
 }
 
 TEST_F(LessonTest, ALevelWithoutALessonStartsRegularPlayAtOnce) {

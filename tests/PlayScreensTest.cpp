@@ -9,6 +9,7 @@
 #include "combat/Enemy.h"
 #include "combat/Player.h"
 #include "core/ModeManager.h"
+#include "core/PlayerSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/ui/Image.h"
@@ -251,8 +252,9 @@ TEST_F(PlayScreensTest, TheTipPanelShowsItsOwnTextUntilGivenOneAndLetsTheBackKey
     EXPECT_TRUE(BattleUI::IsOpen());
 }
 
-// Each scheme's words for the rules, the calibration's prompts and the tips; the phone keeps its own.
-TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHas) {
+// Each scheme's words for the rules, the calibration's prompts and the tips, naming the keys bound
+// when they are shown; the phone keeps its own.
+TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHasAsBound) {
     struct Case {
         engine::ControlScheme scheme;
         const char* strike;
@@ -263,20 +265,25 @@ TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHas) {
     const Case cases[] = {
         {engine::ControlScheme::Phone, "Swing your phone like a sword to strike.", "tap Calibrate",
          "Swing your phone like a sword to start!", "Tap and hold\nscreen to block!"},
-        {engine::ControlScheme::KeyboardAndMouse, "Press Space or click the right mouse button to strike.", "The mouse is your head",
-         "Press Space or click the right mouse button to draw your sword and start!", "Hold the left\nbutton to block!"},
+        {engine::ControlScheme::KeyboardAndMouse, "Press Space or click the right mouse button to strike.",
+         "move the mouse to turn; R sets", "Press Space or click the right mouse button to draw your sword and start!",
+         "Hold the left mouse\nbutton to block!"},
+        {engine::ControlScheme::Keyboard, "Press Space to strike.", "hold Left arrow or Right arrow to turn; R sets",
+         "Press Space to draw your sword and start!", "Hold Left Ctrl\nto block!"},
         {engine::ControlScheme::HeadTracker, "Press Space or click the right mouse button to strike.", "keep your head still",
-         "Press Space or click the right mouse button to draw your sword and start!", "Hold the left\nbutton to block!"},
-        {engine::ControlScheme::Controller, "Swing the controller like a sword to strike.", "Face straight ahead, then click",
-         "Swing the controller like a sword to start!", "Hold a shoulder\nbutton to block!"},
+         "Press Space or click the right mouse button to draw your sword and start!", "Hold Left Ctrl\nto block!"},
+        {engine::ControlScheme::Controller, "Press X to strike.", "push the stick to turn; Y sets",
+         "Press X to draw your sword and start!", "Hold Right shoulder\nto block!"},
     };
     Enter();
+    auto strike = [] { return RulesUI::Instance->Object().FindChild("Rules/Strike")->GetComponent<Text>()->text; };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::ControlSchemeName(c.scheme)));
+        if (c.scheme != engine::ControlScheme::Phone) Platform().UseDesktop();
         Platform().SetControls(c.scheme);
         RulesUI::Open();
         Step();
-        EXPECT_EQ(RulesUI::Instance->Object().FindChild("Rules/Strike")->GetComponent<Text>()->text, c.strike);
+        EXPECT_EQ(strike(), c.strike);
         ASSERT_TRUE(Press("RulesUI", "OnContinue_Pressed"));
         Step();
         EXPECT_NE(CalibrationUI::Instance->Object().FindChild("Description")->GetComponent<Text>()->text.find(c.calibrate),
@@ -295,6 +302,22 @@ TEST_F(PlayScreensTest, TheTextsNameTheControlsOfWhatThePlayerHas) {
         GameTipUI::Close();
         Step();
     }
+
+    // A cut moved to J, or to the controller's A, is named at once on the screen that shows it.
+    Platform().SetControls(engine::ControlScheme::Keyboard);
+    RulesUI::Open();
+    Step();
+    PlayerSettings::Set("KeyCut", 'j');  // the window's code for J
+    Step();
+    EXPECT_EQ(strike(), "Press J to strike.");
+    Platform().SetControls(engine::ControlScheme::Controller);
+    PlayerSettings::Set("ButtonCut", 0);
+    Step();
+    EXPECT_EQ(strike(), "Press A to strike.");
+    PlayerSettings::ResetBindings();
+    PlayerSettings::Apply();
+    Step();
+    EXPECT_EQ(strike(), "Press X to strike.");
 }
 
 TEST_F(PlayScreensTest, TheEnemyNameIsTheTemplatesInItsColourAndEmptyWithoutAnEnemy) {

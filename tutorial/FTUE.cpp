@@ -6,8 +6,9 @@
 #include "combat/EnemySpawner.h"
 #include "combat/Player.h"
 #include "core/MainMode.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/World.h"
+#include "engine/platform/Device.h"
 #include "screens/Captions.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
@@ -42,6 +43,10 @@ void FTUE::Describe(engine::Fields<FTUE>& f) {
     f.Field("LevelTwoLines", &FTUE::LevelTwoLines);
     f.Field("LevelThreeLines", &FTUE::LevelThreeLines);
     f.Field("LevelFourLines", &FTUE::LevelFourLines);
+    f.Field("mouseLineVersions", &FTUE::mouseLineVersions);
+    f.Field("keyboardLineVersions", &FTUE::keyboardLineVersions);
+    f.Field("trackerLineVersions", &FTUE::trackerLineVersions);
+    f.Field("controllerLineVersions", &FTUE::controllerLineVersions);
     f.Field("delayTutorialStart", &FTUE::delayTutorialStart, engine::Range::From(0, 600));
     f.Field("duckTip", &FTUE::duckTip);
     f.Field("blockTip", &FTUE::blockTip);
@@ -75,11 +80,19 @@ void FTUE::TriggerAdvanceOnEnemyDeath(Enemy* e) {
     trigger = true;
 }
 
-void FTUE::Say(const std::string& clip) {
-    line_ = clip;
-    if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
-    Captions::ShowLine(clip, LengthOf(clip));
-    lineEndsAt = GetWorld().Time() + static_cast<double>(LengthOf(clip));
+std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme scheme) const {
+    static const std::vector<std::string> phone;  // the lines as they stand
+    const auto& versions = engine::PerScheme(scheme, phone, mouseLineVersions, keyboardLineVersions,
+                                             trackerLineVersions, controllerLineVersions);
+    const MultiAudioSourceController* c = sourceController.Get();
+    if (!c || line.empty()) return line;
+    // Asked of the list rather than the sources, which log each clip they lack.
+    for (const std::string& version : versions)
+        for (const engine::AudioClip* clip : c->soundsToPlay)
+            if (clip && clip->name.size() == line.size() + version.size() && clip->name.starts_with(line) &&
+                clip->name.ends_with(version))
+                return clip->name;
+    return line;
 }
 
 engine::Routine FTUE::LineOver() {
@@ -87,9 +100,18 @@ engine::Routine FTUE::LineOver() {
     co_await engine::Until([this] { return GetWorld().Time() + 1e-6 >= lineEndsAt; });
 }
 
-float FTUE::LengthOf(const std::string& clip) {
+// What is said, captioned and waited for is the version for the hands in use.
+void FTUE::Say(const std::string& line) {
+    const std::string clip = VersionOf(line, engine::Device::Controls());
+    line_ = clip;
+    if (MultiAudioSourceController* c = sourceController.Get()) c->PlayAudioClip(clip);
+    Captions::ShowLine(clip, LengthOf(line));
+    lineEndsAt = GetWorld().Time() + static_cast<double>(LengthOf(line));
+}
+
+float FTUE::LengthOf(const std::string& line) {
     MultiAudioSourceController* c = sourceController.Get();
-    engine::AudioSource* source = c ? c->ReturnAudioSource(clip) : nullptr;
+    engine::AudioSource* source = c ? c->ReturnAudioSource(VersionOf(line, engine::Device::Controls())) : nullptr;
     return source && source->Clip() ? source->Clip()->length : 0.0f;
 }
 

@@ -6,6 +6,7 @@
 #include "audio/MultiAudioSourceController.h"
 #include "combat/LessonScript.h"
 #include "engine/data/FieldsFwd.h"
+#include "engine/platform/ControlScheme.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
@@ -28,6 +29,12 @@ public:
     std::vector<std::string> LevelTwoLines;
     std::vector<std::string> LevelThreeLines;
     std::vector<std::string> LevelFourLines;
+    // The versions of a line told for the other schemes' hands, by the names that follow its own
+    // ("Lesson1Line0" + "Keyboard"), the first one held winning; none held keeps the phone's line.
+    std::vector<std::string> mouseLineVersions;
+    std::vector<std::string> keyboardLineVersions;
+    std::vector<std::string> trackerLineVersions;
+    std::vector<std::string> controllerLineVersions;
     float delayTutorialStart = 0.0f;
     // The tip panel's texts while the lessons wait for a duck and for a block.
     std::string duckTip = "Bend at waist\nand look down!";
@@ -43,6 +50,9 @@ public:
 
     // The advance latch, for inspection.
     bool Triggered() const { return trigger; }
+
+    // The clip that says `line` for `scheme`.
+    std::string VersionOf(const std::string& line, engine::ControlScheme scheme) const;
 
     // The line being said ends here and the lesson goes on as if it had: Enter (or Space, where
     // it is not the cut) does it while no button has the focus.

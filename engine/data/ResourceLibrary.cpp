@@ -65,9 +65,13 @@ const Template* ResourceLibrary::Load(std::string_view resourcePath) {
     }
     fs::path relative = fs::path("resources") / (path + ".json");
     std::string display = DisplayName(relative);
-    if (path.empty() || !fs::is_regular_file(assets_ / relative)) {
+    // Asked without throwing: a name too long for the system or a loop of links is a template
+    // that is not there, said with the file's name and why.
+    std::error_code missing;
+    if (path.empty() || !fs::is_regular_file(assets_ / relative, missing)) {
         // Not cached: a caller may look for a template that is written later, as a test does.
-        lastError_ = "no template at resource path " + Quote(path) + " (no file " + display + ")";
+        lastError_ = "no template at resource path " + Quote(path) + " (no file " + display +
+                     (missing && missing != std::errc::no_such_file_or_directory ? ": " + missing.message() : "") + ")";
         return nullptr;
     }
 
@@ -125,7 +129,8 @@ bool ResourceLibrary::BuildScene(World& world, const std::string& name) {
         return false;
     }
     fs::path relative = fs::path("scenes") / (name + ".json");
-    if (name.empty() || !fs::is_regular_file(assets_ / relative)) return false;
+    std::error_code missing;
+    if (name.empty() || !fs::is_regular_file(assets_ / relative, missing)) return false;
     std::vector<std::string> problems;
     std::optional<json> scene = TemplateChecker::CheckScene(*this, assets_ / relative, DisplayName(relative), problems);
     if (!scene) {
@@ -153,7 +158,7 @@ const std::vector<TemplateShape>& ResourceLibrary::SceneRootShapes() {
     if (!fs::is_directory(folder, ec)) return *sceneRoots_;
     std::vector<fs::path> files;
     for (auto& e : fs::recursive_directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        if (std::error_code kind; e.is_regular_file(kind) && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
         std::string ignored;  // a broken scene is reported as itself
@@ -189,7 +194,7 @@ std::vector<std::string> ResourceLibrary::CheckAll() {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) return files;
         for (auto& e : fs::recursive_directory_iterator(folder, ec))
-            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+            if (std::error_code kind; e.is_regular_file(kind) && e.path().extension() == ".json") files.push_back(e.path());
         std::sort(files.begin(), files.end());
         return files;
     };

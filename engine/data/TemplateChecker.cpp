@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/InputFile.h"
 #include "engine/data/CallTarget.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ResourceLibrary.h"
@@ -167,10 +168,20 @@ bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& 
         return false;
     }
     if (library_.Load(path)) return true;
-    if (!fs::exists(library_.assets_ / "resources" / (path + ".json")))
+    const fs::path relative = fs::path("resources") / (path + ".json");
+    const fs::path file = library_.assets_ / relative;
+    std::error_code missing;
+    const bool exists = fs::exists(file, missing);
+    if (!exists && (!missing || missing == std::errc::no_such_file_or_directory)) {
         problems_.push_back(where + ": no template at resource path " + Quote(path));
-    else
+    } else if (std::string unreadable = missing ? missing.message() : InputFile::Problem(file, InputFile::kMaxContentBytes);
+               !unreadable.empty()) {
+        // Its own check never reads it, so the reference says what its file is.
+        problems_.push_back(where + ": the template " + Quote(path) + " cannot be read from " +
+                            library_.DisplayName(relative) + ": " + unreadable);
+    } else {
         problems_.push_back(where + ": the template " + Quote(path) + std::string(kProblemsOfItsOwn));
+    }
     return false;
 }
 
@@ -207,8 +218,10 @@ FieldContext TemplateChecker::Context(const std::string& objectPath, const Templ
     c.templateExists = [this](std::string_view p) {
         if (!datafile::NameProblem(p, "resource path").empty()) return false;
         if (library_.loading_.contains(p) || library_.Load(p)) return true;
-        // One with problems of its own is reported for its own file.
-        return fs::exists(library_.assets_ / "resources" / (std::string(p) + ".json"));
+        // One with problems of its own is reported for its own file; one that is no file (a
+        // folder, a FIFO, a loop of links) has no check of its own and is no template.
+        std::error_code missing;
+        return fs::is_regular_file(library_.assets_ / "resources" / (std::string(p) + ".json"), missing);
     };
     return c;
 }

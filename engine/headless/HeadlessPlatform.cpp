@@ -32,22 +32,7 @@ void HeadlessPlatform::BeginFrame() {
     // As a window reads the events that came since its last frame.
     World* world = World::HasCurrent() ? &World::Current() : nullptr;
     input_.BeginFrame(world ? MouseLook::InPlay(*world) : nullptr);
-    const auto milliseconds = static_cast<std::uint32_t>(world ? world->UnscaledTime() * 1000.0 : 0.0);
-    for (const Event& e : events_) {
-        switch (e.kind) {
-            case Event::Kind::Key: input_.Key(e.code, e.key, e.down); break;
-            case Event::Kind::Motion: input_.MouseMotion(e.x, e.y, middleHeld_, milliseconds); break;
-            case Event::Kind::Mouse: {
-                auto button = static_cast<DesktopInput::Mouse>(e.code);
-                if (button == DesktopInput::Mouse::Middle) middleHeld_ = e.down;
-                // The script's mouse points at nothing on screen: its clicks land on no button.
-                input_.MouseButton(button, e.down, {-1, -1});
-                break;
-            }
-            case Event::Kind::Button: input_.ControllerButton(e.code, e.down); break;
-            case Event::Kind::Stick: input_.Stick(e.x, e.y); break;
-        }
-    }
+    for (const Event& e : events_) Apply(e);
     events_.clear();
     input_.EndFrame(world ? world->UnscaledDeltaTime() : 0.0);
     allDown_ = down_;
@@ -61,8 +46,28 @@ void HeadlessPlatform::UseDesktop() {
     });
 }
 
+// In a frame's input an event is the frame's, as a key pressed is; between frames, the next one's.
 void HeadlessPlatform::Queue(Event e) {
-    if (desktop_) events_.push_back(std::move(e));
+    if (!desktop_) return;
+    if (BetweenFrames()) events_.push_back(std::move(e));
+    else Apply(e);
+}
+
+void HeadlessPlatform::Apply(const Event& e) {
+    const double now = World::HasCurrent() ? World::Current().UnscaledTime() : 0.0;
+    switch (e.kind) {
+        case Event::Kind::Key: input_.Key(e.code, e.key, e.down); break;
+        case Event::Kind::Motion: input_.MouseMotion(e.x, e.y, middleHeld_, static_cast<std::uint32_t>(now * 1000.0)); break;
+        case Event::Kind::Mouse: {
+            auto button = static_cast<DesktopInput::Mouse>(e.code);
+            if (button == DesktopInput::Mouse::Middle) middleHeld_ = e.down;
+            // The script's mouse points at nothing on screen: its clicks land on no button.
+            input_.MouseButton(button, e.down, {-1, -1});
+            break;
+        }
+        case Event::Kind::Button: input_.ControllerButton(e.code, e.down); break;
+        case Event::Kind::Stick: input_.Stick(e.x, e.y); break;
+    }
 }
 
 void HeadlessPlatform::KeyEvent(int code, std::optional<KeyCode> key, bool down) {

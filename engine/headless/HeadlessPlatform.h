@@ -16,8 +16,9 @@ namespace engine {
 // trace ("vibrate", "url", "quit").
 //
 // With the desktop's input on, keys, the mouse and a controller go as events through the window's
-// own DesktopInput: queued as the window's events queue, and read in the next frame's input, with
-// the same pointer hold, mouse look and bindings.
+// own DesktopInput, with the same pointer hold, mouse look and bindings: given in a frame's input
+// they are that frame's, as a key pressed is; between frames they wait for the next frame's input,
+// as a window's events wait for its next frame.
 class HeadlessPlatform : public Platform {
 public:
     static HeadlessPlatform* Current();  // the current world's platform, if headless
@@ -86,10 +87,11 @@ private:
         float x = 0, y = 0;
     };
     void Queue(Event e);
+    void Apply(const Event& e);
 
     bool desktop_ = false;
     DesktopInput input_;
-    std::vector<Event> events_;  // for the next frame's input
+    std::vector<Event> events_;  // given between frames, for the next frame's input
     std::vector<Pointer> allDown_;  // the pointers set by hand and the desktop's, this frame
     bool middleHeld_ = false;
     int touches_ = 0;

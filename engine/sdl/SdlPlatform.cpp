@@ -79,7 +79,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            if (e.type == SDL_KEYDOWN) padLastUsed_ = false;
+            if (e.type == SDL_KEYDOWN) padLastUsed_ = mouseLastUsed_ = false;
             KeyCode key;
             bool named = KeyFor(e.key.keysym.sym, e.key.keysym.mod, key);
             input_.Key(static_cast<int>(e.key.keysym.sym), named ? std::optional<KeyCode>(key) : std::nullopt,
@@ -98,13 +98,15 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         // Fingers come as their own events; SDL's mouse copies of them are left out.
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            // Only the held pointer turns a head: a mouse nudged on a menu is not taken up.
+            if (input_.PointerHeld()) mouseLastUsed_ = true;
             input_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel),
                                (e.motion.state & SDL_BUTTON_MMASK) != 0, e.motion.timestamp);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) padLastUsed_ = false;
+            if (e.type == SDL_MOUSEBUTTONDOWN) padLastUsed_ = false, mouseLastUsed_ = true;
             using Mouse = DesktopInput::Mouse;
             Mouse button = e.button.button == SDL_BUTTON_LEFT    ? Mouse::Left
                            : e.button.button == SDL_BUTTON_RIGHT ? Mouse::Right
@@ -265,8 +267,9 @@ Resolution SdlPlatform::CurrentResolution() const {
 ControlScheme SdlPlatform::Controls() const {
     if (accelerometer_) return ControlScheme::Controller;
     if (headTracked_ && headTracked_()) return ControlScheme::HeadTracker;
-    // The one last taken up: a controller's button or stick, or a key or the mouse's button.
-    return controller_ && padLastUsed_ ? ControlScheme::Controller : ControlScheme::KeyboardAndMouse;
+    // The one last taken up: a controller's button or stick, a key, or the mouse's button or head.
+    if (controller_ && padLastUsed_) return ControlScheme::Controller;
+    return mouseLastUsed_ ? ControlScheme::KeyboardAndMouse : ControlScheme::Keyboard;
 }
 
 void SdlPlatform::Quit() {

@@ -128,6 +128,7 @@ private:
     SDL_GameController* controller_ = nullptr;  // the one in use, of pads_
     bool accelerometer_ = false;                // it has motion sensors
     bool padLastUsed_ = false;                  // a controller moved since the last key or click
+    bool mouseLastUsed_ = true;                 // the mouse clicked, or turned the head, since the last key
     std::map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;  // 0 is the mouse
     int sleepTimeout_ = kSystemSleepSetting;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/ControlWords.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/platform/Input.h"
@@ -148,6 +149,48 @@ TEST_F(PlatformTest, TheHeadlessClockStopsShortOfOverflowOnHugeJumps) {
     clock.Shift(-1e300);
     EXPECT_LT(Clock::UtcNow(), start);
     EXPECT_GT(std::chrono::duration<double>(start - Clock::UtcNow()).count(), 0.0);
+}
+
+// The words name what is bound now, a key or, at a controller, a button; brackets that stand for
+// nothing are kept, and a half-open one at the end too.
+TEST(ControlWordsTest, NameTheKeyOrButtonBoundNowForTheSchemeInUse) {
+    HeadlessPlatform platform;
+    platform.UseDesktop();
+    struct Case {
+        ControlScheme scheme;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {ControlScheme::Keyboard, "Press [Cut], hold [Block], [Recentre] recentres.", "Press Space, hold Left Ctrl, R recentres."},
+        {ControlScheme::KeyboardAndMouse, "[PressKeys] presses, [BackKey] goes back.", "Enter or Space presses, Escape goes back."},
+        {ControlScheme::Controller, "Press [Cut], hold [Block], [Recentre] recentres.", "Press X, hold Right shoulder, Y recentres."},
+        {ControlScheme::Controller, "[FocusKeys] move, [EnterKey] presses, [Duck] ducks, [TurnLeft] turns.",
+         "The d-pad's arrows move, A presses, D-pad down ducks, left stick turns."},
+        {ControlScheme::Keyboard, "Hold [TurnLeft], [TurnRight] or [Duck].", "Hold Left arrow, Right arrow or Down arrow."},
+        {ControlScheme::Keyboard, "[Jump] [cut] [Cut", "[Jump] [cut] [Cut"},
+        {ControlScheme::Keyboard, "[[Cut]]", "[Space]"},
+    };
+    for (const Case& c : cases) {
+        platform.SetControls(c.scheme);
+        EXPECT_EQ(ControlWords::Fill(c.text, c.scheme, platform), c.said) << c.text;
+    }
+
+    platform.SetControls(ControlScheme::Keyboard);
+    const ControlWords::Codes before = ControlWords::Bound(ControlScheme::Keyboard, platform);
+    platform.Bind(BindingKind::Key, BoundAction::Cut, 'j');
+    platform.Bind(BindingKind::Button, BoundAction::Block, 1);
+    EXPECT_NE(ControlWords::Bound(ControlScheme::Keyboard, platform), before);
+    EXPECT_EQ(ControlWords::Fill("[Cut]/[Block]", ControlScheme::Keyboard, platform), "J/Left Ctrl");
+    platform.SetControls(ControlScheme::Controller);
+    EXPECT_EQ(ControlWords::Fill("[Cut]/[Block]", ControlScheme::Controller, platform), "X/B");
+    platform.SetControls(ControlScheme::Keyboard);
+    platform.Bind(BindingKind::Key, BoundAction::Cut, Platform::kDefaultBinding);
+    EXPECT_EQ(ControlWords::Bound(ControlScheme::Keyboard, platform), before);
+
+    // The phone has no keys bound: what it would press is said by its name.
+    HeadlessPlatform phone;
+    EXPECT_EQ(ControlWords::Fill("[EnterKey], [Cut]", ControlScheme::Phone, phone), "Enter, the cut key");
 }
 
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {

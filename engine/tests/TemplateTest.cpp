@@ -338,6 +338,20 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
     }
 }
 
+// The system's own refusals (a name longer than a file's may be, a loop of links) are a template
+// that is not there, named, and never a library's exception that stops the start check.
+TEST_F(TemplateTest, ANameTooLongOrALoopOfLinksIsAMissingTemplateNamed) {
+    const std::string longName(1000, 'A');
+    WriteTemplate("Holder", R"({"children": [{"template": ")" + longName + R"(", "name": "Part"}]})");
+    EXPECT_EQ(library_->Load("Holder"), nullptr);
+    EXPECT_EQ(library_->LastError(), R"(assets/resources/Holder.json: object "Holder/Part": the template ")" + longName +
+                                         "\" cannot be read from assets/resources/" + longName + ".json: File name too long");
+    fs::create_directory_symlink("Loop.json", folder_ / "resources" / "Loop.json");
+    EXPECT_EQ(library_->Load("Loop"), nullptr);
+    EXPECT_EQ(library_->LastError(),
+              R"(no template at resource path "Loop" (no file assets/resources/Loop.json: Too many levels of symbolic links))");
+}
+
 // `levels` objects, each the only child of the one above, the root "Deep" first.
 std::string Nested(int levels, const std::string& leaf = "") {
     std::string text = R"({"name": "Deep")";

@@ -324,7 +324,9 @@ def deflects():
 def vulnerables():
     # A bright bell pair rising, each kind in its own key: the moment to strike.
     roots = {"Ninja": 1046.5, "Kappa": 784.0, "Harpy": 1396.9, "Oni": 587.3, "Tengu": 932.3}
+    # Over the low keys a sparkle two octaves up carries the pair above 1.5 kHz, where its side is heard.
     return {k + "Vulnerable": chime(0.60, [(0.0, hz), (0.12, hz * 1.5)], 80 + i, 1.2, 0.18)
+            + (0.0 if hz > 1300 else 0.8) * chime(0.60, [(0.0, hz * 4), (0.12, hz * 6)], 90 + i, 0.8, 0.12)
             for i, (k, hz) in enumerate(sorted(roots.items()))}
 
 

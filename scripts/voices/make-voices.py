@@ -6,7 +6,9 @@ The lessons wait for a line's length, so a clip holds its speech and no more: a 
 before it, a short pause after. Every line is brought to the same loudness (LOUDNESS, EBU R128),
 its few loudest peaks limited rather than clipped. Mono, 22050 Hz, 16-bit.
 
-    python3 scripts/voices/make-voices.py [VOICE_FOLDER]
+    python3 scripts/voices/make-voices.py [VOICE_FOLDER [LINE...]]
+
+With LINE names, only those lines are spoken again; the others' clips are left as they are.
 
 Needs festival, festvox-us-slt-hts, sox, python3-numpy and libebur128-1.
 """
@@ -60,7 +62,7 @@ def speak(text, work):
         if abs(off) < 0.2:
             break
         gain += off
-    return pcm
+    return pcm, LOUDNESS - off
 
 
 def main():
@@ -68,11 +70,17 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "audio", "voice")
     with open(os.path.join(folder, TEXTS), encoding="utf-8") as f:
         texts = json.load(f)
+    only = set(sys.argv[2:])
+    unknown = only - set(texts)
+    if unknown:
+        raise SystemExit("%s has no line %s" % (TEXTS, ", ".join(sorted(unknown))))
     with tempfile.TemporaryDirectory() as work:
         for name, text in sorted(texts.items()):
+            if only and name not in only:
+                continue
             if not isinstance(text, str) or not text.split():
                 raise SystemExit("%s: \"%s\" needs the text its line says" % (TEXTS, name))
-            speech = speak(text, work)
+            speech, loudness = speak(text, work)
             frames = b"\0\0" * int(round(LEAD * RATE)) + speech + b"\0\0" * int(round(TAIL * RATE))
             path = os.path.join(folder, name + ".wav")
             with wave.open(path, "wb") as out:
@@ -80,7 +88,7 @@ def main():
                 out.setsampwidth(2)
                 out.setframerate(RATE)
                 out.writeframes(frames)
-            print("%s  %.2f s" % (path, len(frames) / 2 / RATE))
+            print("%s  %.2f s  %.1f LUFS" % (path, len(frames) / 2 / RATE, loudness))
 
 
 if __name__ == "__main__":

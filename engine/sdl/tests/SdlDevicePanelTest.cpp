@@ -57,9 +57,9 @@ protected:
         frontEnd.reset();
     }
 
-    void Key(SDL_Keycode key) {
+    void Key(SDL_Keycode key, Uint32 type = SDL_KEYDOWN) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = type;
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
     }
@@ -254,6 +254,38 @@ TEST_F(SdlDevicePanelTest, TheChosenHeadTakesTheMouseAndTabLetsItGo) {
     world->Step(0.1);
     ASSERT_EQ(platform->PointersDown().size(), 1u);
     EXPECT_LT(platform->PointersDown()[0].position.x, 0);
+}
+
+// The window's own keys and a controller's stick turn the chosen head in play, at the turn speed.
+TEST_F(SdlDevicePanelTest, TheArrowsAndTheLeftStickTurnTheChosenHead) {
+    ConnectionPanel::Show();
+    Key(SDLK_1);
+    world->Step(0.1);
+    // Held from the frame that reads it down to the one that reads it up: 0.6 s at 90 degrees a second.
+    Key(SDLK_LEFT);
+    world->Step(0.1);
+    world->Step(0.5);
+    Key(SDLK_LEFT, SDL_KEYUP);
+    world->Step(0.5);
+    EXPECT_NEAR(head->Yaw(), -54, 1e-3);
+
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    if (pad < 0 || !SDL_IsGameController(pad)) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(pad);
+    ASSERT_TRUE(stick);
+    world->Step(0.1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    world->Step(0.1);
+    world->Step(0.5);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    world->Step(0.1);
+    world->Step(0.5);
+    EXPECT_NEAR(head->Yaw(), -54 + 90 * 0.6, 0.01);
+    EXPECT_EQ(platform->Controls(), ControlScheme::Controller);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(pad);
+    world->Step(0.1);
 }
 
 TEST(PhoneAccelerationTest, AControllersReadingInMetresPerSecondSquaredIsThePhonesInG) {

@@ -368,9 +368,14 @@ TEST_F(SdlPlatformTest, TheControllerLastMovedIsTheOneInUse) {
     SDL_JoystickSetVirtualButton(sticks[0], 0, 1);
     world->Step(0.1);
     EXPECT_EQ(platform->ControllerInUse(), ids[0]);
-    // The words name the controls of what was taken up last: the controller, then the keyboard.
+    // The words name the controls of what was taken up last: the controller, then the keyboard,
+    // then the mouse.
     EXPECT_EQ(platform->Controls(), ControlScheme::Controller);
     Key(SDLK_t);
+    world->Step(0.1);
+    EXPECT_EQ(platform->Controls(), ControlScheme::Keyboard);
+    Mouse(SDL_MOUSEBUTTONDOWN, {540, 960});
+    Mouse(SDL_MOUSEBUTTONUP, {540, 960});
     world->Step(0.1);
     EXPECT_EQ(platform->Controls(), ControlScheme::KeyboardAndMouse);
 
