@@ -123,7 +123,9 @@ wait speech Press J to strike! within 30
     std::istringstream in(trace.str());
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::json::parse(line);
-        if (j.at("ev") == "speech") EXPECT_EQ(j.at("text").get<std::string>().find("Press Space"), std::string::npos) << line;
+        if (j.at("ev") == "speech") {
+            EXPECT_EQ(j.at("text").get<std::string>().find("Press Space"), std::string::npos) << line;
+        }
     }
 }
 

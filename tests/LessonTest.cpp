@@ -20,7 +20,7 @@
 namespace velkaro {
 namespace {
 
-using Mode = EnemySpawner::SpawnMode;
+using SpawnMode = EnemySpawner::SpawnMode;
 
 // The gameplay scene with the game's own tutorial, its lesson started as play would start it.
 class LessonTest : public GameFixture {
@@ -42,7 +42,7 @@ protected:
         MainMode::Instance->currentLevel = level;
         ClearRecords();
         spawner->gameStarted = true;
-        spawner->currentSpawnMode = Mode::Manual;
+        spawner->currentSpawnMode = SpawnMode::Manual;
         spawner->ActivateEnemySpawner();
     }
 
@@ -181,11 +181,11 @@ TEST_F(LessonTest, LessonOneTeachesTheCutFromTheContinuePromptToRegularPlay) {
     EXPECT_NEAR(SecondsUntil(lineSix, [] { return GameTipUI::IsOpen(); }), Length(Line(1, 6)), 2 * kFrame);
     RunFor(2.0);
     EXPECT_TRUE(GameTipUI::IsOpen());
-    EXPECT_EQ(spawner->currentSpawnMode, Mode::Manual);
+    EXPECT_EQ(spawner->currentSpawnMode, SpawnMode::Manual);
     Swing();
     Step(2);
     EXPECT_FALSE(GameTipUI::IsOpen());
-    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_EQ(spawner->currentSpawnMode, SpawnMode::Random);
     EXPECT_TRUE(spawner->gameStarted);
     RunFor(1.0);
     EXPECT_EQ(spawner->roundTimer, 59);
@@ -276,7 +276,7 @@ TEST_F(LessonTest, LessonThreeWaitsForABlockThenTheTengusDeathAtTheLessonsPace) 
     while (player->isBlocking || player->hasSwung) Step();
     Swing();
     Step(2);
-    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_EQ(spawner->currentSpawnMode, SpawnMode::Random);
 }
 
 TEST_F(LessonTest, LessonFourIsOneLineAndOneSwing) {
@@ -285,10 +285,10 @@ TEST_F(LessonTest, LessonFourIsOneLineAndOneSwing) {
     const double lineStart = world.Time();
     ASSERT_TRUE(StepUntil([] { return GameTipUI::IsOpen(); }));
     EXPECT_NEAR(world.Time() - lineStart, Length(Line(4, 0)), 2 * kFrame);
-    EXPECT_EQ(spawner->currentSpawnMode, Mode::Manual);
+    EXPECT_EQ(spawner->currentSpawnMode, SpawnMode::Manual);
     Swing();
     Step(2);
-    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_EQ(spawner->currentSpawnMode, SpawnMode::Random);
     EXPECT_EQ(spawner->roundTimer, 90);
     int lines = 0;
     for (auto& r : TraceRecords("audio")) lines += r.Text("object") == "FTUE(Clone)" && r.Text("op") == "play";
@@ -344,7 +344,7 @@ TEST_F(LessonTest, EachInputHearsTheLinesToldForItsHandsAndTheLessonWaitsForThei
 
 TEST_F(LessonTest, ALevelWithoutALessonStartsRegularPlayAtOnce) {
     Start(5);
-    EXPECT_EQ(spawner->currentSpawnMode, Mode::Random);
+    EXPECT_EQ(spawner->currentSpawnMode, SpawnMode::Random);
     EXPECT_TRUE(spawner->gameStarted);
     EXPECT_EQ(spawner->roundTimer, 90);
 }

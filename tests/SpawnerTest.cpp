@@ -20,14 +20,14 @@ namespace {
 using velkaro::BattleUI;
 using velkaro::Enemy;
 using velkaro::EnemySpawner;
-using Mode = velkaro::EnemySpawner::SpawnMode;
+using SpawnMode = velkaro::EnemySpawner::SpawnMode;
 
 class SpawnerTest : public CombatFixture {
 protected:
     const engine::Template* T(const char* kind) { return engine::Resources::Load(std::string("Enemies/") + kind); }
 
     // A spawner at `level` with the game's enemy kinds, a player, and a HUD that shows the round.
-    EnemySpawner& Playing(int level, Mode mode = Mode::Random, const std::function<void(EnemySpawner&)>& configure = {}) {
+    EnemySpawner& Playing(int level, SpawnMode mode = SpawnMode::Random, const std::function<void(EnemySpawner&)>& configure = {}) {
         MakePlayer();
         MakeMainMode(level);
         hudObject = MakeObject("BattleUI", [this](engine::GameObject& o) {
@@ -115,7 +115,7 @@ TEST_F(SpawnerTest, ActivationSetsTheRoundAndTheSpeedByLevel) {
 }
 
 TEST_F(SpawnerTest, ManualActivationRunsNoCountdownAndSpawnsOnlyWhatIsAskedFor) {
-    EnemySpawner& s = Playing(2, Mode::Manual);
+    EnemySpawner& s = Playing(2, SpawnMode::Manual);
     ASSERT_TRUE(s._ftue);
     EXPECT_EQ(s._ftue->Name(), "FTUE(Clone)");
     roundText->text = "0";
@@ -141,7 +141,7 @@ TEST_F(SpawnerTest, ManualActivationRunsNoCountdownAndSpawnsOnlyWhatIsAskedFor) 
 }
 
 TEST_F(SpawnerTest, RequestsThatDoNotFitTheModeAreDroppedButStillClearTheCurrentEnemy) {
-    EnemySpawner& s = Playing(1, Mode::Random, [](EnemySpawner& x) { x.respawnDelay = 0; });
+    EnemySpawner& s = Playing(1, SpawnMode::Random, [](EnemySpawner& x) { x.respawnDelay = 0; });
     Activate(s);
     StepUntilEnemy(s);
     ASSERT_TRUE(s.currentEnemy);
@@ -152,7 +152,7 @@ TEST_F(SpawnerTest, RequestsThatDoNotFitTheModeAreDroppedButStillClearTheCurrent
     // A specific request in Random mode, and any request while not started.
     s.SpawnSpecificEnemy("Oni", "Left");
     s.gameStarted = false;
-    s.currentSpawnMode = Mode::Manual;
+    s.currentSpawnMode = SpawnMode::Manual;
     s.SpawnSpecificEnemy("Oni", "Left");
     RunFor(1.0);
     EXPECT_EQ(Spawned().size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(SpawnerTest, TheNamedPointsAndAnyOtherDirectionGivesTheLeft) {
 }
 
 TEST_F(SpawnerTest, NoKindComesTwiceInARowAcrossSpecificAndRandomSpawns) {
-    EnemySpawner& s = Playing(1, Mode::Manual, [](EnemySpawner& x) { x.respawnDelay = 0.1f; });
+    EnemySpawner& s = Playing(1, SpawnMode::Manual, [](EnemySpawner& x) { x.respawnDelay = 0.1f; });
     Activate(s);
     s.SpawnSpecificEnemy("Harpy", "Left");
     StepUntilEnemy(s);
@@ -194,7 +194,7 @@ TEST_F(SpawnerTest, NoKindComesTwiceInARowAcrossSpecificAndRandomSpawns) {
     StepUntilEnemy(s);
     EXPECT_TRUE(Logged("No enemy of type Tengu exists for level 1. Defaulting to first in list."));
     // Then random spawns, each replacing a kill.
-    s.currentSpawnMode = Mode::Random;
+    s.currentSpawnMode = SpawnMode::Random;
     for (auto& e : s.activeMonsters) world.Destroy(&e->Object());
     s.activeMonsters.clear();
     for (int i = 0; i < 6; ++i) {
@@ -212,7 +212,7 @@ TEST_F(SpawnerTest, NoKindComesTwiceInARowAcrossSpecificAndRandomSpawns) {
 }
 
 TEST_F(SpawnerTest, NoEnemyCanBeMadeFromAnEmptyList) {
-    EnemySpawner& s = Playing(1, Mode::Manual, [this](EnemySpawner& x) {
+    EnemySpawner& s = Playing(1, SpawnMode::Manual, [this](EnemySpawner& x) {
         x.level1Enemies = {T("Oni")};
         x.respawnDelay = 0;
     });
@@ -231,7 +231,7 @@ TEST_F(SpawnerTest, AKillIsCountedScoredAndReplacedAfterTheRespawnDelay) {
     const fs::path saves = fs::temp_directory_path() / ("velkaro-spawner-kill-" + std::to_string(::getpid()) + ".json");
     fs::remove(saves);
     world.GetServices().store = std::make_unique<engine::FileStore>(saves);
-    EnemySpawner& s = Playing(2, Mode::Random, [](EnemySpawner& x) { x.respawnDelay = 2.0f; });
+    EnemySpawner& s = Playing(2, SpawnMode::Random, [](EnemySpawner& x) { x.respawnDelay = 2.0f; });
     Activate(s);
     StepUntilEnemy(s);
     const std::string first = Spawned().back();
@@ -257,7 +257,7 @@ TEST_F(SpawnerTest, AKillIsCountedScoredAndReplacedAfterTheRespawnDelay) {
 }
 
 TEST_F(SpawnerTest, TheRoundClosesOnlyOnceTheEnemyInPlayIsGone) {
-    EnemySpawner& s = Playing(1, Mode::Random, [](EnemySpawner& x) { x.respawnDelay = 2.0f; });
+    EnemySpawner& s = Playing(1, SpawnMode::Random, [](EnemySpawner& x) { x.respawnDelay = 2.0f; });
     Activate(s);
     StepUntilEnemy(s);
     s.currentEnemy->moveSpeed = 0;  // it stays out of reach
@@ -306,7 +306,7 @@ TEST_F(SpawnerTest, TheLastLevelsTimeOutOpensTheWinnerScreenAndRecordsTheUnlockA
 }
 
 TEST_F(SpawnerTest, ThePlayersDeathMidRoundRetiresTheCurrentEnemyOverTwoFrameEnds) {
-    EnemySpawner& s = Playing(1, Mode::Random, [](EnemySpawner& x) { x.respawnDelay = 0.5f; });
+    EnemySpawner& s = Playing(1, SpawnMode::Random, [](EnemySpawner& x) { x.respawnDelay = 0.5f; });
     Activate(s);
     StepUntilEnemy(s);
     engine::Handle<Enemy> enemy = s.currentEnemy;
