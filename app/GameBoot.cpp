@@ -84,7 +84,7 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     static const std::vector<std::string> kLines = {
         "ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "PauseCountIn", "PauseLeaveConfirm",
         "PauseStay", "ConfirmSilence", "ConfirmSpeechOff", "EnemyFromLeft", "EnemyFromRight", "OtherKey",
-        "SpeechServerBack"};
+        "SpeechServerBack", "SettingsReset"};
     for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(), kLines, assetsFolder))
         problems.push_back(p.starts_with(ScreenTexts::kFile) ? texts + p.substr(std::string_view(ScreenTexts::kFile).size()) : p);
 
