@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fs::remove_all(Assets());
+    // The game's own settings stand beside any template, as the start checks them before one loads
+    // (a link button asks them for its address).
+    static const std::string settings = [] {
+        std::ifstream in(fs::path(VELKARO_DEFAULT_ASSETS) / velkaro::GameSettings::kFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    Write(Assets() / velkaro::GameSettings::kFileName, settings);
     Write(Assets() / "resources" / "Fuzz.json", text);
     Write(Assets() / "scenes" / "Fuzz.json", text);
     engine::World world;
