@@ -13,16 +13,20 @@ using Complex = std::complex<double>;
 
 constexpr std::array<std::pair<double, double>, Ears::kBands> kEarBands = {
     {{300, 700}, {700, 1500}, {1500, 3000}, {3000, 6000}, {6000, 12000}}};
+constexpr std::array<std::pair<double, double>, 6> kOnsetBands = {
+    {{100, 300}, {300, 700}, {700, 1500}, {1500, 3000}, {3000, 6000}, {6000, 16000}}};
 constexpr double kTimedLow = 200, kTimedHigh = 1400;  // where the phase between the ears is heard
 constexpr std::size_t kWindow = 4096;                 // frames listened to for one sound
 constexpr std::size_t kTransform = 2 * kWindow;       // room for every lag
 constexpr std::size_t kHop = 256;                     // onsets are looked for this often
 constexpr std::size_t kRecent = 8;                    // hops an onset must stand over
 constexpr double kRise = 7.94;                        // 9 dB
-constexpr double kAudible = 1e-8;                     // mean square of a hop worth hearing
-constexpr double kRefractory = 0.06;                  // seconds between onsets
+constexpr double kAudible = 1e-10;                    // a band's power in a hop worth hearing
+constexpr double kRefractory = 0.03;                  // seconds between onsets
 constexpr double kMaxLag = 0.001;
 constexpr double kSameSource = 25;  // degrees a source may move between its onsets
+constexpr double kSameColour = 8;   // dB per band, on average, that one source's sounds may differ
+constexpr double kDegreesPerDb = 3;
 constexpr double kForget = 8;       // seconds a source is remembered, past a foe's pause between blows
 constexpr double kTurn = 10;        // degrees of turn that tells front from back
 constexpr double kResolved = 400;   // squared degrees the wrong reading must lag by
@@ -123,9 +127,13 @@ Ears::Cues Ears::Listen(const std::vector<float>& sound, const std::vector<float
         const auto i = static_cast<std::size_t>(b);
         const double own = clean[i][0] + clean[i][1], under = noise[i][0] + noise[i][1];
         cues.level[i] = 10 * std::log10(clean[i][0] / clean[i][1]);
-        cues.usable[i] = own > 0.5 * under && own > strongest * 3e-4;
+        cues.usable[i] = own > 4 * under && own > strongest * 3e-4;
+        cues.colour[i] = 10 * std::log10(std::max(own, strongest * 1e-4) / strongest);
     }
-    cues.timed = timedPower - timedNoise > 0.05 * total && timedPower > 2 * timedNoise;
+    double mean = 0;
+    for (double c : cues.colour) mean += c / kBands;
+    for (double& c : cues.colour) c -= mean;
+    cues.timed = timedPower - timedNoise > 0.05 * total && timedPower > 4 * timedNoise;
     Transform(cross, true);
     const auto maxLag = static_cast<std::ptrdiff_t>(kMaxLag * rate);
     auto at = [&](std::ptrdiff_t lag) {
@@ -211,28 +219,40 @@ void Ears::Hear(const float* frames, std::size_t count, double yaw) {
 }
 
 void Ears::Detect(std::int64_t hop, double yaw) {
-    // Left, right, and left less right: what is centred (the lines, the ambience's middle) cancels
-    // in the last, so a sound off to one side rises out of it even under speech.
-    std::array<double, 3> energy{};
-    const std::vector<float> stretch = Stretch(hop);
-    for (std::size_t f = 0; f < kHop; ++f) {
+    // Left, right, and left less right, band by band: what is centred (the lines, the ambience's
+    // middle) cancels in the last, so a sound off to one side rises out of it even under speech;
+    // and a sound ahead still rises in the bands a voice leaves empty.
+    const std::vector<float> stretch = Stretch(hop - static_cast<std::int64_t>(kHop));
+    std::array<std::vector<Complex>, 3> spectra;
+    for (auto& x : spectra) x.assign(2 * kHop, Complex{});
+    for (std::size_t f = 0; f < 2 * kHop; ++f) {
+        const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(f) / (2 * kHop));
         const double l = stretch[2 * f], r = stretch[2 * f + 1];
-        energy[0] += l * l;
-        energy[1] += r * r;
-        energy[2] += (l - r) * (l - r);
+        spectra[0][f] = l * w;
+        spectra[1][f] = r * w;
+        spectra[2][f] = (l - r) * w;
     }
+    const double binHz = static_cast<double>(rate_) / (2 * kHop);
     bool onset = false;
     for (std::size_t s = 0; s < 3; ++s) {
-        const double now = energy[s] / kHop;
-        std::vector<double>& recent = energies_[s];
-        if (recent.size() == kRecent) {
-            double mean = 0;
-            for (double e : recent) mean += e;
-            mean /= kRecent;
-            if (now > kAudible && now > kRise * mean) onset = true;
-            recent.erase(recent.begin());
+        Transform(spectra[s], false);
+        for (std::size_t b = 0; b < kOnsetBands.size(); ++b) {
+            double now = 0;
+            for (std::size_t k = 1; k < kHop; ++k) {
+                const double hz = static_cast<double>(k) * binHz;
+                if (hz >= kOnsetBands[b].first && hz < kOnsetBands[b].second) now += std::norm(spectra[s][k]);
+            }
+            now /= static_cast<double>(kHop * kHop);
+            std::vector<double>& recent = energies_[s * kOnsetBands.size() + b];
+            if (recent.size() == kRecent) {
+                double mean = 0;
+                for (double e : recent) mean += e;
+                mean /= kRecent;
+                if (now > kAudible && now > kRise * mean) onset = true;
+                recent.erase(recent.begin());
+            }
+            recent.push_back(now);
         }
-        recent.push_back(now);
     }
     if (onset && static_cast<double>(hop - lastOnset_) > kRefractory * rate_) {
         lastOnset_ = hop;
@@ -253,26 +273,32 @@ void Ears::PlaceReady() {
         heard.yaw = p.yaw;
         heard.azimuth = Place(cues);
         heard.mirror = Wrap(180.0 - heard.azimuth);
-        Follow(heard);
+        Follow(heard, cues);
         placed_.push_back(heard);
     }
 }
 
-void Ears::Follow(Heard& heard) {
+void Ears::Follow(Heard& heard, const Cues& cues) {
     const std::array<double, 2> world{Wrap(heard.yaw + heard.azimuth), Wrap(heard.yaw + heard.mirror)};
     sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [&](const Source& s) { return heard.time - s.time > kForget; }),
                    sources_.end());
+    // After a turn a reading may land on another source's mirror; what the sound is like tells
+    // them apart, as a cry is not a footstep.
     Source* match = nullptr;
-    double nearest = kSameSource;
-    for (Source& s : sources_)
+    double nearest = 1e300;
+    for (Source& s : sources_) {
+        double unlike = 0;
+        for (std::size_t b = 0; b < kBands; ++b) unlike += std::abs(s.colour[b] - cues.colour[b]) / kBands;
+        if (unlike > kSameColour) continue;
         for (double w : s.world)
             for (double v : world)
-                if (Apart(w, v) < nearest) {
-                    nearest = Apart(w, v);
+                if (Apart(w, v) < kSameSource && Apart(w, v) + kDegreesPerDb * unlike < nearest) {
+                    nearest = Apart(w, v) + kDegreesPerDb * unlike;
                     match = &s;
                 }
+    }
     if (!match) {
-        sources_.push_back({++sourcesMet_, heard.time, heard.yaw, world, {}, false});
+        sources_.push_back({++sourcesMet_, heard.time, heard.yaw, world, {}, cues.colour, false});
         heard.source = sourcesMet_;
         return;
     }
@@ -287,6 +313,7 @@ void Ears::Follow(Heard& heard) {
         match->world[i] = Wrap(match->world[i] + 0.5 * Wrap(world[static_cast<std::size_t>(j)] - match->world[i]));
     }
     match->time = heard.time;
+    for (std::size_t b = 0; b < kBands; ++b) match->colour[b] = 0.5 * (match->colour[b] + cues.colour[b]);
     if (Apart(heard.yaw, match->firstYaw) >= kTurn) match->turned = true;
     heard.source = match->id;
     if (match->turned && std::abs(match->misfit[0] - match->misfit[1]) > kResolved) {

@@ -50,6 +50,7 @@ private:
     struct Cues {
         std::array<double, kBands> level{};
         std::array<bool, kBands> usable{};
+        std::array<double, kBands> colour{};  // both ears' level per band over their mean, dB
         double delay = 0;
         bool timed = false;
     };
@@ -59,13 +60,14 @@ private:
         double firstYaw = 0;
         std::array<double, 2> world{};   // both readings' azimuths from the room
         std::array<double, 2> misfit{};  // how badly each has followed the onsets since
+        std::array<double, kBands> colour{};
         bool turned = false;
     };
 
     // The cues of `sound` (stereo) over those of `before` it, of the same length.
     static Cues Listen(const std::vector<float>& sound, const std::vector<float>& before, int rate);
     double Place(const Cues& cues) const;
-    void Follow(Heard& heard);
+    void Follow(Heard& heard, const Cues& cues);
     void Detect(std::int64_t hop, double yaw);
     void PlaceReady();
     std::vector<float> Stretch(std::int64_t from) const;
@@ -74,7 +76,7 @@ private:
     std::vector<Direction> head_;
     std::vector<float> ring_;  // the last frames heard, stereo
     std::int64_t heard_ = 0;   // frames heard so far
-    std::array<std::vector<double>, 3> energies_;  // recent hops' energy: left, right, left less right
+    std::array<std::vector<double>, 3 * 6> energies_;  // recent hops' power per band: left, right, left less right
     std::int64_t lastOnset_ = -1000000;
     struct Pending {
         std::int64_t frame;

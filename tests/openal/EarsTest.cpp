@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -79,8 +80,8 @@ struct Placed {
     std::string errors;
 };
 
-// A run of `script` heard by the ears, the head at `yaw` until `turnAt` s and at `turnedYaw` after.
-Placed HearRun(const velkaro::Script& script, double yaw, double turnAt, double turnedYaw, std::uint64_t seed) {
+// A run of `script` heard by the ears, the head turned as `yawAt` says for each time of the run.
+Placed HearRun(const velkaro::Script& script, const std::function<double(double)>& yawAt, std::uint64_t seed = 1) {
     velkaro::HeadlessOptions options;
     options.seed = seed;
     options.prefs.emplace_back("RoninUnlocked", 1);
@@ -90,7 +91,7 @@ Placed HearRun(const velkaro::Script& script, double yaw, double turnAt, double 
     velkaro::HeadlessRunner::Recorders recorders = [&](const std::string&, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
         return engine::StreamRecorder::Open([&](const float* stereo, int count) {
             const double t = static_cast<double>(frames) / 48000;
-            ears.Hear(stereo, static_cast<std::size_t>(count), t < turnAt ? yaw : turnedYaw);
+            ears.Hear(stereo, static_cast<std::size_t>(count), yawAt(t));
             frames += count;
         }, error);
     };
@@ -171,7 +172,7 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
             const double yaw = WrapDegrees(side - direction), turnedYaw = WrapDegrees(yaw + kTurn);
             const velkaro::Script script = velkaro::Script::Parse(RoninRoundTurning(yaw, kTurnAfter, turnedYaw), "ronin.vks");
             const double turnAt = spawn + kTurnAfter + kEarsFrame;
-            const Placed p = HearRun(script, yaw, turnAt, turnedYaw, seed);
+            const Placed p = HearRun(script, [&](double t) { return t < turnAt ? yaw : turnedYaw; }, seed);
             ASSERT_EQ(p.status, 0) << p.errors;
             for (const Sounded& s : Positional(p.trace)) {
                 const bool afterTurn = s.start > turnAt;
@@ -199,7 +200,81 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
             }
         }
     }
-    std::cout << log.str() << "found " << found << "/" << sounded << ", side " << onSide << "/" << sided << ", within 45 " << within
-              << "/" << still << ", front/back after turn " << frontRight << "/" << turned << '\n';
+    std::cout << "found " << found << "/" << sounded << ", on their side " << onSide << "/" << sided << ", within 45 degrees "
+              << within << "/" << still << " with the head still, front or back right after the turn " << frontRight << "/"
+              << turned << '\n';
+    EXPECT_GE(found * 10, sounded * 9) << log.str();
     EXPECT_EQ(onSide, sided) << log.str();
+    EXPECT_GE(within * 5, still * 4) << log.str();
+    EXPECT_GE(frontRight * 5, turned * 4) << log.str();
+}
+
+// Lesson 1 as its script plays it, the head turned to face each enemy as it comes: the enemies'
+// footsteps and swings that sound under a lesson line are found and placed ahead, not taken for
+// the voice.
+TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
+    ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
+    // The Harpy is left to walk in from the left, under a line, before it is faced.
+    std::ifstream in1(fs::path(VELKARO_DEFAULT_ASSETS).parent_path() / "tests/scripts/lesson1.vks");
+    std::string text((std::istreambuf_iterator<char>(in1)), std::istreambuf_iterator<char>());
+    text.replace(text.find("head -90 0\n+10.5 swing"), 22, "+9 head -90 0\n+1.5 swing");
+    const velkaro::Script lesson = velkaro::Script::Parse(text, "lesson1.vks");
+    velkaro::VelkaroProbe probe;
+    std::ostringstream plainTrace, errors;
+    velkaro::HeadlessOptions plain;
+    plain.prefs.emplace_back("RoninUnlocked", 1);  // as the ears' runs have it
+    ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, &lesson, &plainTrace, errors), 0) << errors.str();
+    // The Harpy at -90 is faced 9 s after it came, the Oni at 90 at once.
+    std::vector<double> spawns;
+    std::istringstream in(plainTrace.str());
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"ev\":\"spawn\"") != std::string::npos) spawns.push_back(nlohmann::json::parse(line).at("t").get<double>());
+    ASSERT_GE(spawns.size(), 2u);
+    auto yawAt = [&](double t) { return t <= spawns[0] + 9 + kEarsFrame ? 0.0 : t <= spawns[1] + kEarsFrame ? -90.0 : 90.0; };
+    const Placed p = HearRun(lesson, yawAt);
+    ASSERT_EQ(p.status, 0) << p.errors;
+    ASSERT_TRUE(p.trace == plainTrace.str()) << "listening changed the run";
+
+
+    engine::AudioClipLibrary clips;
+    ASSERT_TRUE(clips.LoadFolder(fs::path(VELKARO_DEFAULT_ASSETS) / "audio").empty());
+    std::vector<std::pair<double, double>> lines;
+    std::istringstream records(p.trace);
+    for (std::string line; std::getline(records, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") != "audio" || j.at("op") != "play" || j.value("object", "") != "FTUE(Clone)") continue;
+        const engine::AudioClip* clip = clips.Find(j.at("clip").get<std::string>());
+        ASSERT_NE(clip, nullptr);
+        lines.emplace_back(j.at("t").get<double>(), j.at("t").get<double>() + clip->length);
+    }
+    // Off to a side, every one is found and on its side; ahead, where a centred line and the
+    // sound share both ears alike, the figures are only reported.
+    int aside = 0, found = 0, onSide = 0, within = 0, ahead = 0, foundAhead = 0;
+    std::ostringstream log;
+    for (const Sounded& s : Positional(p.trace)) {
+        if (std::none_of(lines.begin(), lines.end(), [&](auto l) { return s.start > l.first && s.start < l.second; })) continue;
+        const double truth = WrapDegrees(s.azimuth - yawAt(s.start));
+        const bool sided = std::abs(std::sin(truth * std::numbers::pi / 180)) > 0.5;
+        ++(sided ? aside : ahead);
+        log << s.object << " at " << s.start << " s from " << truth << ": ";
+        const Ears::Heard* h = HeardFor(p, s);
+        if (!h) {
+            log << "not heard\n";
+            continue;
+        }
+        log << h->azimuth << " or " << h->mirror << '\n';
+        if (!sided) {
+            ++foundAhead;
+            continue;
+        }
+        ++found;
+        onSide += (std::sin(h->azimuth * std::numbers::pi / 180) > 0) == (truth > 0);
+        within += std::min(DegreesApart(h->azimuth, truth), DegreesApart(h->mirror, truth)) <= 45;
+    }
+    std::cout << "under a line, aside: " << found << "/" << aside << " found, " << onSide << " on their side, " << within
+              << " within 45 degrees; ahead: " << foundAhead << "/" << ahead << " found\n";
+    ASSERT_GE(aside, 4) << "the lesson's enemies no longer sound from a side under its lines";
+    EXPECT_EQ(found, aside) << log.str();
+    EXPECT_EQ(onSide, found) << log.str();
+    EXPECT_GE(within, found * 3 / 5) << log.str();
 }
