@@ -81,11 +81,11 @@ bool GameBoot::Boot(engine::World& world, std::string_view startScene, const std
     for (auto& p : CheckMainModeContent(*library)) problems.push_back(p);
     // Named, like every other file, by the content folder's own name.
     const std::string texts = library->DisplayName(ScreenTexts::kFile);
-    for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(),
-                                                                {"ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "PauseCountIn",
-                                                                 "PauseLeaveConfirm", "PauseStay", "ConfirmSilence", "ConfirmSpeechOff", "EnemyFromLeft",
-                                                                 "EnemyFromRight", "OtherKey", "SpeechServerBack"},
-                                                                assetsFolder))
+    static const std::vector<std::string> kLines = {
+        "ConnectionPanel", "IdleTimeout", "WearableLost", "WearableBack", "PauseCountIn", "PauseLeaveConfirm",
+        "PauseStay", "ConfirmSilence", "ConfirmSpeechOff", "EnemyFromLeft", "EnemyFromRight", "OtherKey",
+        "SpeechServerBack", "SettingsReset"};
+    for (auto& p : ScreenTexts::Reload(assetsFolder).Check(RequiredContent::Game().SpokenScreens(), kLines, assetsFolder))
         problems.push_back(p.starts_with(ScreenTexts::kFile) ? texts + p.substr(std::string_view(ScreenTexts::kFile).size()) : p);
 
     if (!problems.empty()) {

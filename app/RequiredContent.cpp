@@ -19,8 +19,8 @@ namespace velkaro {
 
 namespace fs = std::filesystem;
 
-void RequiredContent::Template(std::string resourcePath, std::string neededBy, std::string kind) {
-    required_.push_back({false, std::move(resourcePath), std::move(neededBy), std::move(kind), {}});
+void RequiredContent::Template(std::string resourcePath, std::string neededBy, std::string kind, std::string flag) {
+    required_.push_back({false, std::move(resourcePath), std::move(neededBy), std::move(kind), {}, std::move(flag)});
 }
 
 namespace {
@@ -49,9 +49,15 @@ bool RootCarries(engine::ResourceLibrary& library, const engine::Template& t, co
 void KindsIn(engine::ResourceLibrary& library, const nlohmann::json& node, int level, std::set<std::string>& kinds) {
     if (level > engine::TemplateChecker::kMaxDepth || !node.is_object()) return;
     if (engine::datafile::IsTemplateInstance(node)) {
-        if (node["template"].is_string())
-            if (const engine::Template* t = library.Load(node["template"].get<std::string>()))
-                KindsIn(library, t->Root(), level + 1, kinds);
+        if (!node["template"].is_string()) return;
+        const std::string path = node["template"].get<std::string>();
+        if (const engine::Template* t = library.Load(path)) return KindsIn(library, t->Root(), level + 1, kinds);
+        // A template with problems of its own is read as written, so that its one fault is not
+        // told again as every kind it carries gone missing.
+        std::string ignored;
+        if (engine::datafile::NameProblem(path, "resource path").empty())
+            if (auto raw = engine::datafile::ReadJson(library.AssetsFolder() / "resources" / (path + ".json"), "", ignored))
+                KindsIn(library, *raw, level + 1, kinds);
         return;
     }
     if (node.contains("components") && node["components"].is_array())
@@ -82,14 +88,20 @@ void BoundIn(engine::ResourceLibrary& library, const nlohmann::json& node, const
         for (auto& child : node["children"]) BoundIn(library, child, kind, level + 1, bound);
 }
 
+// Whether the root's component of `kind` sets `field` to true.
+bool RootFlag(const nlohmann::json& root, const std::string& kind, const std::string& field) {
+    if (!root.contains("components") || !root["components"].is_array()) return false;
+    for (auto& c : root["components"])
+        if (c.is_object() && c.contains("type") && c["type"] == kind)
+            return c.contains("fields") && c["fields"].is_object() && c["fields"].contains(field) &&
+                   c["fields"][field] == true;
+    return false;
+}
+
 }  // namespace
 
 void RequiredContent::Scene(std::string name, std::string neededBy, std::vector<std::string> kinds) {
-    required_.push_back({true, std::move(name), std::move(neededBy), "", std::move(kinds)});
-}
-
-void RequiredContent::NotYetMade(std::string resourcePath, std::string neededBy) {
-    pending_.push_back({false, std::move(resourcePath), std::move(neededBy), "", {}});
+    required_.push_back({true, std::move(name), std::move(neededBy), "", std::move(kinds), ""});
 }
 
 std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& library) const {
@@ -121,6 +133,9 @@ std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& libra
                             ": carries no " + e.kind + ", which " + e.neededBy + " looks for on the template's root");
             continue;
         }
+        if (!e.flag.empty() && !RootFlag(t->Root(), e.kind, e.flag))
+            lines.push_back(library.DisplayName(relative) + ": object " + engine::datafile::Quote(t->Name()) + ": component " +
+                            e.kind + ": field " + engine::datafile::Quote(e.flag) + ": must be true for " + e.neededBy);
         // A screen's handlers ("On..."), each called by one of its buttons: one left unbound is a
         // button that does nothing, and a player who can never go on.
         if (!e.name.starts_with("UI/")) continue;
@@ -134,7 +149,36 @@ std::vector<std::string> RequiredContent::Missing(engine::ResourceLibrary& libra
                                 ": no button's \"onClick\" calls " + e.kind + "." + m.name + ", which " + e.neededBy +
                                 " needs pressed");
     }
+    ScreensWhereNamed(library, lines);
     return lines;
+}
+
+void RequiredContent::ScreensWhereNamed(engine::ResourceLibrary& library, std::vector<std::string>& lines) const {
+    std::set<std::string> screens;
+    for (const Entry& e : required_)
+        if (!e.scene && e.name == "UI/" + e.kind) screens.insert(e.kind);
+    const fs::path resources = library.AssetsFolder() / "resources";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (fs::is_directory(resources, ec))
+        for (auto& entry : fs::recursive_directory_iterator(resources, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string path = file.lexically_relative(resources).replace_extension().generic_string();
+        const engine::Template* t = library.Load(path);
+        if (!t) continue;  // its own problems are reported with its file
+        const nlohmann::json& root = t->Root();
+        if (!root.contains("components") || !root["components"].is_array()) continue;
+        for (auto& c : root["components"]) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+            const std::string kind = c["type"].get<std::string>();
+            if (screens.contains(kind) && path != "UI/" + kind)
+                lines.push_back(library.DisplayName(file.lexically_relative(library.AssetsFolder())) + ": object " +
+                                engine::datafile::Quote(t->Name()) + ": carries the screen " + kind +
+                                ", whose template is \"UI/" + kind + "\"; a screen is only ever its own template");
+        }
+    }
 }
 
 std::vector<std::string> RequiredContent::SpokenScreens() const {
@@ -156,9 +200,16 @@ const RequiredContent& RequiredContent::Game() {
     static const RequiredContent content = [] {
         RequiredContent c;
         // Each scene holds the game manager with its screens' manager, the main one the fight.
-        for (std::string_view scene : {GameConstants::SCENE_SPLASH, GameConstants::SCENE_MODESELECT})
-            c.Scene(std::string(scene), "the game", {"GameManager", "MenuManager"});
-        c.Scene(std::string(GameConstants::SCENE_MAIN), "the game", {"GameManager", "MenuManager", "Player", "EnemySpawner"});
+        c.Scene(std::string(GameConstants::SCENE_SPLASH), "the game", {"GameManager", "MenuManager"});
+        // The front end waits on the wearable's connection panel, the fight on the wearable's
+        // sensors: without them the player can never go on.
+        c.Scene(std::string(GameConstants::SCENE_MODESELECT), "the game",
+                {"GameManager", "MenuManager", "WearableControl", "WearableRequirement", "ConnectionPanel"});
+        // The gauges are placed in the fight's scene rather than opened: without them no block or
+        // duck ever ends.
+        c.Scene(std::string(GameConstants::SCENE_MAIN), "the game",
+                {"GameManager", "MenuManager", "WearableControl", "WearableRequirement", "Player", "EnemySpawner",
+                 "BlockIndicatorUI", "DuckIndicatorUI"});
         for (auto mode : {ModeManager::Mode::Splash, ModeManager::Mode::ModeSelect, ModeManager::Mode::Main}) {
             std::string name(ModeManager::ModeName(mode));
             c.Template("Modes/" + name + "Mode", "the mode manager's " + name + " mode", name + "Mode");
@@ -169,9 +220,11 @@ const RequiredContent& RequiredContent::Game() {
             c.Template(std::string("UI/") + screen, std::string("the screen ") + screen, screen);
         c.Template(EnemySpawner::kTutorialResource, "the enemy spawner's lessons", "FTUE");
         c.Template(Enemy::kStarResource, "a throwing enemy", "NinjaStar");
+        // A 3D source that is not spatial plays every cue in the middle of the head: no enemy can
+        // be found by ear.
         for (auto type : {AudioType::Audio2D, AudioType::Audio3D, AudioType::Speech, AudioType::Ambience, AudioType::Effect3D})
             c.Template(std::string("AudioSourceTemplate/") + AudioTypeName(type), "every multi-source audio controller",
-                       "AudioSource");
+                       "AudioSource", type == AudioType::Audio3D || type == AudioType::Effect3D ? "spatial" : "");
         return c;
     }();
     return content;

@@ -21,22 +21,20 @@ public:
         std::string neededBy;  // for the message
         std::string kind;      // a component kind the template's root must carry, or empty
         std::vector<std::string> sceneKinds;  // kinds some object of the scene must carry
+        std::string flag;      // a field of `kind` on the root that must be true, or empty
     };
 
     // A template whose root must carry a component of `kind` (when given), as the code that opens
     // it looks for one there: a file swapped for another template's stops the game at start.
-    void Template(std::string resourcePath, std::string neededBy, std::string kind = "");
+    void Template(std::string resourcePath, std::string neededBy, std::string kind = "", std::string flag = "");
     // A scene in which some object, its templates' included, must carry each of `kinds`.
     void Scene(std::string name, std::string neededBy, std::vector<std::string> kinds = {});
-    // A screen class that has no template yet: opening it fails with the screen's own error until
-    // its template is made, when it moves to Template. Listed so that the gap is a choice.
-    void NotYetMade(std::string resourcePath, std::string neededBy);
 
     const std::vector<Entry>& Required() const { return required_; }
-    const std::vector<Entry>& Pending() const { return pending_; }
 
     // One line per required file that is not there, or whose root lacks its kind, naming the file
-    // and what needs it.
+    // and what needs it; and one per template that carries a screen at its root but is not that
+    // screen's own ("UI/" + its class), as a file swapped for another's would.
     std::vector<std::string> Missing(engine::ResourceLibrary& library) const;
 
     // The screens a player meets, each of which says something as it opens.
@@ -46,8 +44,9 @@ public:
     static const RequiredContent& Game();
 
 private:
+    void ScreensWhereNamed(engine::ResourceLibrary& library, std::vector<std::string>& lines) const;
+
     std::vector<Entry> required_;
-    std::vector<Entry> pending_;
 };
 
 }  // namespace velkaro

@@ -34,9 +34,9 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Field("moveSpeed", &Enemy::moveSpeed, kSpeedRange);
     f.Field("hitbox", &Enemy::hitbox);
     f.Field("minDistance", &Enemy::minDistance, kDistanceRange);
-    f.Field("damage", &Enemy::damage, kDamageRange);
-    f.Field("numOfRequiredDucksToDie", &Enemy::numOfRequiredDucksToDie, kCountRange);
-    f.Field("numOfRequiredBlocksToDie", &Enemy::numOfRequiredBlocksToDie, kCountRange);
+    f.Field("damage", &Enemy::damage, kHarmRange);
+    f.Field("numOfRequiredDucksToDie", &Enemy::numOfRequiredDucksToDie, kGuardCountRange);
+    f.Field("numOfRequiredBlocksToDie", &Enemy::numOfRequiredBlocksToDie, kGuardCountRange);
     f.Field("isBlockable", &Enemy::isBlockable);
     f.Field("isDuckable", &Enemy::isDuckable);
     f.Field("hasThrowable", &Enemy::hasThrowable);

@@ -40,8 +40,8 @@ EnemySpawner::RoundEvents& EnemySpawner::Events() {
 void EnemySpawner::Describe(engine::Fields<EnemySpawner>& f) {
     f.Enum("currentSpawnMode", &EnemySpawner::currentSpawnMode,
            std::vector<std::pair<std::string, SpawnMode>>{{"Manual", SpawnMode::Manual}, {"Random", SpawnMode::Random}});
-    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters, kCountRange);
-    f.Field("respawnDelay", &EnemySpawner::respawnDelay, kDelayRange);
+    f.Field("maxNumOfMonsters", &EnemySpawner::maxNumOfMonsters, kInPlayRange);
+    f.Field("respawnDelay", &EnemySpawner::respawnDelay, kPaceRange);
     f.Field("allEnemies", &EnemySpawner::allEnemies);
     f.Field("level1Enemies", &EnemySpawner::level1Enemies);
     f.Field("level2Enemies", &EnemySpawner::level2Enemies);
@@ -246,8 +246,9 @@ engine::Routine EnemySpawner::CountDown() {
         DisableEnemySpawner();
         co_return;
     }
-    Events().LevelWon.Raise();
-    // The winner screen reads the unlock as it stood before this win.
+    // The win is told with the unlock as it stood, then the unlock recorded, in the frame after as
+    // it always was.
+    Events().LevelWon.Raise(GameData::StoredRoninUnlocked());
     co_await engine::NextFrame();
     if (GameData* data = GameData::Instance.Get()) data->UnlockRonin();
     DisableEnemySpawner();

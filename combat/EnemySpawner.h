@@ -37,8 +37,9 @@ public:
         engine::Event<EnemySpawner> ScoreChanged;
         // The round of a level below the last is over.
         engine::Event<EnemySpawner> RoundOver;
-        // The round of the last level is over.
-        engine::Event<EnemySpawner> LevelWon;
+        // The round of the last level is over; whether the second mode was unlocked before this
+        // win, as the unlock that follows it is recorded after.
+        engine::Event<EnemySpawner, bool> LevelWon;
     };
     static RoundEvents& Events();
 

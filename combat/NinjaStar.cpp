@@ -16,7 +16,7 @@ namespace velkaro {
 void NinjaStar::Describe(engine::Fields<NinjaStar>& f) {
     f.Field("starWarningSFX", &NinjaStar::starWarningSFX);
     f.Field("starFlyingSFX", &NinjaStar::starFlyingSFX);
-    f.Field("damage", &NinjaStar::damage, kDamageRange);
+    f.Field("damage", &NinjaStar::damage, kHarmRange);
     f.Field("blowName", &NinjaStar::blowName);
     f.Field("moveSpeed", &NinjaStar::moveSpeed, kSpeedRange);
     f.Field("minDistance", &NinjaStar::minDistance, kDistanceRange);

@@ -37,8 +37,8 @@ Player::FightEvents& Player::Events() {
 void Player::Describe(engine::Fields<Player>& f) {
     f.Inherit<Creature>();
     f.Field("weapon", &Player::weapon);
-    f.Field("weaponDamage", &Player::weaponDamage, kDamageRange);
-    f.Field("attackWindow", &Player::attackWindow, kDelayRange);
+    f.Field("weaponDamage", &Player::weaponDamage, kCutDamageRange);
+    f.Field("attackWindow", &Player::attackWindow, kPaceRange);
     f.Field("requiredTapHoldTime", &Player::requiredTapHoldTime, kDelayRange);
     f.Field("requiredLookDownTime", &Player::requiredLookDownTime, kDelayRange);
     f.Field("attackSFX", &Player::attackSFX);

@@ -14,7 +14,7 @@
 namespace velkaro {
 
 void PlayerDevice::Describe(engine::Fields<PlayerDevice>& f) {
-    f.Field("accelerometerUpdateInterval", &PlayerDevice::accelerometerUpdateInterval, engine::Range::Above(0, 1));
+    f.Field("accelerometerUpdateInterval", &PlayerDevice::accelerometerUpdateInterval, engine::Range::Above(0, 0.1));
     f.Field("lowPassKernelWidthInSeconds", &PlayerDevice::lowPassKernelWidthInSeconds, engine::Range::Above(0, 60));
     f.Field("shakeDetectionThreshold", &PlayerDevice::shakeDetectionThreshold, engine::Range::Above(0, 100));
     f.Field("swipeDetectionThreshold", &PlayerDevice::swipeDetectionThreshold, engine::Range::Above(0, 100));

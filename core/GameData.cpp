@@ -21,22 +21,32 @@ void GameData::Awake() {
     if (duplicate_) return;
     GetWorld().MarkSurvivesSceneLoad(&Object());
     Load();
+    ReportOutOfRange();
     PlayerSettings::Load();
 }
 
 void GameData::Load() {
     GameManager* game = GameManager::Instance.Get();
     if (!game) return;
-    int stored = Prefs::GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 1);
-    int level = std::clamp(stored, 1, 4);
-    if (level != stored) {
-        // A damaged store must not start play at a level that does not exist. The stored value is
-        // left as it is; the next passed level overwrites it.
-        Prefs::ReportProblem("GameData: the saved \"" + std::string(GameConstants::PPKEY_HIGHEST_LEVEL) + "\" is " +
-                           std::to_string(stored) + ", outside 1 to 4; playing from level " + std::to_string(level));
-    }
-    game->highestLevelReached = level;
+    // A damaged store must not start play at a level that does not exist. The stored value is
+    // left as it is; the next passed level overwrites it.
+    game->highestLevelReached = std::clamp(StoredHighestLevel(), 1, 4);
     game->isRoninModeUnlocked = Prefs::GetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 0) == 1;
+}
+
+// Values no game writes, told as damage once, at start; what they read as stays the rule's.
+void GameData::ReportOutOfRange() {
+    const int stored = StoredHighestLevel();
+    if (const int level = std::clamp(stored, 1, 4); level != stored)
+        Prefs::ReportProblem("GameData: the saved \"" + std::string(GameConstants::PPKEY_HIGHEST_LEVEL) + "\" is " +
+                             std::to_string(stored) + ", outside 1 to 4; playing from level " + std::to_string(level));
+    const std::int32_t unlock = Prefs::GetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 0);
+    if (unlock != 0 && unlock != 1)
+        Prefs::ReportProblem("GameData: the saved \"" + std::string(GameConstants::PPKEY_RONIN_MODE_UNLOCKED) + "\" is " +
+                             std::to_string(unlock) + ", neither 0 nor 1; Ronin Mode stays locked");
+    if (const std::int32_t best = HighScore(); best < 0)
+        Prefs::ReportProblem("GameData: the saved \"" + std::string(GameConstants::PPKEY_HISCORE) + "\" is " +
+                             std::to_string(best) + ", below 0; any score beats it");
 }
 
 void GameData::Save(int unlockedLevel) {

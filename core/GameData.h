@@ -38,6 +38,8 @@ public:
     void Awake() override;
 
 private:
+    void ReportOutOfRange();
+
     bool duplicate_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <limits>
 
 #include "audio/MultiAudioSourceController.h"
 #include "audio/MultiAudioSourceManager.h"
@@ -112,7 +113,9 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
     f.Field("Level3SFX", &GameManager::Level3SFX);
     f.Field("Level4SFX", &GameManager::Level4SFX);
     f.Field("debugModeEnabled", &GameManager::debugModeEnabled);
-    f.Field("skipToLevel", &GameManager::skipToLevel, engine::Range::From(0, 4));
+    // Any level: one outside 1 to 4 is played from the spawner's list of every enemy.
+    f.Field("skipToLevel", &GameManager::skipToLevel,
+            engine::Range::From(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     f.Field("isTutorialEnabled", &GameManager::isTutorialEnabled);
     f.Field("sourceController", &GameManager::sourceController);
 }

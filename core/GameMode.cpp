@@ -8,8 +8,6 @@ namespace velkaro {
 
 void GameMode::Remove() { GetWorld().Destroy(&Object()); }
 
-void GameMode::CheckForActivityCompleted() { OnActivityComplete.Raise(); }
-
 void GameMode::Describe(engine::Fields<GameMode>& f) {
     f.Enum("m_modeType", &GameMode::m_modeType,
            std::vector<std::pair<std::string, ModeManager::Mode>>{

@@ -2,7 +2,6 @@
 
 #include "core/ModeManager.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Event.h"
 #include "engine/data/FieldsFwd.h"
 
 namespace velkaro {
@@ -13,13 +12,9 @@ class GameMode : public engine::Component {
 public:
     ModeManager::Mode ModeType() const { return m_modeType; }
 
-    // Nothing in the game listens yet; a hook for modes that finish on their own.
-    engine::Event<GameMode> OnActivityComplete;
-
     virtual void Initialize() {}
     // Destroys the mode's own object.
     virtual void Remove();
-    virtual void CheckForActivityCompleted();
     virtual void GameplayUpdate() {}
     virtual void Pause(bool /*paused*/) {}
 

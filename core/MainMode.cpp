@@ -236,8 +236,6 @@ void MainMode::ReplayLevel() {
 
 engine::EventSink<>& MainMode::LevelReplayed() { return LevelReplayedEvent(); }
 
-void MainMode::LoadSpecificLevel(int levelToLoad) { currentLevel = levelToLoad; }
-
 PlayField* MainMode::Field() const { return GetWorld().FindObjectOfType<PlayField>(/*includeInactive=*/true); }
 
 void MainMode::ShowRadar() {

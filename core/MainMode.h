@@ -75,7 +75,6 @@ public:
     void OnLevelWon();
     void AdvanceToNextLevel();
     void ReplayLevel();
-    void LoadSpecificLevel(int levelToLoad);
     void OnDeviceConnected(engine::WearableDeviceInfo device);
     void OnRecentreRequested();
 

@@ -30,13 +30,6 @@ Vector3 Vector3::Cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-    Vector3 n = axis.Normalized();
-    double half = degrees * kDegToRad * 0.5;
-    auto s = static_cast<float>(std::sin(half));
-    return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(half))};
-}
-
 Quaternion Quaternion::Euler(float pitchX, float yawY, float rollZ) {
     // q = yaw * pitch * roll, computed in double so that whole degrees round-trip cleanly.
     double hx = pitchX * kDegToRad * 0.5, hy = yawY * kDegToRad * 0.5, hz = rollZ * kDegToRad * 0.5;

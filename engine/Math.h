@@ -58,7 +58,6 @@ struct Quaternion {
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
     static constexpr Quaternion Identity() { return {}; }
-    static Quaternion AngleAxis(float degrees, Vector3 axis);
     static Quaternion Euler(float pitchX, float yawY, float rollZ);
     static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     // The rotation that turns the forward axis to `forward`, keeping `up` as near to up as it can.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -34,7 +35,7 @@ struct TraceField {
 class TraceSink {
 public:
     virtual ~TraceSink() = default;
-    virtual void Record(std::string_view ev, const std::vector<TraceField>& fields) = 0;
+    virtual void Record(std::string_view ev, std::span<const TraceField> fields) = 0;
     // Whether records of this kind are heard at all: one that is not need not be made.
     virtual bool Wants(std::string_view ev) const {
         (void)ev;

@@ -540,7 +540,19 @@ void ScreenReader::Update() {
     });
     if (!held_.empty() && Quiet()) {
         std::vector<Held> due;
-        due.swap(held_);
+        // While play holds still (paused, or the wearable lost), what a screen of play held for a
+        // line waits on: said now it would tell of a round the player is not in. Answers to keys go.
+        if (GetWorld().TimeScale() == 0) {
+            for (auto it = held_.begin(); it != held_.end();)
+                if (it->ofScreen) {
+                    ++it;
+                } else {
+                    due.push_back(std::move(*it));
+                    it = held_.erase(it);
+                }
+        } else {
+            due.swap(held_);
+        }
         // After what a screen the line led to says, not over it.
         for (Held& h : due) {
             h.interrupt = false;

@@ -29,12 +29,13 @@ class MenuBase;
 // work them. As a screen opens it says its title and its point (the texts in ScreenTexts), then
 // the focused button. Tab, Down and Right move the focus through the top screen's buttons in
 // order, Shift-Tab, Up and Left back; Return or Space presses. Every press, however it came, is
-// said; on a button with a value (a setting), Left and Right lower and raise it instead. The values a screen watches are said when they change, and its keys say what they ask
-// for; these make way for a lesson line (they wait for it to end, and one it begins over is cut off
-// and said again after it). An overlay named in the texts speaks and takes the focus as a screen
-// does while it is shown; the wearable's connection panel says its line as it shows. The repeat key
-// (R, or the one the latest screen names: in play R recentres) says the last lesson line or
-// announcement again, whichever came last.
+// said; on a button with a value (a setting), Left and Right lower and raise it instead. The values
+// a screen watches are said when they change, and its keys say what they ask for; these make way
+// for a lesson line (they wait for it to end, and one it begins over is cut off and said again
+// after it). An overlay named in the texts speaks and takes the focus as a screen does while it is
+// shown; the wearable's connection panel says its line as it shows. The repeat key (R, or the one
+// the latest screen names: in play R recentres) says the last lesson line or announcement again,
+// whichever came last; a letter or digit no screen takes says which keys work.
 class ScreenReader : public engine::Component {
 public:
     void Awake() override;

@@ -107,7 +107,7 @@ Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessP
     }
 }
 
-void Autoplayer::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
+void Autoplayer::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
     if (ev == "speech" && blind_) {
         for (const auto& f : fields)
             if (f.key == "text") HearSpeech(std::get<std::string>(f.value), world_.UnscaledTime());

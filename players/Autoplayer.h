@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -61,7 +62,7 @@ public:
                std::uint64_t seed = 1, bool blind = false, PlayerInput input = PlayerInput::Phone);
 
     // Hears the audio requests among the trace's records, and (blind) what the game says.
-    void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
+    void Record(std::string_view ev, std::span<const engine::TraceField> fields) override;
     // It hears the sounds asked for and, blind, what is said: no other record need be made for it.
     bool Wants(std::string_view ev) const override { return ev == "audio" || (blind_ && ev == "speech"); }
 

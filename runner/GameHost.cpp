@@ -46,6 +46,11 @@ GameHost::~GameHost() {
     engine::Trace::SetSink(nullptr);
 }
 
+void GameHost::EchoLogErrors() {
+    echoLogErrors_ = true;
+    if (auto& store = world_.GetServices().store) store->SetNotices(nullptr);
+}
+
 void GameHost::TraceTo(std::ostream& trace) {
     writer_ = std::make_unique<TraceWriter>(trace, [this] {
         return TraceWriter::Stamp{world_.UnscaledTime(), world_.FrameCount()};

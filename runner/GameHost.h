@@ -51,7 +51,9 @@ public:
     // hears the audio requests so).
     void ListenToTrace(engine::TraceSink& listener);
     // Error lines of the log go to the errors stream as well, for a run whose trace nobody reads.
-    void EchoLogErrors() { echoLogErrors_ = true; }
+    // The store's notices, which told the errors stream before, then stop, so that each problem
+    // is told there once.
+    void EchoLogErrors();
     // Why the trace could not be written, from its first failed record; empty while it is fine.
     std::string TraceError() const;
     // Every log line, as it is written.

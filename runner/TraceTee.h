@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ class TraceTee : public engine::TraceSink {
 public:
     TraceTee(engine::TraceSink* first, engine::TraceSink* second) : first_(first), second_(second) {}
 
-    void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override {
+    void Record(std::string_view ev, std::span<const engine::TraceField> fields) override {
         if (first_) first_->Record(ev, fields);
         if (second_) second_->Record(ev, fields);
     }

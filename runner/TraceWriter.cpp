@@ -53,7 +53,7 @@ void AppendValue(std::string& out, const engine::TraceValue& value) {
 
 TraceWriter::TraceWriter(std::ostream& out, std::function<Stamp()> stamp) : out_(out), stamp_(std::move(stamp)) {}
 
-void TraceWriter::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
+void TraceWriter::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
     std::string line = Format(stamp_(), ev, fields);
     line += '\n';
     // Flushed line by line, so a run that dies still leaves everything up to its last event.
@@ -63,7 +63,7 @@ void TraceWriter::Record(std::string_view ev, const std::vector<engine::TraceFie
     if (!out_ && error_.empty()) error_ = errno ? std::strerror(errno) : "the stream would not take it";
 }
 
-std::string TraceWriter::Format(Stamp stamp, std::string_view ev, const std::vector<engine::TraceField>& fields) {
+std::string TraceWriter::Format(Stamp stamp, std::string_view ev, std::span<const engine::TraceField> fields) {
     std::string line = "{\"t\":";
     AppendNumber(line, stamp.time);
     line += ",\"frame\":";

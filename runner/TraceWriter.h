@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -24,13 +25,13 @@ public:
     // `stamp` tells the game time and frame of a record as it is written.
     TraceWriter(std::ostream& out, std::function<Stamp()> stamp);
 
-    void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
+    void Record(std::string_view ev, std::span<const engine::TraceField> fields) override;
     // Why a record could not be written (the disk is full, ...), from the first that failed; empty
     // while every record has been written.
     const std::string& Error() const { return error_; }
 
     // One line, without its newline; for tests and tools.
-    static std::string Format(Stamp stamp, std::string_view ev, const std::vector<engine::TraceField>& fields);
+    static std::string Format(Stamp stamp, std::string_view ev, std::span<const engine::TraceField> fields);
     static void AppendNumber(std::string& out, double value);
     static void AppendNumber(std::string& out, float value);
     static void AppendString(std::string& out, std::string_view value);

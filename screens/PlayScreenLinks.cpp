@@ -30,7 +30,7 @@ void ShowPlayOnScreens() {
             if (BattleUI* hud = Hud()) hud->UpdateScore();
         });
         round.RoundOver.Add([] { LevelEndUI::Open(); });
-        round.LevelWon.Add([] { WinnerUI::Open(); });
+        round.LevelWon.Add([](bool unlockedBefore) { WinnerUI::OpenAfterWin(unlockedBefore); });
 
         Player::FightEvents& fight = Player::Events();
         fight.HealthChanged.Add([] {

@@ -8,6 +8,7 @@
 #include "engine/data/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/speech/SpeechDevice.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/wearable/WearableControl.h"
 #include "menus/ScreenReader.h"
 #include "menus/ScreenTexts.h"
@@ -21,6 +22,8 @@ void SpokenMoments::Start() {
         game->OnIdleTimeout.Add(this, &SpokenMoments::OnIdleTimeout);
         listening_ = true;
     }
+    // The log and the standard error tell it too; a player who cannot see them hears it.
+    if (auto& store = GetWorld().GetServices().store; store && !store->ResetKeys().empty()) Say("SettingsReset", true);
 }
 
 void SpokenMoments::OnDestroy() {

@@ -6,7 +6,8 @@
 namespace velkaro {
 
 // The moments of play that open no screen, said aloud: the wearable lost during a round (play
-// holds still until it is back) and the return to the menus after a long time away.
+// holds still until it is back), the return to the menus after a long time away, and saved
+// values found damaged and reset at start.
 class SpokenMoments : public engine::Component {
 public:
     void Start() override;

@@ -15,10 +15,13 @@ void WinnerUI::Describe(engine::Fields<WinnerUI>& f) {
     f.Method("OnPressClose", &WinnerUI::OnPressClose);
 }
 
-// The spawner records the unlock a frame after opening this screen, so this still reads the store
-// as it stood before the win.
+void WinnerUI::OpenAfterWin(bool unlockedBefore) {
+    Open();
+    if (WinnerUI* screen = Instance.Get()) screen->unlockedBefore_ = unlockedBefore;
+}
+
 void WinnerUI::Start() {
-    SetActiveIfSet(roninUnlockedGO, !GameData::StoredRoninUnlocked());
+    SetActiveIfSet(roninUnlockedGO, !unlockedBefore_.value_or(GameData::StoredRoninUnlocked()));
 }
 
 void WinnerUI::OnPressClose() {

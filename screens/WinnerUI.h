@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/data/FieldsFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -17,12 +19,19 @@ public:
     engine::Handle<engine::GameObject> closeButton2;
     engine::Handle<engine::GameObject> roninUnlockedGO;
 
+    // Opens the screen for a win, its notice shown unless the second mode was unlocked before it.
+    static void OpenAfterWin(bool unlockedBefore);
+
     void OnPressClose();
     void OnBackPressed() override { OnPressClose(); }
 
     void Start() override;
 
     static void Describe(engine::Fields<WinnerUI>& f);
+
+private:
+    // As the win told it; otherwise read from the store when the screen first shows.
+    std::optional<bool> unlockedBefore_;
 };
 
 }  // namespace velkaro

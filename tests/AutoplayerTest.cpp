@@ -87,6 +87,22 @@ TEST(Autoplayer, FightsEveryLevelsFoesByEarAndSurvivesTheRound) {
     }
 }
 
+// A level beyond the four: a round of 90 s, and the winner screen after it.
+TEST(Autoplayer, PlaysALevelBeyondTheFourToTheWinnerScreen) {
+    Fight f = FightRound(5, 120);
+    EXPECT_FALSE(f.died);
+    double firstSpawn = -1, winner = -1;
+    std::istringstream in(f.trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::ordered_json::parse(line);
+        if (j.at("ev") == "spawn" && firstSpawn < 0) firstSpawn = j.at("t");
+        if (j.at("ev") == "menu" && j.at("op") == "open" && j.at("menu") == "WinnerUI") winner = j.at("t");
+    }
+    EXPECT_NE(f.trace.find("Spawning a random level 5 enemy!"), std::string::npos);
+    ASSERT_GE(winner, 0) << f.output;
+    EXPECT_GE(winner - firstSpawn, 88.0);
+}
+
 TEST(Autoplayer, TheRunEndsWithTheSummaryInTheTraceAndOnTheOutput) {
     Fight f = FightRound(1, 20);
     EXPECT_EQ(f.status, 1);  // no winner screen in 20 s

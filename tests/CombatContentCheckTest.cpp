@@ -94,12 +94,22 @@ TEST_F(CombatContentCheckTest, EachGameplayNumberOutsideItsRangeIsRefusedWithFil
          R"(resources/Enemies/Oni.json: object "Oni": component Enemy: field "scoreValue": expected a whole number from 0 to 100000, got the number 2147483647)"},
         {"Enemies/Oni.json", "Enemy", "scoreValue", -1, R"(field "scoreValue": expected a whole number from 0 to 100000, got the number -1)"},
         {"Enemies/Kappa.json", "Enemy", "numOfRequiredDucksToDie", -2147483648,
-         R"(field "numOfRequiredDucksToDie": expected a whole number from 0 to 100, got the number -2147483648)"},
+         R"(field "numOfRequiredDucksToDie": expected a whole number from 0 to 5, got the number -2147483648)"},
         {"Enemies/Kappa.json", "Enemy", "health", 0, R"(field "health": expected a whole number from 1 to 100, got the number 0)"},
         {"Combat/Player.json", "Player", "weaponDamage", -2147483648,
          R"(resources/Combat/Player.json: object "Player": component Player: field "weaponDamage": expected a whole number from 1 to 100)"},
         {"Combat/EnemySpawner.json", "EnemySpawner", "maxNumOfMonsters", 2147483647,
-         R"(field "maxNumOfMonsters": expected a whole number from 0 to 100, got the number 2147483647)"},
+         R"(field "maxNumOfMonsters": expected a whole number from 1 to 100, got the number 2147483647)"},
+        {"Combat/EnemySpawner.json", "EnemySpawner", "maxNumOfMonsters", 0,
+         R"(field "maxNumOfMonsters": expected a whole number from 1 to 100, got the number 0)"},
+        {"Combat/EnemySpawner.json", "EnemySpawner", "respawnDelay", 100,
+         R"(field "respawnDelay": expected a number from 0 to 10, got the number 100)"},
+        {"Combat/Player.json", "Player", "attackWindow", 100, R"(field "attackWindow": expected a number from 0 to 10)"},
+        {"Combat/Player.json", "PlayerDevice", "accelerometerUpdateInterval", 1,
+         R"(field "accelerometerUpdateInterval": expected a number above 0 and up to 0.1, got the number 1)"},
+        {"Combat/Player.json", "Player", "weaponDamage", 0, R"(field "weaponDamage": expected a whole number from 1 to 100)"},
+        {"EnemyWeapons/NinjaStar.json", "NinjaStar", "minDistance", 0,
+         R"(field "minDistance": expected a number from 0.5 to 1000, got the number 0)"},
         {"Enemies/Harpy.json", "Enemy", "moveSpeed", 0, R"(field "moveSpeed": expected a number above 0 and up to 100, got the number 0)"},
         {"EnemyWeapons/NinjaStar.json", "NinjaStar", "moveSpeed", 100.5,
          R"(field "moveSpeed": expected a number above 0 and up to 100, got the number 100.5)"},
@@ -179,6 +189,39 @@ TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
          R"(object "NinjaStar": "starFlyingSFX": the clip "StarWhoosh" is not held)"},
         {"Enemies/Oni.json", [](json& t) { Fields(t, "MultiAudioSourceController")["volume"] = json::array(); },
          R"(resources/Enemies/Oni.json: object "Oni": component MultiAudioSourceController: "volume": holds 0 values, but "soundsToPlay" holds 7)"},
+        // Each value in its range, and play would stall on it.
+        {"Enemies/Harpy.json", [](json& t) { Fields(t, "BoxCollider")["center"] = {1, 0, 0}; },
+         R"(resources/Enemies/Harpy.json: object "Harpy": "BoxCollider": the box (center 1, 0, size 1.9, 2) must cover the line)"},
+        {"Enemies/Oni.json", [](json& t) { Fields(t, "BoxCollider")["size"] = {0.1, 2, 1}; },
+         R"(object "Oni": "BoxCollider": the box (center 0, 0, size 0.1, 2))"},
+        {"Enemies/Oni.json", [](json& t) { Fields(t, "BoxCollider")["center"] = {0, 0, -3}; },
+         R"(object "Oni": "minDistance": the enemy stops 4 m away, and its box (center z -3, depth 1) lies beyond the sword's 5 m)"},
+        {"Enemies/Ninja.json", [](json& t) { Fields(t, "Enemy")["minDistance"] = 100; },
+         R"(object "Ninja": "minDistance": the enemy stops 100 m away)"},
+        {"Enemies/Kappa.json", [](json& t) { Fields(t, "Enemy")["moveSpeed"] = 0.1; },
+         R"(object "Kappa": "moveSpeed": 0.1 m/s takes 200 s to come 20 m from the farthest spawn point; at most 30 s)"},
+        {"EnemyWeapons/NinjaStar.json", [](json& t) { Fields(t, "NinjaStar")["moveSpeed"] = 0.01; },
+         R"(object "NinjaStar": "moveSpeed": 0.01 m/s takes)"},
+        {"Enemies/Tengu.json", [](json& t) { Fields(t, "Enemy")["isBlockable"] = false; },
+         R"(object "Tengu": "numOfRequiredBlocksToDie": is 1, but the enemy's attacks cannot be blocked (isBlockable is false))"},
+        {"Enemies/Kappa.json", [](json& t) { Fields(t, "Enemy")["isDuckable"] = false; },
+         R"(object "Kappa": "numOfRequiredDucksToDie": is 1, but the enemy's attacks cannot be ducked)"},
+        {"Combat/EnemySpawner.json", [](json& t) { t["children"][0]["children"][2]["position"] = {24, 100, 0}; },
+         R"("allSpawnPoints": the spawn point "Right" (entry 2) at 24, 100, 0 must stand on its side of the player, at the player's height)"},
+        {"Combat/EnemySpawner.json", [](json& t) { t["children"][0]["children"][0]["position"] = {100, 0, 24}; },
+         R"("allSpawnPoints": the spawn point "Front" (entry 0) at 100, 0, 24 must stand)"},
+        {"Combat/EnemySpawner.json", [](json& t) { t["children"][0]["children"][1]["position"] = {0, 0, -900}; },
+         R"("allSpawnPoints": the spawn point "Back" (entry 1) at 0, 0, -900 must stand on its side of the player, at the player's height, and at most 50 m away)"},
+        {"Combat/Player.json", [](json& t) { Fields(t, "Player")["weaponDamage"] = 2; },
+         R"(resources/Combat/Player.json: object "Player": "weaponDamage": is 2, but the first lesson's Oni (health 2) must live through a first cut)"},
+        {"Combat/Player.json", [](json& t) { Fields(t, "PlayerDevice")["lowPassKernelWidthInSeconds"] = 0.001; },
+         R"(object "Player": "lowPassKernelWidthInSeconds": must be no shorter than accelerometerUpdateInterval)"},
+        {"Combat/Player.json", [](json& t) { t["children"][0]["components"] = json::array(); },
+         R"(object "Player": "weapon": no child of the player carries a PlayerWeapon: no cut ever lands)"},
+        {"Combat/Player.json", [](json& t) { t["children"][0]["components"][0]["fields"]["layerMask"] = {"Default"}; },
+         R"(object "Player": "layerMask": the sword's ray passes through Harpy (layer "Enemy"), Kappa (layer "Enemy"))"},
+        {"FTUE/FTUE.json", [](json& t) { Fields(t, "FTUE")["lessonEnemySpeed"] = 0.01; },
+         R"(resources/FTUE/FTUE.json: object "FTUE": "lessonEnemySpeed": 0.01 m/s takes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -186,6 +229,13 @@ TEST_F(CombatContentCheckTest, EachFaultIsRefusedWithFileObjectAndField) {
         ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
     }
+    // A shorter sword leaves every enemy out of reach, each told on its own file.
+    auto problems = CheckWith("Combat/Player.json",
+                              [](json& t) { t["children"][0]["components"][0]["fields"]["katanaLength"] = 0.5; });
+    ASSERT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(R"(resources/Enemies/Harpy.json: object "Harpy": "minDistance": the enemy stops 4 m away, and its box (center z 0, depth 1) lies beyond the sword's 0.5 m)"),
+              std::string::npos)
+        << problems[0];
 }
 
 TEST_F(CombatContentCheckTest, TheLessonsNeedTheirLinesHeldByTheTutorialsController) {

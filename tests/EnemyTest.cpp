@@ -61,6 +61,17 @@ TEST_F(EnemyTest, AnUnansweredAttackSwingsAtItsDelayHurtsAsTheWindowClosesAndRep
     EXPECT_EQ(Platform().Vibrations(), 2);
 }
 
+// A block stops only the blow of the enemy it faces: held with the back turned, the blow lands.
+TEST_F(EnemyTest, ABlockHeldFacingAwayDoesNotAnswerTheAttack) {
+    MakePlayer();
+    Face(180);
+    player->isBlocking = true;
+    Attacker();
+    RunFor(1.6);  // past the window
+    EXPECT_EQ(CountSound("play", "BlockImpact"), 0);
+    EXPECT_EQ(player->health, 3);
+}
+
 // The difficulty chosen sets the player's health and stretches or shortens every answer window:
 // the 1.5 s window above closes later at Story and sooner at Hard.
 TEST_F(EnemyTest, TheDifficultySetsTheHealthAndTheAnswerWindowsLength) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 #include "core/ModeManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ScreenLayout.h"
+#include "menus/ScreenReader.h"
+#include "screens/Captions.h"
+#include "screens/SettingsUI.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {
@@ -58,6 +63,31 @@ TEST_F(GameBootTest, TheGamesOwnDataBootsIntoTheStartScene) {
     EXPECT_EQ(world.Scenes().Active().name, "Splash");
     Step();
     EXPECT_EQ(ModeManager::ModeType(), ModeManager::Mode::Splash);
+}
+
+// A caption never covers the focused button, on any row of the settings screen the focus reaches.
+TEST_F(GameBootTest, NoCaptionCoversTheFocusedSettingsRow) {
+    ASSERT_TRUE(GameBoot::Boot(world, "Splash"));
+    Step();
+    velkaro::SettingsUI::Open();
+    RunFor(0.5);
+    auto* captions = velkaro::Captions::Instance.Get();
+    ASSERT_TRUE(captions && captions->panel);
+    engine::GameObject& panel = *captions->panel;
+    auto placeOf = [&panel] { return engine::ScreenLayout::RectOf(panel); };
+    auto clear = [&](const engine::Rect& button) {
+        const engine::Rect c = placeOf();
+        return c.y + c.height <= button.y || button.y + button.height <= c.y;
+    };
+    // Up from Close, at the top, goes round every row from the last; the caption says each.
+    for (int i = 0; i < 40; ++i) {
+        StepWithKey(engine::KeyCode::Up);
+        Step();
+        ASSERT_TRUE(panel.ActiveSelf()) << "the focused button is said, so captioned";
+        auto* reader = world.FindObjectOfType<velkaro::ScreenReader>();
+        ASSERT_TRUE(reader && reader->Focused());
+        EXPECT_TRUE(clear(engine::ScreenLayout::RectOf(reader->Focused()->Object()))) << reader->Focused()->Object().Name();
+    }
 }
 
 TEST_F(GameBootTest, AnUnknownStartSceneIsReportedAsNotLoaded) {
@@ -219,6 +249,16 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
          "scenes/Splash.json: no object carries GameManager, which the game looks for in the scene \"Splash\""},
         {"scenes/MainScene.json", "scenes/ModeSelect.json",
          "scenes/MainScene.json: no object carries Player, which the game looks for in the scene \"MainScene\""},
+        {"scenes/ModeSelect.json", R"({"objects": [{"template": "Game/GameManager", "name": "GameManager"}]})",
+         "scenes/ModeSelect.json: no object carries WearableControl, which the game looks for in the scene \"ModeSelect\""},
+        {"resources/Combat/Gauges.json", "resources/UI/CalibrationUI.json",
+         "resources/Combat/Gauges.json: object \"CalibrationUI\": carries the screen CalibrationUI, whose template is "
+         "\"UI/CalibrationUI\"; a screen is only ever its own template"},
+        {"resources/Combat/Gauges.json", R"({"components": [{"type": "Canvas"}]})",
+         "scenes/MainScene.json: no object carries BlockIndicatorUI, which the game looks for in the scene \"MainScene\""},
+        {"resources/AudioSourceTemplate/Audio3D.json", "resources/AudioSourceTemplate/Audio2D.json",
+         "resources/AudioSourceTemplate/Audio3D.json: object \"Audio3D\": component AudioSource: field \"spatial\": must be "
+         "true for every multi-source audio controller"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -235,6 +275,39 @@ TEST_F(GameBootTest, AScreenOrThrowTheFlowNeedsThatIsGoneOrSwappedStopsTheStart)
             fs::copy_file(scratch / c.replacement, scratch / c.file, fs::copy_options::overwrite_existing);
         std::string message = BootProblems(scratch);
         EXPECT_NE(message.find(scratch.filename().string() + "/" + c.expected), std::string::npos) << message;
+    }
+}
+
+// A template every scene places, or one placed inside another, with one bad field: the field
+// alone is told, not each object that places it nor each kind it then seems to lack.
+TEST_F(GameBootTest, OneBadFieldOfAPlacedTemplateIsOneProblem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"resources/Game/GameManager.json", R"("isTutorialEnabled": true)"},
+        {"resources/Combat/Player.json", R"("weaponDamage": 1)"},
+        {"resources/UI/BlockIndicatorUI.json", R"("capacity": 2.0)"},
+    };
+    for (auto& [file, field] : cases) {
+        SCOPED_TRACE(file);
+        scratch = fs::temp_directory_path() / ("velkaro-boot-one-" + std::to_string(::getpid()));
+        fs::remove_all(scratch);
+        fs::copy(GameBoot::DefaultAssetsFolder(), scratch, fs::copy_options::recursive);
+        std::ifstream in(scratch / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string wanted(field);
+        ASSERT_NE(text.find(wanted), std::string::npos);
+        // A value of the wrong kind.
+        const std::string broken = wanted.substr(0, wanted.find(':')) + R"(: "x")";
+        text.replace(text.find(wanted), wanted.size(), broken);
+        std::ofstream(scratch / file, std::ios::trunc) << text;
+        const std::string message = BootProblems(scratch);
+        // The lines of the content's own files (the clips, loaded by the first case, come again).
+        std::istringstream lines(message);
+        std::vector<std::string> named;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(scratch.filename().string() + "/") != std::string::npos) named.push_back(line);
+        ASSERT_EQ(named.size(), 1u) << message;
+        EXPECT_NE(named[0].find(scratch.filename().string() + "/" + file), std::string::npos) << message;
     }
 }
 

@@ -109,11 +109,7 @@ TEST_F(GameDataTest, SaveStoresAndFlushesTheLevelButLeavesTheGameManagersCopy) {
     EXPECT_EQ(Game().highestLevelReached, 1);
 }
 
-TEST_F(GameDataTest, AStoredLevelOutsideOneToFourIsReportedAndPlayStaysOnARealLevel) {
-    struct Case {
-        int stored;
-        int played;
-    };
+TEST_F(GameDataTest, StoredProgressNoGameWritesIsReportedOnceAndPlayStaysOnARealLevel) {
     // What a person reads (standard error), besides the trace.
     struct Notices : engine::LogSink {
         std::vector<std::string> lines;
@@ -121,17 +117,29 @@ TEST_F(GameDataTest, AStoredLevelOutsideOneToFourIsReportedAndPlayStaysOnARealLe
     };
     auto notices = std::make_shared<Notices>();
     store->SetNotices(notices);
+    store->SetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 99);
+    store->SetInt(GameConstants::PPKEY_RONIN_MODE_UNLOCKED, 2);
+    store->SetInt(GameConstants::PPKEY_HISCORE, -5);
+    Launch();
+    const std::vector<std::string> expected = {
+        R"(GameData: the saved "HighestLevelReached" is 99, outside 1 to 4; playing from level 4)",
+        R"(GameData: the saved "RoninUnlocked" is 2, neither 0 nor 1; Ronin Mode stays locked)",
+        R"(GameData: the saved "Player_HiScore" is -5, below 0; any score beats it)"};
+    EXPECT_EQ(notices->lines, expected);
+    for (const std::string& line : expected) EXPECT_TRUE(Logged(line)) << line;
+    EXPECT_FALSE(Game().isRoninModeUnlocked);
+    // Read again, as an unlock does: told once already.
+    GameData::Instance->Load();
+    EXPECT_EQ(notices->lines.size(), expected.size());
+
+    struct Case {
+        int stored;
+        int played;
+    };
     for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{5, 4}, Case{99, 4}}) {
         store->SetInt(GameConstants::PPKEY_HIGHEST_LEVEL, c.stored);
-        if (!GameData::Instance) Launch();
-        log.Clear();
-        notices->lines.clear();
         GameData::Instance->Load();
         EXPECT_EQ(Game().highestLevelReached, c.played) << "stored " << c.stored;
-        std::string said = "\"HighestLevelReached\" is " + std::to_string(c.stored);
-        EXPECT_TRUE(Logged(said)) << "stored " << c.stored;
-        ASSERT_EQ(notices->lines.size(), 1u) << "stored " << c.stored;
-        EXPECT_NE(notices->lines[0].find(said), std::string::npos) << notices->lines[0];
         EXPECT_EQ(store->GetInt(GameConstants::PPKEY_HIGHEST_LEVEL, 0), c.stored) << "the saved value is kept";
     }
 }

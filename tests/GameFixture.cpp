@@ -41,8 +41,8 @@ std::string TraceRecord::Text(std::string_view key) const {
     return "";
 }
 
-void TraceRecorder::Record(std::string_view ev, const std::vector<engine::TraceField>& fields) {
-    records_.push_back({std::string(ev), fields});
+void TraceRecorder::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
+    records_.push_back({std::string(ev), std::vector<engine::TraceField>(fields.begin(), fields.end())});
 }
 
 GameFixture::GameFixture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,7 +39,7 @@ struct TraceRecord {
 // Keeps every trace record of the run.
 class TraceRecorder : public engine::TraceSink {
 public:
-    void Record(std::string_view ev, const std::vector<engine::TraceField>& fields) override;
+    void Record(std::string_view ev, std::span<const engine::TraceField> fields) override;
     const std::vector<TraceRecord>& Records() const { return records_; }
     void Clear() { records_.clear(); }
 

@@ -311,7 +311,7 @@ TEST_F(MainModeTest, ARetryRestoresHealthAndScoreSilencesTheLevelAndCalibratesAg
     int hearts = 0;
     for (auto& h : BattleUI::Instance->heartIcon) hearts += h->ActiveSelf();
     EXPECT_EQ(hearts, 4);
-    EXPECT_EQ(BattleUI::Instance->scoreDisplay->scoreLabel->text, "Score: 0");
+    EXPECT_EQ(BattleUI::Instance->scoreDisplay->label->text, "Score: 0");
     EXPECT_EQ(BattleUI::Instance->roundCounter->text, "60") << "the retry's round, not the seconds at death";
     EXPECT_TRUE(CalibrationUI::IsOpen());
 

@@ -201,7 +201,7 @@ TEST_F(PlayScreensTest, TheGaugesShowABlockOrADuckAndEmptyAfterTwoSecondsOfIt) {
     Enter();
     BlockIndicatorUI& block = *BlockIndicatorUI::Instance;
     DuckIndicatorUI& duck = *DuckIndicatorUI::Instance;
-    ASSERT_TRUE(block.fillImage && block.blockText && duck.duckText && duck.duckIcon);
+    ASSERT_TRUE(block.fillImage && block.stateText && duck.stateText && duck.icon);
     EXPECT_NEAR(block.gauge->timeRemaining, 2.0f, kFrame);
 
     // Seconds from the start of a block or duck to its end, looked at a few frames in.
@@ -217,25 +217,25 @@ TEST_F(PlayScreensTest, TheGaugesShowABlockOrADuckAndEmptyAfterTwoSecondsOfIt) {
     };
     Platform().SetTouchCount(1);
     EXPECT_NEAR(lasts(Player::Instance->isBlocking, [&] {
-                    EXPECT_EQ(TextOf(block.blockText), "Blocking!");
+                    EXPECT_EQ(TextOf(block.stateText), "Blocking!");
                     EXPECT_LT(block.fillImage->FillAmount(), 1.0f);
                 }),
                 2.0, 0.05);
     Platform().SetTouchCount(0);
     Step();
-    EXPECT_EQ(TextOf(block.blockText), "");
+    EXPECT_EQ(TextOf(block.stateText), "");
     RunFor(1.0);
     EXPECT_NEAR(block.gauge->timeRemaining, 1.0f, 0.05f) << "refilled at the rate it drained";
 
     Wearable().SetHead(0, 90);
     EXPECT_NEAR(lasts(Player::Instance->isDucking, [&] {
-                    EXPECT_EQ(TextOf(duck.duckText), "Ducking!");
-                    EXPECT_TRUE(duck.duckIcon->ActiveSelf());
+                    EXPECT_EQ(TextOf(duck.stateText), "Ducking!");
+                    EXPECT_TRUE(duck.icon->ActiveSelf());
                 }),
                 2.0, 0.05);
     Step();
-    EXPECT_FALSE(duck.duckIcon->ActiveSelf());
-    EXPECT_EQ(TextOf(duck.duckText), "");
+    EXPECT_FALSE(duck.icon->ActiveSelf());
+    EXPECT_EQ(TextOf(duck.stateText), "");
 }
 
 TEST_F(PlayScreensTest, TheTipPanelShowsItsOwnTextUntilGivenOneAndLetsTheBackKeyPass) {
@@ -347,15 +347,15 @@ TEST_F(PlayScreensTest, ValueLabelsShowTheirPrefixAndTheLevelScoreOrTime) {
     Enter();
     Mode().currentLevel = 2;
     Spawner().scoreTracker().AddKillScore(120);
-    EXPECT_EQ(TextOf(MakeLabel<PlayerScoreLabel>([](auto& l) { l.useScorePrefix = true; }).scoreLabel), "Score: 120");
-    EXPECT_EQ(TextOf(MakeLabel<PlayerScoreLabel>().scoreLabel), "120");
-    EXPECT_EQ(TextOf(MakeLabel<GameLevelLabel>([](auto& l) { l.useLevelPrefix = true; }).levelLabel), "Level: 2");
+    EXPECT_EQ(TextOf(MakeLabel<PlayerScoreLabel>([](auto& l) { l.usePrefix = true; }).label), "Score: 120");
+    EXPECT_EQ(TextOf(MakeLabel<PlayerScoreLabel>().label), "120");
+    EXPECT_EQ(TextOf(MakeLabel<GameLevelLabel>([](auto& l) { l.usePrefix = true; }).label), "Level: 2");
     GameStageLabel& stage = MakeLabel<GameStageLabel>();
-    EXPECT_EQ(TextOf(stage.levelLabel), "2");
+    EXPECT_EQ(TextOf(stage.label), "2");
     Mode().currentLevel = 3;
     stage.Object().SetActive(false);
     stage.Object().SetActive(true);
-    EXPECT_EQ(TextOf(stage.levelLabel), "3") << "refreshed each time it is enabled";
+    EXPECT_EQ(TextOf(stage.label), "3") << "refreshed each time it is enabled";
 
     struct Case {
         int level;

@@ -1,11 +1,13 @@
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/PlayerSettings.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/Device.h"
@@ -37,6 +39,13 @@ public:
     int stops = 0;
 };
 
+// The headless device, keeping what it is told of the 3D sound.
+class HrtfAudio : public engine::HeadlessAudioDevice {
+public:
+    void SetHrtf(bool on) override { hrtf = on; }
+    std::optional<bool> hrtf;
+};
+
 class PlayerSettingsTest : public ::testing::Test {
 protected:
     PlayerSettingsTest() {
@@ -51,6 +60,9 @@ protected:
         auto both = std::make_unique<engine::FallbackSpeech>(std::move(first), std::move(second));
         speech = both.get();
         s.speech = std::move(both);
+        auto audio = std::make_unique<HrtfAudio>();
+        hrtfAudio = audio.get();
+        s.audio = std::move(audio);
     }
 
     engine::AudioDevice& Audio() { return *world.GetServices().audio; }
@@ -62,6 +74,7 @@ protected:
     engine::FallbackSpeech* speech;
     QuietSpeech* server;
     QuietSpeech* builtIn;
+    HrtfAudio* hrtfAudio;
 };
 
 TEST_F(PlayerSettingsTest, TheDefaultsLeaveEveryDeviceAsItWas) {
@@ -72,6 +85,7 @@ TEST_F(PlayerSettingsTest, TheDefaultsLeaveEveryDeviceAsItWas) {
     EXPECT_EQ(speech->Rate(), 0);
     EXPECT_EQ(speech->Active(), server);
     EXPECT_TRUE(Platform().VibrationOn());
+    EXPECT_EQ(hrtfAudio->hrtf, std::optional<bool>(true));
     head->Turn(10, 10);
     EXPECT_FLOAT_EQ(head->Yaw(), 10 * engine::VirtualHeadWearable::kDegreesPerPixel);
     EXPECT_FLOAT_EQ(head->Pitch(), 10 * engine::VirtualHeadWearable::kDegreesPerPixel);
@@ -98,6 +112,9 @@ TEST_F(PlayerSettingsTest, EachSettingReachesItsDevice) {
     EXPECT_GE(server->stops, 1) << "turning speech off silences what is being said";
     PlayerSettings::Set("SpeechBackend", 1);
     EXPECT_EQ(speech->Active(), builtIn);
+
+    PlayerSettings::Set("HrtfOn", 0);
+    EXPECT_EQ(hrtfAudio->hrtf, std::optional<bool>(false));
 
     PlayerSettings::Set("VibrationOn", 0);
     engine::Device::Vibrate();
@@ -194,6 +211,7 @@ TEST_F(PlayerSettingsTest, AKeyAnotherActionOrTheFocusHasIsRefusedAndOneWithNoNa
         {"KeyCut", 'Q', ""},
         {"KeyCut", 'J', ""},
         {"ButtonCut", 3, "button 3 is the Block button already"},
+        {"KeyTurnLeft", '\t', "Tab moves between buttons and presses them"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerSettings::BindingRefused(c.key, c.code), c.refused) << c.key << " " << c.code;
 

@@ -42,6 +42,25 @@ TEST_F(PlayerTest, AHeldTouchRaisesOneBlockThatEndsOnceWhenItsGaugeRunsDry) {
     EXPECT_FALSE(player->isBlocking);
 }
 
+// A full gauge holds a block or a duck for its 2 s to the frame: the float sum of 120 frames of
+// 1/60 s falls a hair short of it, and must still count as empty.
+TEST_F(PlayerTest, ABlockAndADuckLastTheirGaugeToTheFrame) {
+    MakePlayer();
+    Step();
+    auto framesRaised = [this](const bool& raised) {
+        for (int i = 0; i < 60 && !raised; ++i) Step();
+        EXPECT_TRUE(raised);
+        int frames = 0;
+        for (; raised && frames < 200; ++frames) Step();
+        return frames;
+    };
+    Platform().SetTouchCount(1);
+    EXPECT_EQ(framesRaised(player->isBlocking), 120);
+    Platform().SetTouchCount(0);
+    Face(0, 90);
+    EXPECT_EQ(framesRaised(player->isDucking), 120);
+}
+
 // On a part-filled gauge the block runs out, the gauge refills a little and the held touch raises
 // a new block at once, over and over: each of those blocks ends with one sound, no more.
 TEST_F(PlayerTest, EachBlockRaisedAgainOnAHeldTouchSoundsItsRunOutOnce) {

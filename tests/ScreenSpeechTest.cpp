@@ -798,6 +798,31 @@ TEST_F(ReaderTest, AnAnswerALessonLineBeginsOverIsCutOffAndSaidAgainAfterTheLine
     for (int i = 0; i < 60; ++i) EXPECT_TRUE(StepWith({}).empty());
 }
 
+// What the line cut off comes back first, before what was held in the frame the line began; and
+// what an interrupting announcement replaced is gone: a line beginning later brings it back never.
+TEST_F(ReaderTest, ACutOffAnswerIsSaidFirstAfterTheLineAndOneReplacedIsForgotten) {
+    auto afterLine = [this](engine::AudioSource& voice, const std::function<void()>& asLineBegins) {
+        voice.Play();
+        asLineBegins();
+        std::vector<std::string> said;
+        for (int i = 0; i < 60; ++i)
+            for (const auto& t : StepWith({})) said.push_back(t);
+        return said;
+    };
+    StepWith({});
+    engine::AudioClip line{"Lesson1Line2", 0.3f, {}, {}};
+    auto* voice = world.CreateObject("Voice")->AddComponent<engine::AudioSource>();
+    voice->SetClip(&line);
+    StepWith({});
+    EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+    EXPECT_EQ(afterLine(*voice, [this] { count->text = "9"; }), (std::vector<std::string>{"Hello asked", "9"}));
+
+    for (int i = 0; i < 60; ++i) StepWith({});
+    EXPECT_EQ(StepWith(engine::KeyCode::T), (std::vector<std::string>{"Hello asked"}));
+    EXPECT_EQ(StepWith(engine::KeyCode::Tab), (std::vector<std::string>{"Second, button, unavailable, 2 of 3"}));
+    EXPECT_EQ(afterLine(*voice, [] {}), std::vector<std::string>{});
+}
+
 TEST_F(ReaderTest, AValueThatFallsIsSaidAndOneThatRisesIsNot) {
     StepWith({});
     const std::vector<std::pair<const char*, std::vector<std::string>>> steps = {

@@ -10,6 +10,9 @@
 
 #include "runner/HeadlessRunner.h"
 #include "app/VelkaroProbe.h"
+#include "combat/EnemySpawner.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 
 using velkaro::HeadlessOptions;
 using velkaro::HeadlessRunner;
@@ -17,18 +20,31 @@ using velkaro::Script;
 
 namespace {
 
+// The game with no enemy kept in play at random: a round is won by standing it out. The content
+// itself must keep one in play, so the spawner is changed once its scene is built.
+class QuietProbe : public velkaro::VelkaroProbe {
+public:
+    void Boot(engine::World& world, const HeadlessOptions& options) override {
+        velkaro::VelkaroProbe::Boot(world, options);
+        world.Scenes().Loaded().Add([](engine::Scene, engine::LoadSceneMode) {
+            if (velkaro::EnemySpawner* spawner = velkaro::EnemySpawner::Instance.Get()) spawner->maxNumOfMonsters = 0;
+        });
+    }
+};
+
 struct RunResult {
     int status = -1;
     std::string trace;
     std::string errors;
 };
 
-RunResult RunScript(const std::string& file, HeadlessOptions options = {}) {
+RunResult RunScript(const std::string& file, HeadlessOptions options = {}, bool quietField = false) {
     RunResult r;
     Script script = Script::Load(file);
-    velkaro::VelkaroProbe probe;
+    velkaro::VelkaroProbe plain;
+    QuietProbe quiet;
     std::ostringstream trace, errors;
-    r.status = HeadlessRunner::Run(options, probe, &script, &trace, errors);
+    r.status = HeadlessRunner::Run(options, quietField ? quiet : plain, &script, &trace, errors);
     r.trace = trace.str();
     r.errors = errors.str();
     return r;
@@ -321,34 +337,6 @@ bool Has(const Lines& course, const std::string& line) {
     return std::find(course.begin(), course.end(), line) != course.end();
 }
 
-// The game's content with no enemy kept in play at random: a round is won by standing it out.
-// Made once, in the system's temporary folder, and removed at exit.
-class QuietField {
-public:
-    static std::string Folder() {
-        static QuietField field;
-        return field.folder_.string();
-    }
-
-private:
-    QuietField() : folder_(std::filesystem::temp_directory_path() / ("velkaro-quiet-field-" + std::to_string(::getpid()))) {
-        namespace fs = std::filesystem;
-        fs::remove_all(folder_);
-        fs::copy(velkaro::GameBoot::DefaultAssetsFolder(), folder_, fs::copy_options::recursive);
-        fs::path spawner = folder_ / "resources" / "Combat" / "EnemySpawner.json";
-        auto j = nlohmann::ordered_json::parse(std::ifstream(spawner));
-        for (auto& c : j.at("components"))
-            if (c.at("type") == "EnemySpawner") c["fields"]["maxNumOfMonsters"] = 0;
-        std::ofstream(spawner) << j.dump(2);
-    }
-    ~QuietField() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    std::filesystem::path folder_;
-};
-
 struct Play {
     const char* script;
     Lines milestones;
@@ -414,8 +402,7 @@ TEST(ScriptRun, EachPlayScriptReachesItsMilestonesInOrder) {
         HeadlessOptions options;
         options.startScene = p.startScene;
         if (p.roninUnlocked) options.prefs.emplace_back("RoninUnlocked", 1);
-        if (p.quietField) options.assetsFolder = QuietField::Folder();
-        RunResult r = RunScript(p.script, options);
+        RunResult r = RunScript(p.script, options, p.quietField);
         EXPECT_EQ(r.status, 0) << p.script << ": " << r.errors;
         Lines course = Course(r.trace);
         std::string missing;
@@ -482,8 +469,8 @@ TEST(ScriptRun, EachTimerKeepsItsGameTimeLengthOverFramesOfChangingLength) {
     for (const auto& p : pairs) {
         HeadlessOptions options;
         if (p.roninQuietField) options.prefs.emplace_back("RoninUnlocked", 1);
-        else options.assetsFolder = QuietField::Folder();
-        RunResult steady = RunScript(p.steady, options), jittered = RunScript(p.jittered, options);
+        RunResult steady = RunScript(p.steady, options, !p.roninQuietField),
+                  jittered = RunScript(p.jittered, options, !p.roninQuietField);
         ASSERT_EQ(steady.status, 0) << p.steady << ": " << steady.errors;
         ASSERT_EQ(jittered.status, 0) << p.jittered << ": " << jittered.errors;
         auto untimed = [](const std::string& trace) {

@@ -35,7 +35,7 @@ protected:
             roundText = &Add<engine::Text>(o);
             hud.roundCounter = roundText;
             auto& label = Add<velkaro::PlayerScoreLabel>(o);
-            label.scoreLabel = scoreText = &Add<engine::Text>(o);
+            label.label = scoreText = &Add<engine::Text>(o);
             hud.scoreDisplay = &label;
         });
         EnemySpawner& s = MakeSpawner([&](EnemySpawner& x) {
@@ -301,7 +301,7 @@ TEST_F(SpawnerTest, TheLastLevelsTimeOutOpensTheWinnerScreenAndRecordsTheUnlockA
     Step();
     EXPECT_EQ(unlocks(), 1);
     EXPECT_FALSE(s->gameStarted);
-    // The screen read the store before the unlock: the first win shows the notice.
+    // The win told the screen the unlock as it stood before: the first win shows the notice.
     EXPECT_TRUE(velkaro::WinnerUI::Instance->roninUnlockedGO->ActiveSelf());
 }
 

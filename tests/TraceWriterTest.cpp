@@ -63,7 +63,7 @@ TEST(TraceWriter, RecordWritesOneLinePerRecordWithTheCurrentStamp) {
     TraceWriter writer(out, [&now] { return now; });
     writer.Record("quit", {});
     now = {0.5, 30};
-    writer.Record("url", {{"url", "mailto:a@b.c?subject=Hi%20there"}});
+    writer.Record("url", std::vector<engine::TraceField>{{"url", "mailto:a@b.c?subject=Hi%20there"}});
     EXPECT_EQ(out.str(),
               "{\"t\":0,\"frame\":0,\"ev\":\"quit\"}\n"
               "{\"t\":0.5,\"frame\":30,\"ev\":\"url\",\"url\":\"mailto:a@b.c?subject=Hi%20there\"}\n");

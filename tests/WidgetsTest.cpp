@@ -59,7 +59,7 @@ protected:
         MakeObject("HiScore", [&](GameObject& o) {
             Add<Text>(o);
             label = &Add<PlayerHiScoreLabel>(o);
-            label->useScorePrefix = usePrefix;
+            label->usePrefix = usePrefix;
         });
         return label;
     }

@@ -80,8 +80,6 @@ void FTUE::TriggerAdvanceOnEnemyDeath(Enemy* e) {
     trigger = true;
 }
 
-void FTUE::ResetTrigger() { trigger = false; }
-
 std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme scheme) const {
     static const std::vector<std::string> phone;  // the lines as they stand
     const auto& versions = engine::PerScheme(scheme, phone, mouseLineVersions, keyboardLineVersions,

@@ -47,7 +47,6 @@ public:
     void TriggerAdvance() override;
     // For an enemy's EnemyDied (or EnemyInjured): stops hearing its death, then advances.
     void TriggerAdvanceOnEnemyDeath(Enemy* e);
-    void ResetTrigger();
 
     // The advance latch, for inspection.
     bool Triggered() const { return trigger; }

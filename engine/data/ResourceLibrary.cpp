@@ -180,7 +180,11 @@ std::vector<std::string> ResourceLibrary::CheckAll() {
         while (start <= text.size()) {
             auto end = text.find('\n', start);
             std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+            // Every file is checked here, so a template's own problems are listed with it: the
+            // line of each file that places it would only repeat them.
+            if (!line.empty() && !line.ends_with(TemplateChecker::kProblemsOfItsOwn) &&
+                std::find(lines.begin(), lines.end(), line) == lines.end())
+                lines.push_back(line);
             if (end == std::string::npos) break;
             start = end + 1;
         }

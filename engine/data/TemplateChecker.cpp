@@ -180,7 +180,7 @@ bool TemplateChecker::CheckNestedTemplate(const json& value, const std::string& 
         problems_.push_back(where + ": the template " + Quote(path) + " cannot be read from " +
                             library_.DisplayName(relative) + ": " + unreadable);
     } else {
-        problems_.push_back(where + ": the template " + Quote(path) + " has problems of its own");
+        problems_.push_back(where + ": the template " + Quote(path) + std::string(kProblemsOfItsOwn));
     }
     return false;
 }

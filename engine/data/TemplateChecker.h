@@ -24,6 +24,8 @@ public:
     // Levels of objects, the root's included, a file may nest, nested templates counted in: far
     // more than any real one needs, and few enough that checking and building stay shallow.
     static constexpr int kMaxDepth = 64;
+    // How a file that places a template with problems ends its line about it.
+    static constexpr std::string_view kProblemsOfItsOwn = " has problems of its own";
 
     TemplateChecker(ResourceLibrary& library, std::string file, std::vector<std::string>& problems);
 

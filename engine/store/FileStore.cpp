@@ -55,8 +55,10 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// What is wrong with the file's text, or empty when it holds a store.
-std::string Parse(const std::string& text, std::map<std::string, std::int32_t, std::less<>>& out) {
+// What is wrong with the file's text as a whole, or empty when it holds a store. A key whose value
+// is not a 32-bit whole number is left out and named in `badKeys`, the others read.
+std::string Parse(const std::string& text, std::map<std::string, std::int32_t, std::less<>>& out,
+                  std::vector<std::string>& badKeys) {
     // The parser takes a NUL for the end of its input and would not see what follows.
     if (auto nul = text.find('\0'); nul != std::string::npos)
         return "it is not valid JSON: a NUL byte at byte " + std::to_string(nul);
@@ -79,7 +81,10 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t, s
                     (value.is_number_integer() && !value.is_number_unsigned() &&
                      value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-        if (!fits) return "the value of " + datafile::Quote(key) + " is not a 32-bit whole number";
+        if (!fits) {
+            badKeys.push_back(key);
+            continue;
+        }
         out[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
     }
     return "";
@@ -102,6 +107,25 @@ FileStore::FileStore(fs::path file, std::shared_ptr<LogSink> notices, DirectoryS
     : file_(std::move(file)), syncDirectory_(std::move(syncDirectory)), moveAside_(std::move(moveAside)) {
     SetNotices(std::move(notices));
     Read();
+    if (notWritable_.empty()) RemoveLeftovers();
+}
+
+// A save killed between making its new file and the rename leaves that file behind; the next
+// start finds only this save's own ("<file>.tmp." and the six characters mkostemp adds).
+void FileStore::RemoveLeftovers() {
+    const fs::path target = Target();
+    const std::string prefix = target.filename().string() + ".tmp.";
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+            fs::is_regular_file(fs::symlink_status(it->path(), kind)))
+            leftovers.push_back(it->path());
+    }
+    for (const fs::path& leftover : leftovers) fs::remove(leftover, ec);
 }
 
 fs::path FileStore::Target() const {
@@ -120,7 +144,13 @@ fs::path FileStore::Target() const {
 std::string FileStore::Refusal(const fs::path& file) {
     std::error_code ec;
     auto status = fs::status(file, ec);  // where a link points
-    if (status.type() == fs::file_type::not_found) return "";
+    if (status.type() == fs::file_type::not_found) {
+        // Nothing could ever be saved there, and a folder is not made on a guess.
+        const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+        if (!fs::is_directory(folder, ec))
+            return "the folder " + Quoted(folder) + " of " + Quoted(file) + " does not exist";
+        return "";
+    }
     if (ec) return Quoted(file) + " cannot be looked at (" + ec.message() + ")";
     if (fs::is_regular_file(status)) return "";
     return Quoted(file) + " is " + InputFile::KindOf(file) + ", not a file that can hold saved progress";
@@ -142,8 +172,48 @@ void FileStore::Read() {
     std::optional<std::string> text = InputFile::Read(file_, InputFile::kMaxSaveBytes, problem);
     if (!text) return SetAside(problem.starts_with("it ") ? problem : "it cannot be read: " + problem);
     std::map<std::string, std::int32_t, std::less<>> read;
-    if (problem = Parse(*text, read); !problem.empty()) return SetAside(problem);
+    std::vector<std::string> badKeys;
+    if (problem = Parse(*text, read, badKeys); !problem.empty()) return SetAside(problem);
     values_ = std::move(read);
+    if (!badKeys.empty()) ResetDamagedKeys(*text, badKeys);
+}
+
+// The damaged values alone go back to their defaults: the file as it was is kept beside, and the
+// rest is saved again without them, so that the damage is told once.
+void FileStore::ResetDamagedKeys(const std::string& text, const std::vector<std::string>& keys) {
+    std::string named;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        named += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + datafile::Quote(keys[i]);
+    const std::string what = "the saved " + named + " in " + Quoted(file_) +
+                             (keys.size() == 1 ? " is not a 32-bit whole number" : " are not 32-bit whole numbers");
+    fs::path target = Target();
+    fs::path aside = Beside(target);
+    std::error_code ec;
+    // Exclusive: what takes the name meanwhile is left alone.
+    Descriptor d{::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    const bool made = d.fd >= 0;
+    if (!made || !WriteAll(d.fd, text) || ::fsync(d.fd) != 0 || !d.Close()) {
+        if (made) fs::remove(aside, ec);
+        notWritable_ = "it holds damaged values that could not be kept aside";
+        Report("FileStore: " + what + "; " + (keys.size() == 1 ? "it reads" : "they read") +
+               " as the default, and the file, which could not be copied aside, will not be written over");
+        return;
+    }
+    for (const std::string& key : keys) reset_.push_back(key);
+    Report("FileStore: " + what + "; " + (keys.size() == 1 ? "it is" : "they are") +
+           " reset to the default and the rest is kept; the file as it was is kept as " + Quoted(aside));
+    Flush();
+}
+
+fs::path FileStore::Beside(const fs::path& target) {
+    std::error_code ec;
+    fs::path aside = target;
+    aside += ".damaged";
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = target;
+        aside += ".damaged." + std::to_string(n);
+    }
+    return aside;
 }
 
 void FileStore::SetAside(const std::string& reason) {
@@ -157,12 +227,7 @@ void FileStore::SetAside(const std::string& reason) {
                "); starting from defaults, and it is left as it is");
         return;
     }
-    fs::path aside = target;
-    aside += ".damaged";
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-        aside = target;
-        aside += ".damaged." + std::to_string(n);
-    }
+    fs::path aside = Beside(target);
     moveAside_(target, aside, ec);
     if (ec) {
         notWritable_ = "it holds damaged progress that could not be moved aside";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/LogSink.h"
 #include "engine/store/MemoryStore.h"
@@ -16,7 +17,11 @@ namespace engine {
 // A damaged or unreadable file reads as empty, logs one error naming the file, and is moved aside
 // (to "<file>.damaged", or "<file>.damaged.N" when that is taken) rather than overwritten.
 // Anything after the JSON document, a NUL byte included, a key given twice or a file larger than
-// InputFile::kMaxSaveBytes is damage. A file that is a symbolic link is read and written where the
+// InputFile::kMaxSaveBytes is damage. A value that is not a 32-bit whole number damages its key
+// alone: that key reads as its default (ResetKeys names it), the others as saved, and a copy of the
+// file as it was is kept aside as above before the rest is saved again. The new files a killed
+// save left beside it are removed when the store opens. A save whose folder does not exist is
+// refused (Refusal). A file that is a symbolic link is read and written where the
 // link points. Only a regular file, or a name that does not exist yet, is ever moved or written:
 // anything else (a folder, a device, a FIFO, a socket) is refused, read as empty and left alone.
 // The new file gets a name of its own each time, made new, so that a link planted beside the save
@@ -50,6 +55,10 @@ public:
 
 private:
     void Read();
+    void RemoveLeftovers();
+    void ResetDamagedKeys(const std::string& text, const std::vector<std::string>& keys);
+    // A free name for a damaged file kept beside `target`.
+    static std::filesystem::path Beside(const std::filesystem::path& target);
     void SetAside(const std::string& reason);
     void Report(const std::string& message);
     std::filesystem::path file_;

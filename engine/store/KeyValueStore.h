@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/LogSink.h"
 
@@ -24,9 +25,12 @@ public:
     // A problem with what the store holds (damage, a value out of its range): an error in the
     // log, and in the notices.
     void ReportProblem(const std::string& message) const;
+    // The keys whose saved values were damaged and now read as their defaults, the others kept.
+    const std::vector<std::string>& ResetKeys() const { return reset_; }
 
 protected:
     std::shared_ptr<LogSink> notices_;
+    std::vector<std::string> reset_;
 };
 
 }  // namespace engine

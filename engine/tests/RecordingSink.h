@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -19,7 +20,7 @@ public:
     RecordingSink(const RecordingSink&) = delete;
     RecordingSink& operator=(const RecordingSink&) = delete;
 
-    void Record(std::string_view ev, const std::vector<TraceField>& fields) override {
+    void Record(std::string_view ev, std::span<const TraceField> fields) override {
         std::ostringstream line;
         line << ev;
         for (auto& f : fields) {

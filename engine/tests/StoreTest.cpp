@@ -128,18 +128,82 @@ TEST_F(StoreTest, ACrashBeforeTheRenameLeavesTheOldProgressAndTheLeftoverIsIgnor
         EXPECT_EQ(Errors(), 0);
     }
 
-    // A half-written leftover is no better: it is not read, and the next save goes through beside it.
+    // The start after the crash removed the leftover; one half-written is no better: it is not
+    // read, and it is removed too. Only this save's own go: another file's, a name near it, a
+    // link or a folder of that name stay.
+    EXPECT_FALSE(fs::exists(store.TempFile()));
     fs::path leftover = store.TempFile();
     WriteFile(leftover, "{\"HighestLevelReached\": 4");
+    const std::vector<fs::path> kept = {WithSuffix(dir / "other.json", ".tmp.abcdef"), WithSuffix(file, ".tmp.abcdefg"),
+                                        WithSuffix(file, ".tmp.abcde"), WithSuffix(file, ".damaged")};
+    for (const fs::path& p : kept) WriteFile(p, "not ours");
+    fs::create_directory(WithSuffix(file, ".tmp.folder"));
+    fs::create_symlink(leftover, WithSuffix(file, ".tmp.link00"));
     FileStore next(file);
     EXPECT_EQ(next.GetInt("HighestLevelReached", 1), 2);
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const fs::path& p : kept) EXPECT_EQ(ReadFile(p), "not ours") << p;
+    EXPECT_TRUE(fs::is_directory(WithSuffix(file, ".tmp.folder")));
+    EXPECT_TRUE(fs::is_symlink(WithSuffix(file, ".tmp.link00")));
     next.SetInt("HighestLevelReached", 4);
     next.Flush();
     EXPECT_EQ(FileStore(file).GetInt("HighestLevelReached", 1), 4);
-    EXPECT_NE(next.TempFile(), leftover);
     EXPECT_FALSE(fs::exists(next.TempFile()));
-    EXPECT_EQ(ReadFile(leftover), "{\"HighestLevelReached\": 4");
     EXPECT_EQ(Errors(), 0);
+}
+
+// What takes the save's place while its new file is being written is not replaced by it.
+TEST_F(StoreTest, ASaveReplacedByAFifoMeanwhileIsLeftAsItIs) {
+    FileStore store(file);
+    store.SetInt("HighestLevelReached", 2);
+    store.SetBeforeReplace([this] {
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    });
+    store.Flush();
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(store.TempFile())) << "the new file is not left behind";
+    EXPECT_EQ(ErrorsNamingFile(), 1);
+}
+
+TEST_F(StoreTest, ASaveWhoseFolderDoesNotExistIsRefused) {
+    EXPECT_EQ(FileStore::Refusal(dir / "gone" / "progress.json"),
+              "the folder \"" + (dir / "gone").string() + "\" of \"" + (dir / "gone" / "progress.json").string() +
+                  "\" does not exist");
+    EXPECT_EQ(FileStore::Refusal(file), "");
+}
+
+// A value that is not a 32-bit whole number damages its own key: the others read as saved.
+TEST_F(StoreTest, ADamagedValueResetsThatKeyAloneKeepsTheFileBesideAndIsToldOnce) {
+    const std::pair<const char*, const char*> values[] = {
+        {"Text", "\"3\""},          {"Fraction", "3.5"},          {"Bool", "true"},
+        {"Null", "null"},           {"Nested", "{\"b\": 1}"},     {"AboveInt32", "2147483648"},
+        {"BelowInt32", "-2147483649"}, {"HugeUnsigned", "18446744073709551615"},
+    };
+    for (auto& [what, value] : values) {
+        SCOPED_TRACE(what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.Clear();
+        const std::string text = std::string("{\"HighestLevelReached\": 3, \"MasterVolume\": ") + value +
+                                 ", \"Player_HiScore\": 250, \"RoninUnlocked\": 1}";
+        WriteFile(file, text);
+        {
+            FileStore store(file);
+            EXPECT_EQ(store.Values(), (std::map<std::string, std::int32_t, std::less<>>{
+                                          {"HighestLevelReached", 3}, {"Player_HiScore", 250}, {"RoninUnlocked", 1}}));
+            EXPECT_EQ(store.ResetKeys(), std::vector<std::string>{"MasterVolume"});
+        }
+        EXPECT_EQ(ReadFile(WithSuffix(file, ".damaged")), text);
+        ASSERT_EQ(Errors(), 1);
+        EXPECT_TRUE(log.Contains("FileStore: the saved \"MasterVolume\" in \"" + file.string() +
+                                 "\" is not a 32-bit whole number; it is reset to the default and the rest is kept"));
+        // Saved again without it: the next start finds nothing to tell.
+        FileStore again(file);
+        EXPECT_EQ(again.GetInt("Player_HiScore", 0), 250);
+        EXPECT_TRUE(again.ResetKeys().empty());
+        EXPECT_EQ(Errors(), 1);
+    }
 }
 
 struct Damage {
@@ -176,15 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
                                            Damage{"Empty", ""},
                                            Damage{"Truncated", "{\"HighestLevelReached\": 3, \"RoninUnl"},
                                            Damage{"NotAnObject", "[1, 2, 3]"},
-                                           Damage{"TextValue", "{\"HighestLevelReached\": \"3\"}"},
-                                           Damage{"FractionValue", "{\"HighestLevelReached\": 3.5}"},
-                                           Damage{"BoolValue", "{\"RoninUnlocked\": true}"},
-                                           Damage{"NullValue", "{\"RoninUnlocked\": null}"},
-                                           Damage{"NestedValue", "{\"a\": {\"b\": 1}}"},
-                                           Damage{"AboveInt32", "{\"Player_HiScore\": 2147483648}"},
-                                           Damage{"BelowInt32", "{\"Player_HiScore\": -2147483649}"},
-                                           Damage{"HugeUnsigned", "{\"Player_HiScore\": 18446744073709551615}"},
-                                           Damage{"GoodThenBad", "{\"HighestLevelReached\": 3, \"x\": 1.25}"},
                                            Damage{"NulThenJunk", "{\"Player_HiScore\": 5}\0JUNK"sv},
                                            Damage{"NulAtTheEnd", "{\"Player_HiScore\": 5}\n\0"sv},
                                            Damage{"SecondDocument", "{\"Player_HiScore\": 5} {}"},

@@ -3,8 +3,9 @@
 // refused at start with every problem naming its file, or the game plays (the built-in player gets
 // through to the end of a round in a short run); it never stalls without a word.
 //
-// The input's first byte picks the level played (through the game manager's skip to a level, so
-// that the later levels' foes and throws are on trial too); then come at most four edits, each
+// The input's first byte picks the level played, 1 to 5 (through the game manager's skip to a
+// level, so that the later levels' foes and throws, and a level beyond the four, are on trial
+// too); then come at most four edits, each
 // read from its bytes:
 //   0 FILE INDEX(2) VALUE  the INDEX-th number of a data file becomes one of kExtremes
 //   1 FILE                 the file is removed
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, Source> files = real.files;
     std::vector<std::string> edits;
     Bytes in(data, size);
-    if (const int level = static_cast<int>(in.Next() % 4) + 1; level > 1) {
+    if (const int level = static_cast<int>(in.Next() % 5) + 1; level > 1) {
         json manager = json::parse(files.at("resources/Game/GameManager.json").data);
         for (auto& c : manager["components"])
             if (c["type"] == "GameManager") {

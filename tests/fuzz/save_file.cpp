@@ -1,5 +1,5 @@
-// The saved-progress reader: any file reads as a store or is set aside whole; what was read is
-// what the next save writes back.
+// The saved-progress reader: any file reads as a store (a damaged value's key reset, the file as
+// it was kept beside) or is set aside whole; what was read is what the next save writes back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary) << text;
 
     engine::FileStore store(file);
+    fs::path aside = file;
+    aside += ".damaged";
+    if (!store.ResetKeys().empty() && ReadAll(aside) != text) std::abort();
     if (fs::exists(file)) {
         // Read as a store: a save and a new read give the same values.
         auto values = store.Values();
@@ -45,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (engine::FileStore(file).Values() != values) std::abort();
     } else {
         // Set aside: nothing read, and the damaged file kept byte for byte.
-        fs::path aside = file;
-        aside += ".damaged";
         if (!store.Values().empty() || ReadAll(aside) != text) std::abort();
     }
     return 0;

@@ -77,6 +77,7 @@ TEST(PhoneMessageTest, AnythingElseIsMalformed) {
         {R"({"motion":[1e999,0,0]})", PhoneRole::Sword},
         {R"({"motion":[-1e400,0,0]})", PhoneRole::Sword},
         {R"({"motion":[65,0,0]})", PhoneRole::Sword},
+        {R"({"motion":[0,-65,0]})", PhoneRole::Sword},
         {R"({"motion":[1,0]})", PhoneRole::Sword},
         {R"({"motion":["1",0,0]})", PhoneRole::Sword},
         {R"({"motion":[1,0,0],"touches":1})", PhoneRole::Sword},
@@ -86,6 +87,7 @@ TEST(PhoneMessageTest, AnythingElseIsMalformed) {
         {R"({"head":[0,0,0]})", PhoneRole::Sword},
         {R"({"motion":[0,-1,0]})", PhoneRole::Head},
         {R"({"head":[400,0,0]})", PhoneRole::Head},
+        {R"({"head":[0,0,-400]})", PhoneRole::Head},
         {R"({"swing":1})", PhoneRole::Sword},
     };
     for (const auto& c : cases) EXPECT_FALSE(PhoneMessage::Parse(c.text, c.role)) << c.text;
@@ -265,17 +267,19 @@ TEST_F(PhoneServerTest, ThePageAndTheSocketNeedTheToken) {
     EXPECT_EQ(phone.Get(std::string("/?k=") + kToken), 200);
     EXPECT_EQ(phone.Body(), "<!doctype html><title>sword</title>");
     EXPECT_EQ(phone.Get("/?k=0123456789abcdef0123456789abcdee"), 403);
+    EXPECT_EQ(phone.Get(std::string("/?k=") + kToken + "0"), 403) << "the token and more is not the token";
     EXPECT_EQ(phone.Get("/"), 403);
     EXPECT_EQ(phone.Get("/other?k=" + std::string(kToken)), 404);
     EXPECT_FALSE(phone.Open(Socket("sword", "wrong")));
+    EXPECT_FALSE(phone.Open(Socket("sword", std::string(kToken) + "x")));
     EXPECT_FALSE(phone.Open(Socket("sword"), "https://elsewhere.example"));
     EXPECT_FALSE(phone.Open(Socket("sword"), ""));
     EXPECT_FALSE(phone.Open(Socket("knife")));
     PhoneDrops d = server_.Drops();
-    EXPECT_EQ(d.wrongToken, 3u);
+    EXPECT_EQ(d.wrongToken, 5u);
     EXPECT_EQ(d.wrongOrigin, 2u);
     EXPECT_EQ(d.malformed, 1u);
-    EXPECT_EQ(d.Total(), 6u);
+    EXPECT_EQ(d.Total(), 8u);
     EXPECT_TRUE(phone.Open(Socket("sword")));
 
     // A page whose socket is refused asks why, with the token.
@@ -285,7 +289,7 @@ TEST_F(PhoneServerTest, ThePageAndTheSocketNeedTheToken) {
     EXPECT_EQ(asking.Get(std::string("/state?k=") + kToken + "&role=head"), 200);
     EXPECT_EQ(asking.Body(), R"({"taken":false})");
     EXPECT_EQ(asking.Get("/state?k=wrong&role=head"), 403);
-    EXPECT_EQ(server_.Drops().wrongToken, 4u);
+    EXPECT_EQ(server_.Drops().wrongToken, 6u);
 }
 
 TEST_F(PhoneServerTest, ReadingsCrossToTheGameAndBadOnesAreCountedAndTheFirstOfEachKindLogged) {
