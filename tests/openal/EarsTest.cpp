@@ -155,7 +155,7 @@ double SpawnTime(const std::string& trace) {
 TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
     constexpr double kTurnAfter = 5, kTurn = 20;
-    int sided = 0, onSide = 0, still = 0, within = 0, turned = 0, frontRight = 0, sounded = 0, found = 0;
+    int sided = 0, onSide = 0, still = 0, within = 0, taken = 0, turned = 0, frontRight = 0, sounded = 0, found = 0;
     std::ostringstream log;
     for (std::uint64_t seed : {1, 2, 3}) {
         velkaro::HeadlessOptions plain;
@@ -193,6 +193,7 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
                 if (!afterTurn) {
                     ++still;
                     within += std::min(DegreesApart(h->azimuth, truth), DegreesApart(h->mirror, truth)) <= 45;
+                    taken += DegreesApart(h->azimuth, truth) <= 45;
                 } else if (std::abs(std::cos(truth * std::numbers::pi / 180)) > 0.5) {
                     ++turned;
                     frontRight += h->resolved && (std::cos(h->azimuth * std::numbers::pi / 180) > 0) == (std::cos(truth * std::numbers::pi / 180) > 0);
@@ -201,7 +202,7 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
         }
     }
     std::cout << "found " << found << "/" << sounded << ", on their side " << onSide << "/" << sided << ", within 45 degrees "
-              << within << "/" << still << " with the head still, front or back right after the turn " << frontRight << "/"
+              << within << "/" << still << " with the head still (" << taken << " by the reading taken), front or back right after the turn " << frontRight << "/"
               << turned << '\n';
     EXPECT_GE(found * 10, sounded * 9) << log.str();
     EXPECT_EQ(onSide, sided) << log.str();
