@@ -300,6 +300,21 @@ void Ears::Follow(Heard& heard, const Cues& cues) {
     if (!match) {
         sources_.push_back({++sourcesMet_, heard.time, heard.yaw, world, {}, cues.colour, false});
         heard.source = sourcesMet_;
+        // A new kind of sound where a foe already placed stands is taken to be that foe's: its
+        // front or back is the one already told.
+        for (const Source& s : sources_) {
+            if (!s.turned || std::abs(s.misfit[0] - s.misfit[1]) <= kTurnResolves) continue;
+            const double there = s.world[s.misfit[0] < s.misfit[1] ? 0 : 1];
+            for (std::size_t j = 0; j < 2; ++j)
+                if (AzimuthsApart(there, world[j]) < kSourceMoves && AzimuthsApart(there, world[1 - j]) >= kSourceMoves) {
+                    Source& born = sources_.back();
+                    born.turned = true;
+                    born.misfit[1 - j] = 2 * kTurnResolves;
+                    if (j == 1) std::swap(heard.azimuth, heard.mirror);
+                    heard.resolved = true;
+                    return;
+                }
+        }
         return;
     }
     // Each reading of the source follows the nearer reading of this onset; after a turn the wrong

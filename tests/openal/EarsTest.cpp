@@ -157,7 +157,9 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     constexpr double kTurnAfter = 5, kTurn = 20;
     int sided = 0, onSide = 0, still = 0, within = 0, taken = 0, turned = 0, frontRight = 0, sounded = 0, found = 0;
     std::ostringstream log;
-    for (std::uint64_t seed : {1, 2, 3}) {
+    // Seeds that bring in a Tengu, a Harpy, a Kappa, an Oni and a Ninja first as the content stands;
+    // whatever comes is graded all the same.
+    for (std::uint64_t seed : {1, 3, 4, 5, 14}) {
         velkaro::HeadlessOptions plain;
         plain.seed = seed;
         plain.prefs.emplace_back("RoninUnlocked", 1);
