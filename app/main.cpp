@@ -232,9 +232,13 @@ int PlayInWindow(velkaro::HeadlessOptions options, velkaro::GameProbe& probe) {
             return 2;
         }
         recorded = loopback.get();
+        loopback->TraceRequests(true);
         backends.audio = std::move(loopback);
-    } else {
-        backends.audio = engine::OpenAlAudioDevice::Open();
+    } else if (auto speaker = engine::OpenAlAudioDevice::Open()) {
+        // The window's trace hears the requests from the device that plays them, as a headless
+        // trace does from its own.
+        speaker->TraceRequests(true);
+        backends.audio = std::move(speaker);
     }
 #else
     if (!options.audioOut.empty()) {

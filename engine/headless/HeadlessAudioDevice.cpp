@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRequestTrace.h"
 #include "engine/Trace.h"
 #include "engine/scene/World.h"
 
@@ -135,15 +136,7 @@ void HeadlessAudioDevice::SetListener(Vector3 position, Quaternion rotation) {
 }
 
 void HeadlessAudioDevice::Report(const Slot& s, const char* op, const VoiceRequest& request, const float* delay) const {
-    if (!Trace::Enabled()) return;
-    std::vector<TraceField> fields;
-    fields.reserve(5);
-    fields.emplace_back("op", op);
-    fields.emplace_back("object", request.object);
-    fields.emplace_back("clip", s.clip ? s.clip->name : std::string());
-    if (delay) fields.emplace_back("delay", *delay);
-    if (s.spatial) fields.emplace_back("pos", s.position);
-    Trace::Emit("audio", fields);
+    TraceAudioRequest(op, request.object, s.clip, delay, s.spatial, s.position);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioRequestTrace.h"
 #include "engine/Log.h"
 #include "engine/scene/World.h"
 #include "engine/data/Fields.h"
@@ -429,6 +430,7 @@ void OpenAlAudioDevice::StartNow(Slot& s) {
 
 void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
     Slot* s = Find(voice);
+    if (s && tracesRequests_ && !s->streaming) TraceAudioRequest("play", request.object, s->clip, nullptr, s->spatial, s->position);
     if (!s || !request.audible) return;
     Use();
     if (s->start == Start::PausedDelayed) {
@@ -447,6 +449,7 @@ void OpenAlAudioDevice::Play(Voice voice, const VoiceRequest& request) {
 
 void OpenAlAudioDevice::PlayDelayed(Voice voice, float delaySeconds, const VoiceRequest& request) {
     Slot* s = Find(voice);
+    if (s && tracesRequests_ && !s->streaming) TraceAudioRequest("play-delayed", request.object, s->clip, &delaySeconds, s->spatial, s->position);
     if (!s || !request.audible) return;
     Use();
     if (delaySeconds <= 0) {
@@ -460,6 +463,7 @@ void OpenAlAudioDevice::PlayDelayed(Voice voice, float delaySeconds, const Voice
 
 void OpenAlAudioDevice::Pause(Voice voice, const VoiceRequest& request) {
     Slot* s = Find(voice);
+    if (s && tracesRequests_ && !s->streaming) TraceAudioRequest("pause", request.object, s->clip, nullptr, s->spatial, s->position);
     if (!s) return;
     if (!request.audible) {
         Silence(voice);
@@ -483,7 +487,11 @@ void OpenAlAudioDevice::Pause(Voice voice, const VoiceRequest& request) {
     if (state == AL_PLAYING) alSourcePause(s->source);
 }
 
-void OpenAlAudioDevice::Stop(Voice voice, const VoiceRequest&) { Silence(voice); }
+void OpenAlAudioDevice::Stop(Voice voice, const VoiceRequest& request) {
+    if (const Slot* s = Find(voice); s && tracesRequests_ && !s->streaming)
+        TraceAudioRequest("stop", request.object, s->clip, nullptr, s->spatial, s->position);
+    Silence(voice);
+}
 
 void OpenAlAudioDevice::Silence(Voice voice) {
     Slot* s = Find(voice);

@@ -66,6 +66,9 @@ public:
 
     void SetListener(Vector3 position, Quaternion rotation) override;
     void SetPaused(bool paused) override;
+    // Writes each request to the trace as the headless device does, for a front end whose trace
+    // has no headless device beside this one to write them (a window's).
+    void TraceRequests(bool on) { tracesRequests_ = on; }
 
 protected:
     void ReleaseVoice(Voice voice) override;
@@ -125,6 +128,7 @@ private:
     int frequency_ = 0;
     bool hrtfOn_ = false;
     std::vector<Slot> slots_;  // voice v is slot v - 1
+    bool tracesRequests_ = false;
     std::map<const AudioClip*, Buffers> buffers_;
     std::vector<unsigned> retired_;  // buffers of clips that changed, perhaps still playing
     std::atomic<bool> paused_ = false;

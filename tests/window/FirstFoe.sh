@@ -86,4 +86,6 @@ for i in $(seq 80); do
   sleep 0.5
 done
 await '"ev":"destroy","object":"Harpy'
+# Its death cry is in the trace as a headless run writes it: what a player heard, where.
+await '"ev":"audio","op":"play","object":"Harpy' '"clip":"HarpyDeath","pos":['
 echo "FirstFoe: the first foe, on the $side, dies to the $way"

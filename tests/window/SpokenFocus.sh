@@ -48,6 +48,8 @@ for key in "${keys[@]}"; do
   python3 "$here/mix_check.py" wait-quiet "$mix" 0.4 30 || fail "the mix never fell silent before $key"
   echo "$(now) $key" >>"$scratch/keys"
   xdotool key --window "$window" "$key"
+  # The file may trail the speaker under load: the answer is let reach it before silence is looked for.
+  sleep 1
 done
 python3 "$here/mix_check.py" wait-quiet "$mix" 0.4 30 || fail "the mix never fell silent after the last key"
 # Closed as a window is, so the recording is finished.
