@@ -36,11 +36,16 @@ bool AnyKeyDown(const engine::Platform& platform, std::initializer_list<KeyCode>
 
 void CollectButtons(const engine::GameObject& object, std::vector<engine::Button*>* out, int& count) {
     if (!object.ActiveInHierarchy()) return;
+    bool button = false;
     for (auto& component : object.Components())
-        if (auto* button = dynamic_cast<engine::Button*>(component.get()); button && button->IsActiveAndEnabled()) {
+        if (auto* b = dynamic_cast<engine::Button*>(component.get()); b && b->IsActiveAndEnabled()) {
+            button = true;
             ++count;
-            if (out) out->push_back(button);
+            if (out) out->push_back(b);
         }
+    // A button within a button (a locked mode's lock, there to be clicked) is read out with the one
+    // it lies in: a stop of its own, it would be heard as the same button twice.
+    if (button) return;
     for (auto* child : object.Children()) CollectButtons(*child, out, count);
 }
 

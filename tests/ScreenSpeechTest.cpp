@@ -267,7 +267,7 @@ TEST(ScreenSpeech, BackSaysTheScreenComeToAndTheSettingsCountIsTheFocussOwn) {
     int status = -1;
     std::vector<std::string> spoken = Spoken(RunGame({}, &script, status));
     ASSERT_EQ(status, 0);
-    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Choose a mode. Settings, button, 2 of 7"), spoken.end());
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Choose a mode. Settings, button, 2 of 6"), spoken.end());
     auto settings = std::find_if(spoken.begin(), spoken.end(), [](auto& t) { return t.starts_with("Settings. "); });
     ASSERT_NE(settings, spoken.end());
     ASSERT_NE(settings + 1, spoken.end());
