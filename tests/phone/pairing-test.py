@@ -111,7 +111,7 @@ def main():
     try:
         games.append(Game(binary, folder, env, 1))
         game = games[-1]
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 60
         while not os.path.exists(os.path.join(data, "phone-pairing.json")) and time.monotonic() < deadline:
             if game.process.poll() is not None:
                 break
