@@ -126,6 +126,19 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(const OpenAlOptions& 
     return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(Output::Null, device, context, options));
 }
 
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenBinauralLoopback(std::string& error) {
+    auto device = OpenLoopback();
+    if (!device) {
+        error = "OpenAL cannot make a loopback device";
+        return nullptr;
+    }
+    if (!device->HrtfOn()) {
+        error = "OpenAL mixes without HRTF here (is libopenal-data installed?)";
+        return nullptr;
+    }
+    return device;
+}
+
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(const OpenAlOptions& options) {
     ConfigScope config(options);
     ALCdevice* device = OpenLoopbackDevice(options);

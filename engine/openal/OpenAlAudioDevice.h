@@ -34,6 +34,9 @@ public:
     static std::unique_ptr<OpenAlAudioDevice> Open(const OpenAlOptions& options = {});
     // For tests and measures. None if OpenAL cannot make one.
     static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(const OpenAlOptions& options = {});
+    // A loopback device that mixes binaurally, as a recording of what a player hears needs; none,
+    // with `error` set, when OpenAL cannot make one or mixes without HRTF.
+    static std::unique_ptr<OpenAlAudioDevice> OpenBinauralLoopback(std::string& error);
 
     ~OpenAlAudioDevice() override;
 

@@ -14,15 +14,8 @@ constexpr std::int64_t kStreamChunk = 4096;  // frames mixed at a time
 }  // namespace
 
 std::unique_ptr<StreamRecorder> StreamRecorder::Open(Listener listener, std::string& error) {
-    std::shared_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::OpenLoopback();
-    if (!device) {
-        error = "OpenAL cannot make a loopback device";
-        return nullptr;
-    }
-    if (!device->HrtfOn()) {
-        error = "OpenAL mixes without HRTF here (is libopenal-data installed?)";
-        return nullptr;
-    }
+    std::shared_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::OpenBinauralLoopback(error);
+    if (!device) return nullptr;
     return std::unique_ptr<StreamRecorder>(new StreamRecorder(std::move(device), std::move(listener)));
 }
 

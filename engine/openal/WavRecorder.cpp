@@ -15,15 +15,8 @@ constexpr std::int64_t kChunk = 4096;  // frames mixed at a time
 }  // namespace
 
 std::unique_ptr<WavRecorder> WavRecorder::Open(const std::string& path, std::string& error) {
-    std::shared_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::OpenLoopback();
-    if (!device) {
-        error = "OpenAL cannot make a loopback device";
-        return nullptr;
-    }
-    if (!device->HrtfOn()) {
-        error = "OpenAL mixes without HRTF here (is libopenal-data installed?)";
-        return nullptr;
-    }
+    std::shared_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::OpenBinauralLoopback(error);
+    if (!device) return nullptr;
     auto file = WavFile::Open(path, device->Frequency(), error);
     if (!file) return nullptr;
     return std::unique_ptr<WavRecorder>(new WavRecorder(std::move(device), std::move(file)));

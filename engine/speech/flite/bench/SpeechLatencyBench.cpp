@@ -40,6 +40,19 @@ FliteSpeech* BuiltInVoice(VoiceWorld& w, benchmark::State& state) {
     return speech;
 }
 
+// Mean, median, 90th centile and worst of the requests measured, beside the goal.
+void ReportLatencies(benchmark::State& state, std::vector<double>& latencies) {
+    if (latencies.empty()) return;
+    std::sort(latencies.begin(), latencies.end());
+    double mean = 0;
+    for (double l : latencies) mean += l;
+    state.counters["mean_ms"] = mean / static_cast<double>(latencies.size());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10];
+    state.counters["worst_ms"] = latencies.back();
+    state.counters["goal_ms"] = 50;
+}
+
 void AnnouncementToFirstSample(benchmark::State& state) {
     const OpenAlOptions o;
     std::vector<double> latencies;
@@ -72,14 +85,7 @@ void AnnouncementToFirstSample(benchmark::State& state) {
                                                     w.device->Frequency();
         latencies.push_back(ms);
     }
-    std::sort(latencies.begin(), latencies.end());
-    double mean = 0;
-    for (double l : latencies) mean += l;
-    state.counters["mean_ms"] = mean / static_cast<double>(latencies.size());
-    state.counters["median_ms"] = latencies[latencies.size() / 2];
-    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10];
-    state.counters["worst_ms"] = latencies.back();
-    state.counters["goal_ms"] = 50;
+    ReportLatencies(state, latencies);
 }
 BENCHMARK(AnnouncementToFirstSample)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -123,11 +129,7 @@ void AnnouncementOverSpeechToFirstSample(benchmark::State& state) {
         }
         latencies.push_back(ms);
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["median_ms"] = latencies[latencies.size() / 2];
-    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10];
-    state.counters["worst_ms"] = latencies.back();
-    state.counters["goal_ms"] = 50;
+    ReportLatencies(state, latencies);
 }
 BENCHMARK(AnnouncementOverSpeechToFirstSample)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
