@@ -398,11 +398,13 @@ TEST(Ears, TellTheSameSoundAgainAndOneSoundFromAnother) {
         table << "  " << clip << " (" << classOf[clip] << "): " << fitting << "/" << all << " of its class's kinds (kinds";
         for (const auto& [kind, n] : kinds) table << ' ' << kind << ':' << n;
         table << ")\n";
-        if (all < 3) continue;
+        // The foes' cues are what a player answers; its own sounds follow its own keys, and are
+        // only held apart from the foes' below.
+        if (all < 3 || classOf[clip] == "own") continue;
         ++often;
         stable += fitting * 4 >= all * 3;
     }
-    std::cout << "sounds heard 3 times or more, three in four of their class's kinds: " << stable << "/" << often << '\n' << table.str();
+    std::cout << "foes' cues heard 3 times or more, three in four of their class's kinds: " << stable << "/" << often << '\n' << table.str();
     ASSERT_GE(often, 10) << table.str();
     EXPECT_EQ(stable, often) << table.str();
     for (const auto& [a, ka] : mainKind)
