@@ -21,6 +21,8 @@ constexpr std::size_t kHeardWindow = 4096;                 // frames listened to
 constexpr std::size_t kHeardTransform = 2 * kHeardWindow;       // room for every lag
 constexpr std::size_t kOnsetHop = 256;                     // onsets are looked for this often
 constexpr double kOnsetRise = 7.94;                        // 9 dB
+constexpr double kOnsetSwell = 15.8;                       // 12 dB over the hops before the recent ones
+constexpr double kOnsetSwelling = 2.0;                     // and 3 dB over the recent ones
 constexpr double kOnsetAudible = 1e-10;                    // a band's power in a hop worth hearing
 constexpr double kOnsetRefractory = 0.03;                  // seconds between onsets
 constexpr double kEarsMaxLag = 0.001;
@@ -32,6 +34,8 @@ constexpr double kTurnTells = 10;        // degrees of turn that tells front fro
 constexpr double kTurnResolves = 400;   // squared degrees the wrong reading must lag by
 constexpr double kCentred = -200;       // dB of left less right under both: none at all but rounding
 constexpr double kContinues = 0.25;     // seconds within which a later onset from the same place is the same sound
+constexpr double kBreaksOut = 1.5;      // dB per band within which a sound under another is plainly of a kind met
+constexpr double kLike = 3.0;           // dB per band within which a continuing onset sounds like a kind
 constexpr double kKindTaughtApart = 40; // degrees between the readings within which a kind learns from a sound
 
 double WrapAzimuth(double a) {
@@ -299,7 +303,7 @@ void Ears::Detect(std::int64_t hop, double yaw) {
         hopSpectra_[1][f] = r * w;
         hopSpectra_[2][f] = (l - r) * w;
     }
-    const bool judged = energiesKept_ == kOnsetRecent;
+    const bool judged = energiesKept_ == kOnsetKept;
     bool onset = false;
     for (std::size_t s = 0; s < kOnsetSignals; ++s) {
         Fourier(hopSpectra_[s], hopTwiddles_, false);
@@ -307,18 +311,22 @@ void Ears::Detect(std::int64_t hop, double yaw) {
             double now = 0;
             for (std::size_t k = onsetBins_[b].first; k < onsetBins_[b].second; ++k) now += std::norm(hopSpectra_[s][k]);
             now /= static_cast<double>(kOnsetHop * kOnsetHop);
-            std::array<double, kOnsetRecent>& recent = energies_[s * kOnsetBandCount + b];
+            std::array<double, kOnsetKept>& kept = energies_[s * kOnsetBandCount + b];
             if (judged) {
-                double mean = 0;
-                for (double e : recent) mean += e;
-                mean /= kOnsetRecent;
-                if (now > kOnsetAudible && now > kOnsetRise * mean) onset = true;
+                double recent = 0, earlier = 0;
+                for (std::size_t h = 1; h <= kOnsetKept; ++h)
+                    (h <= kOnsetRecent ? recent : earlier) += kept[(energiesNext_ + kOnsetKept - h) % kOnsetKept];
+                recent /= kOnsetRecent;
+                earlier /= kOnsetRecent;
+                // A sudden rise, or a swell (a swing's whoosh) still rising well over what was before it.
+                if (now > kOnsetAudible && (now > kOnsetRise * recent || (now > kOnsetSwell * earlier && now > kOnsetSwelling * recent)))
+                    onset = true;
             }
-            recent[energiesNext_] = now;
+            kept[energiesNext_] = now;
         }
     }
-    energiesNext_ = (energiesNext_ + 1) % kOnsetRecent;
-    energiesKept_ = std::min(energiesKept_ + 1, kOnsetRecent);
+    energiesNext_ = (energiesNext_ + 1) % kOnsetKept;
+    energiesKept_ = std::min(energiesKept_ + 1, kOnsetKept);
     if (onset && static_cast<double>(hop - lastOnset_) > kOnsetRefractory * rate_) {
         lastOnset_ = hop;
         // Onsets come at most every refractory spell and wait a window: the ring never fills.
@@ -424,35 +432,40 @@ void Ears::Classify(Heard& heard, const Cues& cues) {
     // both ears alike (the listener's own sounds and voices) is heard so.
     heard.centred = cues.sideways < kCentred;
     const std::array<double, 2> world{WrapAzimuth(heard.yaw + heard.azimuth), WrapAzimuth(heard.yaw + heard.mirror)};
+    // Each way the sound may have come colours it as the head does from there; the kind it is most
+    // like, so coloured, says which way fits.
+    std::array<SoundKinds::Timbre, 3> ways{};
+    std::array<double, 3> azimuths{};
+    std::size_t count = 0, open = 0;
+    if (heard.centred && !head_.empty()) {
+        // Played to both ears alike, as the listener's own sounds are, or from dead ahead or
+        // behind, as only a foe already known can be told to be.
+        ways[count] = {};
+        azimuths[count++] = 0;
+        open = 1;
+    }
+    for (double a : {heard.azimuth, heard.mirror}) {
+        if (head_.empty() || (!heard.centred && count && AzimuthsApart(a, azimuths[0]) < 1)) continue;
+        ways[count] = Toward(a)->timbre;
+        azimuths[count++] = a;
+    }
+    if (!heard.centred) open = count;
     for (const Recent& r : recent_) {
         if (heard.time - r.time > kContinues || r.centred != heard.centred) continue;
         bool near = false;
         for (double w : r.world)
             for (double v : world) near = near || AzimuthsApart(w, v) < kSourceMoves;
         if (!near) continue;
+        // Dead ahead a foe's sound shares its place with a line: one plainly of a kind met before,
+        // and not the line's, is a sound of its own.
+        const SoundKinds::Nearest known = count ? kinds_.Closest(cues.timbre, ways.data(), count, open) : SoundKinds::Nearest{};
+        if (heard.centred && known.kind && known.kind != r.kind && known.unlike <= kBreaksOut) break;
         heard.kind = r.kind;
         heard.continues = true;
+        if (known.kind && known.unlike <= kLike) heard.like = known.kind;
         break;
     }
-    if (!heard.continues && !head_.empty()) {
-        // Each way the sound may have come colours it as the head does from there; the kind it is
-        // most like, so coloured, says which way fits.
-        std::array<SoundKinds::Timbre, 3> ways{};
-        std::array<double, 3> azimuths{};
-        std::size_t count = 0, open = 0;
-        if (heard.centred) {
-            // Played to both ears alike, as the listener's own sounds are, or from dead ahead or
-            // behind, as only a foe already known can be told to be.
-            ways[count] = {};
-            azimuths[count++] = 0;
-            open = 1;
-        }
-        for (double a : {heard.azimuth, heard.mirror}) {
-            if (!heard.centred && count && AzimuthsApart(a, azimuths[0]) < 1) continue;
-            ways[count] = Toward(a)->timbre;
-            azimuths[count++] = a;
-        }
-        if (!heard.centred) open = count;
+    if (!heard.continues && count) {
         // A side, where front and back are one, or a way a turn has told, is known.
         const bool known = !heard.centred && (heard.resolved || AzimuthsApart(heard.azimuth, heard.mirror) <= kKindTaughtApart);
         const SoundKinds::Match match = kinds_.Classify(cues.timbre, ways.data(), count, open, known ? 0 : count);

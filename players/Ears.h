@@ -36,6 +36,8 @@ public:
         int source = 0;      // onsets taken for one source share this
         int kind = 0;        // what sound it is: the same sound again has the same kind (`Kinds`)
         bool continues = false;  // a later onset within the sound before, from the same place: of its kind
+        int like = 0;            // for one that continues, the kind met before it sounds like, if any: a
+                                 // warning dead ahead under a line is heard as continuing the line
         bool centred = false;    // no difference at all between the ears: ahead, or the listener's own
         bool told = false;       // `azimuth` chosen by the sound's colour, its kind known from a known side
     };
@@ -81,6 +83,7 @@ private:
     static constexpr std::size_t kOnsetBandCount = 6;
     static constexpr std::size_t kOnsetSignals = 3;  // left, right, left less right
     static constexpr std::size_t kOnsetRecent = 8;   // hops an onset must stand over
+    static constexpr std::size_t kOnsetKept = 2 * kOnsetRecent;  // and before them, for a sound that swells
     static constexpr std::size_t kMostPending = 16;
 
     // The cues of `sound` (stereo) over those of `before` it, both of the listening window's length.
@@ -99,8 +102,8 @@ private:
     std::vector<Direction> head_;
     std::vector<float> ring_;  // the last frames heard, stereo
     std::int64_t heard_ = 0;   // frames heard so far
-    // Recent hops' power per band and signal, a ring of kOnsetRecent.
-    std::array<std::array<double, kOnsetRecent>, kOnsetSignals * kOnsetBandCount> energies_{};
+    // Recent hops' power per band and signal, a ring of kOnsetKept.
+    std::array<std::array<double, kOnsetKept>, kOnsetSignals * kOnsetBandCount> energies_{};
     std::size_t energiesKept_ = 0;
     std::size_t energiesNext_ = 0;
     std::int64_t lastOnset_ = -1000000;

@@ -53,6 +53,21 @@ void SoundKinds::Model::Add(const Example& example) {
     examples[count++] = example;
 }
 
+SoundKinds::Nearest SoundKinds::Closest(const Timbre& heard, const Timbre* colourings, std::size_t count, std::size_t open) const {
+    Nearest nearest;
+    double best = 1e300;
+    for (std::size_t w = 0; w < std::min<std::size_t>(count, 3); ++w) {
+        const Timbre dry = Dry(heard, colourings[w]);
+        for (std::size_t m = 0; m < models_.size(); ++m)
+            for (std::size_t e = 0; e < models_[m].count; ++e) {
+                if (w >= open && !models_[m].examples[e].sure) continue;
+                const double u = Unlike(dry, models_[m].examples[e].timbre);
+                if (u < best) best = u, nearest = {kinds_[m].id, u};
+            }
+    }
+    return nearest;
+}
+
 SoundKinds::Match SoundKinds::Classify(const Timbre& heard, const Timbre* colourings, std::size_t count, std::size_t open,
                                        std::size_t known) {
     std::array<Timbre, 3> dry{};

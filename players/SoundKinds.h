@@ -38,6 +38,12 @@ public:
         bool isNew = false;
     };
     Match Classify(const Timbre& heard, const Timbre* colourings, std::size_t count, std::size_t open, std::size_t known);
+    // The kind nearest to a sound, as Classify weighs it, without counting the sound in: 0 if none.
+    struct Nearest {
+        int kind = 0;
+        double unlike = 0;  // dB per sounding band
+    };
+    Nearest Closest(const Timbre& heard, const Timbre* colourings, std::size_t count, std::size_t open) const;
     // Counts a sound taken for `kind`, heard `centred` or not with the head at `yaw`.
     void Count(int kind, bool centred, double yaw);
 

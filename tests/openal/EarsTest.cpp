@@ -301,7 +301,7 @@ TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
         const double truth = WrapDegrees(s.azimuth - yawAt(s.start));
         const bool sided = std::abs(std::sin(truth * std::numbers::pi / 180)) > 0.5;
         ++(sided ? aside : ahead);
-        log << s.object << " at " << s.start << " s from " << truth << ": ";
+        log << s.object << " " << s.clip << " at " << s.start << " s from " << truth << ": ";
         const Ears::Heard* h = HeardFor(p, s);
         if (!h) {
             log << "not heard\n";
