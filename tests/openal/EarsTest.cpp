@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <numbers>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -415,4 +416,111 @@ TEST(Ears, TellTheSameSoundAgainAndOneSoundFromAnother) {
                 for (const auto& [k, n] : kindsOf[b]) nb += n;
                 EXPECT_TRUE(na < 3 || nb < 3) << a << " and " << b << " are both of kind " << ka << '\n' << table.str();
             }
+}
+
+// Four foes walking in at once from four sides, their footsteps interleaved and overlapping, heard through the game's mixer as the head holds still and then turns 20 degrees
+// right: each foe is followed as a source of its own and placed where it is.
+TEST(Ears, FollowSeveralFoesAtOnceAsTheHeadTurns) {
+    ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
+    engine::World world;
+    std::unique_ptr<engine::OpenAlAudioDevice> opened = engine::OpenAlAudioDevice::OpenLoopback();
+    ASSERT_TRUE(opened && opened->HrtfOn());
+    engine::OpenAlAudioDevice* device = opened.get();
+    world.GetServices().audio = std::move(opened);
+    ASSERT_TRUE(world.GetServices().clips->LoadFolder(fs::path(VELKARO_DEFAULT_ASSETS) / "audio").empty());
+    std::ifstream cue(fs::path(VELKARO_DEFAULT_ASSETS) / "resources/AudioSourceTemplate/Audio3D.json");
+    const auto fields = nlohmann::json::parse(cue).at("components").at(0).at("fields");
+    engine::GameObject* head = world.CreateObject("Player");
+    head->AddComponent<engine::AudioListener>();
+    struct Foe {
+        std::string clip;
+        double azimuth = 0, distance = 0;
+        double next = 0;  // when it sounds next
+        double every = 0;
+        engine::AudioSource* source = nullptr;
+        std::map<int, int> sources;  // heard under each source id
+        int steps = 0, found = 0, placedStill = 0, still = 0, placedTurned = 0, turned = 0, heardTurned = 0;
+    };
+    // And a fifth close behind, striking over the others' steps once the head has turned.
+    std::vector<Foe> foes(5);
+    const std::array<std::tuple<const char*, double, double, double, double>, 5> placed = {{{"HarpyFootstep", -60, 7, 1.0, 1.2},
+                                                                                           {"OniFootstep", 30, 6, 1.2, 1.2},
+                                                                                           {"KappaFootstep", 125, 8, 1.55, 1.2},
+                                                                                           {"NinjaFootstep", -150, 6, 1.9, 1.2},
+                                                                                           {"TenguSwing", 170, 3, 9.1, 2.5}}};
+    for (std::size_t i = 0; i < foes.size(); ++i) {
+        Foe& f = foes[i];
+        std::tie(f.clip, f.azimuth, f.distance, f.next, f.every) = placed[i];
+        engine::GameObject* from = world.CreateObject(f.clip);
+        const double a = f.azimuth * std::numbers::pi / 180;
+        from->GetTransform().SetPosition({static_cast<float>(f.distance * std::sin(a)), 0, static_cast<float>(f.distance * std::cos(a))});
+        f.source = from->AddComponent<engine::AudioSource>();
+        f.source->SetClip(world.GetServices().clips->Find(f.clip));
+        f.source->SetSpatial(true);
+        engine::VoiceMix mix = f.source->Mix();
+        mix.referenceDistance = fields.value("referenceDistance", mix.referenceDistance);
+        mix.rolloff = fields.value("rolloff", mix.rolloff);
+        mix.behindHighs = fields.value("behindHighs", mix.behindHighs);
+        f.source->SetMix(mix);
+    }
+    constexpr double kTurnAt = 8, kTurn = 20, kEnd = 16;
+    constexpr int kFrame = 800;
+    Ears ears(48000, LearntHead());
+    std::vector<float> mixed(2 * kFrame);
+    std::vector<std::pair<double, Foe*>> steps;
+    double yaw = 0;
+    for (int frame = 0; frame * kEarsFrame < kEnd; ++frame) {
+        const double t = frame * kEarsFrame;
+        yaw = t < kTurnAt ? 0 : kTurn;
+        head->GetTransform().SetEulerAngles({0, static_cast<float>(yaw), 0});
+        for (Foe& f : foes)
+            if (t >= f.next - 1e-9 && t < kEnd - 0.5) {  // each heard to its end
+                f.source->Play();
+                steps.emplace_back(t, &f);
+                f.next += f.every;
+            }
+        world.Step(kEarsFrame);
+        device->Render(mixed.data(), kFrame);
+        ears.Hear(mixed.data(), kFrame, yaw);
+    }
+    const std::vector<Ears::Heard> heard = ears.Take();
+    std::ostringstream log;
+    for (auto& [t, f] : steps) {
+        const bool afterTurn = t >= kTurnAt;
+        const double truth = WrapDegrees(f->azimuth - (afterTurn ? kTurn : 0));
+        ++f->steps;
+        ++(afterTurn ? f->turned : f->still);
+        const Ears::Heard* h = nullptr;
+        for (const Ears::Heard& o : heard)
+            if (!o.continues && o.time >= t - 0.02 && o.time <= t + 0.06) {
+                h = &o;
+                break;
+            }
+        log << f->clip << " at " << t << " s from " << truth << ": ";
+        if (!h) {
+            log << "not heard\n";
+            continue;
+        }
+        log << h->azimuth << " or " << h->mirror << (h->resolved ? " (resolved)" : "") << " source " << h->source << " kind " << h->kind << '\n';
+        ++f->found;
+        f->heardTurned += afterTurn;
+        ++f->sources[h->source];
+        (afterTurn ? f->placedTurned : f->placedStill) += DegreesApart(h->azimuth, truth) <= 45;
+    }
+    std::set<int> mainSources;
+    for (const Foe& f : foes) {
+        int main = 0, most = 0;
+        for (const auto& [id, n] : f.sources)
+            if (n > most) most = n, main = id;
+        mainSources.insert(main);
+        std::cout << f.clip << ": " << f.found << "/" << f.steps << " heard, " << most << " under one source, within 45 degrees "
+                  << f.placedStill << "/" << f.still << " still, " << f.placedTurned << "/" << f.turned << " turned\n";
+        EXPECT_GE(f.found * 10, f.steps * 9) << log.str();
+        // The one that strikes from behind stands where a walker's mirror does, and comes after the
+        // turn that told the walkers' front from back: its figures are reported only.
+        if (f.clip == "TenguSwing") continue;
+        EXPECT_GE(most * 4, f.found * 3) << log.str();
+        EXPECT_GE(f.placedTurned * 10, f.heardTurned * 9) << log.str();
+    }
+    EXPECT_EQ(mainSources.size(), foes.size()) << "two foes taken for one\n" << log.str();
 }
