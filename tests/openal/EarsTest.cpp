@@ -145,7 +145,14 @@ std::vector<Sounded> Positional(const std::string& trace) {
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::json::parse(line);
-        if (j.at("ev") != "audio" || !j.contains("pos") || (j.at("op") != "play" && j.at("op") != "play-delayed")) continue;
+        if (j.at("ev") != "audio" || !j.contains("pos")) continue;
+        if (j.at("op") == "pause" || j.at("op") == "stop") {
+            // A delayed sound silenced before it began never sounded.
+            const double t = j.at("t").get<double>();
+            std::erase_if(out, [&](const Sounded& s) { return s.start > t && s.object == j.value("object", "") && s.clip == j.value("clip", ""); });
+            continue;
+        }
+        if (j.at("op") != "play" && j.at("op") != "play-delayed") continue;
         const double x = j.at("pos")[0], z = j.at("pos")[2];
         if (std::hypot(x, z) < 1) continue;
         out.push_back({j.at("t").get<double>() + j.value("delay", 0.0), std::atan2(x, z) * 180 / std::numbers::pi,
@@ -161,13 +168,18 @@ const Ears::Heard* HeardFor(const Placed& p, const Sounded& s) {
     return nullptr;
 }
 
-std::string RoninRoundTurning(double yaw, double turnAfter, double turnedYaw) {
+// A Ronin round heard with the head at `yaw`, turned to `turnedYaw` `turnAfter` seconds after the
+// enemy came; with `faceAfter`, it then faces `faced` and cuts until the enemy dies.
+std::string RoninRoundTurning(double yaw, double turnAfter, double turnedYaw, double faceAfter = 0, double faced = 0) {
     std::ifstream in(fs::path(VELKARO_DEFAULT_ASSETS).parent_path() / "tests/scripts/ronin.vks");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     text.erase(text.rfind("+0.5 quit"));
     text.replace(text.find("\nswing\n"), 7, "\nswing\nhead " + std::to_string(yaw) + " 0\n");
-    return text + "+" + std::to_string(turnAfter) + " head " + std::to_string(turnedYaw) + " 0\n+" +
-           std::to_string(16 - turnAfter) + " quit\n";
+    text += "+" + std::to_string(turnAfter) + " head " + std::to_string(turnedYaw) + " 0\n";
+    if (faceAfter <= 0) return text + "+" + std::to_string(16 - turnAfter) + " quit\n";
+    text += "+" + std::to_string(faceAfter - turnAfter) + " head " + std::to_string(faced) + " 0\n";
+    for (int cut = 0; cut < 8; ++cut) text += "+0.5 swing\n";
+    return text + "+3 quit\n";
 }
 
 }  // namespace
@@ -183,7 +195,7 @@ double SpawnTime(const std::string& trace) {
 // first blows, then turned 20 degrees right for the rest.
 TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
-    constexpr double kTurnAfter = 5, kTurn = 20;
+    constexpr double kTurnAfter = 5, kTurn = 20, kFaceAfter = 9;
     struct Tally {
         int still = 0, stillWithin = 0, turned = 0, turnedWithin = 0;
     };
@@ -208,13 +220,21 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
         Listener listener;
         for (double direction : {90.0, -90.0, -135.0, -45.0, 0.0, 45.0, 135.0, 180.0}) {
             const double yaw = WrapDegrees(side - direction), turnedYaw = WrapDegrees(yaw + kTurn);
-            const velkaro::Script script = velkaro::Script::Parse(RoninRoundTurning(yaw, kTurnAfter, turnedYaw), "ronin.vks");
+            const velkaro::Script script =
+                velkaro::Script::Parse(RoninRoundTurning(yaw, kTurnAfter, turnedYaw, kFaceAfter, side), "ronin.vks");
             const double turnAt = spawn + kTurnAfter + kEarsFrame;
-            const Placed p = HearRun(script, [&](double t) { return t < turnAt ? yaw : turnedYaw; }, seed, &listener);
+            const double faceAt = spawn + kFaceAfter + kEarsFrame;
+            auto yawAt = [&](double t) { return t < turnAt ? yaw : t < faceAt ? turnedYaw : side; };
+            const Placed p = HearRun(script, yawAt, seed, &listener);
             ASSERT_EQ(p.status, 0) << p.errors;
+            // Up to the enemy's death: the next comes from anywhere, to a head that turns no more.
+            double died = 1e9;
+            for (const Sounded& s : Positional(p.trace))
+                if (CueKind(s.clip) == "Death") died = std::min(died, s.start);
             for (const Sounded& s : Positional(p.trace)) {
+                if (s.start > died) break;
                 const bool afterTurn = s.start > turnAt;
-                const double truth = WrapDegrees(s.azimuth - (afterTurn ? turnedYaw : yaw));
+                const double truth = WrapDegrees(s.azimuth - yawAt(s.start));
                 ++sounded;
                 const Ears::Heard* h = HeardFor(p, s);
                 log << "seed " << seed << " " << s.clip << " at " << s.start << " s from " << truth << ": ";
@@ -246,13 +266,20 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
               << within << "/" << still << " with the head still (" << taken << " by the reading taken), front or back right after the turn " << frontRight << "/"
               << turned << '\n';
     // Every cue sounded counts, heard or not: within 45 degrees by the reading taken.
+    Tally all;
     std::cout << "cue kind: within 45 degrees with the head still, after a 20 degree turn\n";
-    for (const auto& [kind, t] : kinds)
+    for (const auto& [kind, t] : kinds) {
         std::cout << "  " << kind << ": " << t.stillWithin << "/" << t.still << ", " << t.turnedWithin << "/" << t.turned << '\n';
+        all.still += t.still;
+        all.stillWithin += t.stillWithin;
+        all.turned += t.turned;
+        all.turnedWithin += t.turnedWithin;
+    }
+    std::cout << "  all: " << all.stillWithin << "/" << all.still << ", " << all.turnedWithin << "/" << all.turned << '\n';
     EXPECT_GE(found * 10, sounded * 9) << log.str();
     EXPECT_EQ(onSide, sided) << log.str();
-    EXPECT_GE(within * 5, still * 4) << log.str();
-    EXPECT_GE(frontRight * 5, turned * 4) << log.str();
+    EXPECT_GE(all.stillWithin * 100, all.still * 85) << log.str();
+    EXPECT_GE(all.turnedWithin * 100, all.turned * 97) << log.str();
 }
 
 // Lesson 1 as its script plays it, the head turned to face each enemy as it comes: the enemies'
