@@ -5,6 +5,7 @@
 
 #include "app/DesktopBackends.h"
 #include "app/DesktopModule.h"
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "runner/HeadlessOptions.h"
 #include "runner/HeadlessRunner.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
             return desktop ? desktop->phones(o, error) : nullptr;
         };
 #endif
-        return velkaro::HeadlessRunner::Run(options, probe, recorders, phones);
+        return velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices, recorders, phones);
     }
     if (auto name = HeadlessOnly(args)) {
         std::cerr << "velkaro: " << *name << " needs --headless\n";

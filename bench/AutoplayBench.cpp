@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "bench/HeapCount.h"
 #include "engine/scene/World.h"
@@ -61,7 +62,7 @@ void BM_AutoplayedGame(benchmark::State& state) {
         options.autoplay = true;
         CountingProbe probe(playFrames);
         std::ostringstream errors, output;
-        int status = HeadlessRunner::Run(options, probe, nullptr, nullptr, errors, &output);
+        int status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, nullptr, nullptr, errors, &output);
         gameTime += GameTime(output.str());
         won += status == 0 ? 1 : 0;
     }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "players/Autoplayer.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/scene/World.h"
 
 namespace velkaro {

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "app/HeadlessBinding.h"
 #include "runner/HeadlessRunner.h"
 #include "app/RequiredContent.h"
 #include "app/VelkaroProbe.h"
@@ -65,7 +66,7 @@ std::vector<Record> Records(const std::string& trace) {
 std::string RunGame(HeadlessOptions options, const Script* script, int& status) {
     VelkaroProbe probe;
     std::ostringstream trace, errors, output;
-    status = HeadlessRunner::Run(options, probe, script, &trace, errors, &output);
+    status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, script, &trace, errors, &output);
     return trace.str() + errors.str();
 }
 
@@ -425,7 +426,8 @@ TEST(BlindAutoplay, WinsFromLaunchWithoutLookingAtAScreen) {
         options.seed = seed;
         CountingProbe probe;
         std::ostringstream trace, errors, output;
-        EXPECT_EQ(HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output), 0) << output.str();
+        EXPECT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                      nullptr, &trace, errors, &output), 0) << output.str();
         EXPECT_EQ(probe.looks, 0) << "seed " << seed;
         EXPECT_TRUE(output.str().starts_with("autoplay: won, levels 4, ")) << output.str();
         EXPECT_EQ(output.str().find("score 0,"), std::string::npos) << "the score is heard: " << output.str();
