@@ -29,6 +29,14 @@ float ClipLength(MultiAudioSourceController* controller, std::string_view clip) 
 
 }  // namespace
 
+Enemy::Enemy() {
+    // Made as it spawns: a lesson that listens in during the fight then finds room ready.
+    constexpr std::size_t kListeners = 4;
+    EnemyDied.Reserve(kListeners);
+    EnemyInjured.Reserve(kListeners);
+    PlayerDuckedAttack.Reserve(kListeners);
+}
+
 void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Inherit<Creature>();
     f.Field("moveSpeed", &Enemy::moveSpeed, kSpeedRange);

@@ -46,6 +46,8 @@ public:
     engine::Event<Enemy, Enemy*> EnemyInjured;
     engine::Event<Enemy> PlayerDuckedAttack;
 
+    Enemy();
+
     static constexpr const char* kStarResource = "EnemyWeapons/NinjaStar";
 
     engine::Color UITextColor() const { return uiTextColor; }
