@@ -17,6 +17,7 @@
 #include "engine/Services.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -93,6 +94,18 @@ std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme schem
                 clip->name.ends_with(version))
                 return clip->name;
     return line;
+}
+
+// Game time, and the pause's stillness, bound the wait: a player pressing keys through the level's
+// words keeps the voice busy, and the pause screen's own words are no announcement to hear out.
+engine::Until FTUE::AnnouncementOver() {
+    const double cap = GetWorld().Time() + static_cast<double>(kAnnouncementWait);
+    return engine::Until([this, cap] {
+        engine::World& w = GetWorld();
+        if (w.TimeScale() == 0) return false;
+        const auto& speech = w.GetServices().speech;
+        return !speech || !speech->IsSpeaking() || w.Time() >= cap;
+    });
 }
 
 engine::Routine FTUE::LineOver() {
@@ -234,6 +247,7 @@ void FTUE::CloseTip() { GameTipUI::Close(); }
 engine::Routine FTUE::LevelOne() {
     const std::vector<std::string>& lines = LevelOneLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await SayAndWait(Line(lines, 0));
 
     trigger = false;
@@ -286,6 +300,7 @@ engine::Routine FTUE::LevelOne() {
 engine::Routine FTUE::LevelTwo() {
     const std::vector<std::string>& lines = LevelTwoLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await SayAndWait(Line(lines, 0));
 
     co_await ContinueAfter(Line(lines, 0));
@@ -332,6 +347,7 @@ engine::Routine FTUE::LevelTwo() {
 engine::Routine FTUE::LevelThree() {
     const std::vector<std::string>& lines = LevelThreeLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await AskForAction(Line(lines, 0), &Player::PlayerBlock, &blockTip, /*duringLine=*/false);
     co_await engine::Seconds(2.0f);
 
@@ -355,6 +371,7 @@ engine::Routine FTUE::LevelThree() {
 engine::Routine FTUE::LevelFour() {
     const std::vector<std::string>& lines = LevelFourLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await AskForAction(Line(lines, 0), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/false);
     SwitchToRegularPlay();
 }

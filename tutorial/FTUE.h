@@ -78,6 +78,10 @@ private:
     // Until the clip's length has passed, or the line is skipped.
     engine::Until LengthWait(const std::string& clip);
     engine::Routine SayAndWait(std::string clip);
+    // Until the level's announcement has been said, at most kAnnouncementWait: a line begun over it
+    // would cut it off, to be said again after the line.
+    engine::Until AnnouncementOver();
+    static constexpr float kAnnouncementWait = 20.0f;
     // Until the line said last has ended: two lines together cannot be followed. Passes in the
     // same frame when none plays.
     engine::Routine LineOver();
