@@ -76,6 +76,8 @@ engine::Routine NinjaStar::DuckWindow() {
     GetWorld().Destroy(&Object());
 }
 
-void NinjaStar::OnDestroy() { TraceDestroy(Object()); }
+void NinjaStar::OnDestroy() {
+    if (thrown) TraceDestroy(Object());
+}
 
 }  // namespace velkaro

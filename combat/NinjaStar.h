@@ -35,6 +35,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Made ready before it is thrown, a star is part of the fight only from its throw on.
+    bool thrown = true;
+
     static void Describe(engine::Fields<NinjaStar>& f);
 
 private:

@@ -68,6 +68,11 @@ std::string NameAsWords(std::string name) {
 void ScreenReader::Describe(engine::Fields<ScreenReader>&) {}
 
 void ScreenReader::Awake() {
+    // Room for the sounds of a fight's objects and for what is said in it, so that listing and
+    // saying them in play cost nothing.
+    sources_.reserve(256);
+    held_.reserve(8);
+    for (std::string* room : {&said_, &fillWork_, &spareText_}) room->reserve(256);
     MenuBase::Opened.Add(this, &ScreenReader::OnScreenOpened);
     engine::Button::Clicked.Add(this, &ScreenReader::OnClicked);
 }
@@ -170,7 +175,7 @@ int ScreenReader::ButtonCount(const engine::GameObject& top) {
 
 void ScreenReader::Say(const std::string& text, bool interrupt) {
     if (text.empty()) return;
-    if (interrupt) yielding_.reset();
+    if (interrupt) DropYielding();
     ++saidCount_;
     const engine::Services& services = GetWorld().GetServices();
     if (!services.speech) return;
@@ -179,6 +184,12 @@ void ScreenReader::Say(const std::string& text, bool interrupt) {
         services.speech->Speak(text, interrupt);
     else
         services.speech->Speak(engine::ControlWords::Fill(text, services.platform->Controls(), *services.platform), interrupt);
+}
+
+void ScreenReader::DropYielding() {
+    if (!yielding_) return;
+    if (yielding_->text.capacity() > spareText_.capacity()) spareText_ = std::move(yielding_->text);
+    yielding_.reset();
 }
 
 void ScreenReader::SayYielding(Held said, bool lessonPlaying) {
@@ -191,7 +202,7 @@ void ScreenReader::SayYielding(Held said, bool lessonPlaying) {
 void ScreenReader::YieldToLesson() {
     if (!yielding_) return;
     auto& speech = GetWorld().GetServices().speech;
-    if (!speech || !speech->IsSpeaking()) return yielding_.reset();
+    if (!speech || !speech->IsSpeaking()) return DropYielding();
     if (!LessonLinePlaying()) {
         yieldingOverLesson_ = false;
         return;
@@ -306,7 +317,9 @@ bool ScreenReader::Quiet() {
 void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source,
                                 engine::GameObject* screen) {
     if (text.empty()) return;
-    Held held{text, interrupt, source, screen, screen != nullptr};
+    // The words go into the room the last words held gave back.
+    Held held{std::exchange(spareText_, {}), interrupt, source, screen, screen != nullptr};
+    held.text.assign(text);
     if (held_.empty() && Quiet()) return SayYielding(std::move(held), false);
     // A countdown held through a lesson line is said once, at its latest value.
     if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
@@ -431,12 +444,13 @@ void ScreenReader::Update() {
             }
             o.watched[i].swap(scratch_);
             if (!say) continue;
-            std::string text = ScreenTexts::Fill(w.say, object, finder);
-            Announced(text);
+            // Said in play as a value changes: filled where the last one was.
+            ScreenTexts::Fill(said_, fillWork_, w.say, object, finder);
+            Announced(said_);
             if (w.hold)
-                SayWhenQuiet(text, true, &w, o.object.Get());
+                SayWhenQuiet(said_, true, &w, o.object.Get());
             else
-                Say(text, true);
+                Say(said_, true);
         }
         for (const auto& [key, said] : o.keys)
             if (platform.KeyDown(key)) Answer(ScreenTexts::Fill(*said, object, finder), o.object.Get());

@@ -167,6 +167,10 @@ private:
     std::uint64_t saidCount_ = 0;  // texts said, to tell whether a step of the frame said one
     std::string saidBeforePress_;  // what the speech device had last been given when it came
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
+    // Gives its words' room back for the next held words.
+    void DropYielding();
+    std::string said_, fillWork_;  // a watched value's words, and their filling in
+    std::string spareText_;         // room for held words
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
     double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing
     // The last lesson line heard, and when it began; the last announcement, and when.
