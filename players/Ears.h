@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,8 @@ public:
     void Hear(const float* frames, std::size_t count, double yaw);
     // The sounds placed since the last call.
     std::vector<Heard> Take();
+    // The same into `out`, cleared first: no allocation once `out` has room.
+    void Take(std::vector<Heard>& out);
 
 private:
     struct Cues {
@@ -64,28 +67,49 @@ private:
         bool turned = false;
     };
 
-    // The cues of `sound` (stereo) over those of `before` it, of the same length.
-    static Cues Listen(const std::vector<float>& sound, const std::vector<float>& before, int rate);
+    static constexpr std::size_t kOnsetBandCount = 6;
+    static constexpr std::size_t kOnsetSignals = 3;  // left, right, left less right
+    static constexpr std::size_t kOnsetRecent = 8;   // hops an onset must stand over
+    static constexpr std::size_t kMostPending = 16;
+
+    // The cues of `sound` (stereo) over those of `before` it, both of the listening window's length.
+    Cues Listen(const std::vector<float>& sound, const std::vector<float>& before);
     double Place(const Cues& cues) const;
     void Follow(Heard& heard, const Cues& cues);
     void Detect(std::int64_t hop, double yaw);
     void PlaceReady();
-    std::vector<float> Stretch(std::int64_t from) const;
+    // `frames` frames heard from frame `from` on into `out` (stereo), silence where none was kept.
+    void Stretch(std::int64_t from, std::size_t frames, std::vector<float>& out) const;
+    void EarSpectra(const std::vector<float>& stereo, std::array<std::vector<std::complex<double>>, 2>& out) const;
 
     int rate_;
     std::vector<Direction> head_;
     std::vector<float> ring_;  // the last frames heard, stereo
     std::int64_t heard_ = 0;   // frames heard so far
-    std::array<std::vector<double>, 3 * 6> energies_;  // recent hops' power per band: left, right, left less right
+    // Recent hops' power per band and signal, a ring of kOnsetRecent.
+    std::array<std::array<double, kOnsetRecent>, kOnsetSignals * kOnsetBandCount> energies_{};
+    std::size_t energiesKept_ = 0;
+    std::size_t energiesNext_ = 0;
     std::int64_t lastOnset_ = -1000000;
     struct Pending {
-        std::int64_t frame;
-        double yaw;
+        std::int64_t frame = 0;
+        double yaw = 0;
     };
-    std::vector<Pending> pending_;
+    std::array<Pending, kMostPending> pending_{};  // a ring: onsets waiting for their window to pass
+    std::size_t pendingFirst_ = 0;
+    std::size_t pendingCount_ = 0;
     std::vector<Source> sources_;
     int sourcesMet_ = 0;
     std::vector<Heard> placed_;
+
+    // Room for the work of each hop and each onset, made once.
+    std::vector<std::complex<double>> hopTwiddles_, windowTwiddles_;
+    std::vector<double> hopTaper_;
+    std::array<std::pair<std::size_t, std::size_t>, kOnsetBandCount> onsetBins_{};
+    std::vector<float> hopStretch_, sound_, before_;
+    std::array<std::vector<std::complex<double>>, kOnsetSignals> hopSpectra_;
+    std::array<std::vector<std::complex<double>>, 2> heardSpectra_, quietSpectra_;
+    std::vector<std::complex<double>> cross_;
 };
 
 }  // namespace velkaro

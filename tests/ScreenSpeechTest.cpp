@@ -603,7 +603,7 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "speech/Screens.json: not JSON"},
         {std::string(1000, '[') + std::string(1000, ']'),
-         "speech/Screens.json: not JSON: its objects and lists nest deeper than 256 levels"},
+         "speech/Screens.json: not JSON: its objects and lists nest deeper than 64 levels"},
         {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
         {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
         {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <numbers>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -109,7 +110,15 @@ struct Sounded {
     double start = 0;
     double azimuth = 0;  // from the room: the trace's truth, read only to grade the ears
     std::string object;
+    std::string clip;
 };
+
+// What a cue is, from its clip's name less the enemy's: "Footstep", "Swing", "Death"...
+std::string CueKind(const std::string& clip) {
+    for (const char* enemy : {"Harpy", "Kappa", "Ninja", "Oni", "Tengu", "Star"})
+        if (clip.rfind(enemy, 0) == 0) return clip.substr(std::string(enemy).size());
+    return clip;
+}
 
 std::vector<Sounded> Positional(const std::string& trace) {
     std::vector<Sounded> out;
@@ -120,7 +129,7 @@ std::vector<Sounded> Positional(const std::string& trace) {
         const double x = j.at("pos")[0], z = j.at("pos")[2];
         if (std::hypot(x, z) < 1) continue;
         out.push_back({j.at("t").get<double>() + j.value("delay", 0.0), std::atan2(x, z) * 180 / std::numbers::pi,
-                       j.value("object", "")});
+                       j.value("object", ""), j.value("clip", "")});
     }
     return out;
 }
@@ -155,6 +164,10 @@ double SpawnTime(const std::string& trace) {
 TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
     constexpr double kTurnAfter = 5, kTurn = 20;
+    struct Tally {
+        int still = 0, stillWithin = 0, turned = 0, turnedWithin = 0;
+    };
+    std::map<std::string, Tally> kinds;
     int sided = 0, onSide = 0, still = 0, within = 0, taken = 0, turned = 0, frontRight = 0, sounded = 0, found = 0;
     std::ostringstream log;
     // Seeds that bring in a Tengu, a Harpy, a Kappa, an Oni and a Ninja first as the content stands;
@@ -181,13 +194,16 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
                 const double truth = WrapDegrees(s.azimuth - (afterTurn ? turnedYaw : yaw));
                 ++sounded;
                 const Ears::Heard* h = HeardFor(p, s);
-                log << "seed " << seed << " at " << s.start << " s from " << truth << ": ";
+                log << "seed " << seed << " " << s.clip << " at " << s.start << " s from " << truth << ": ";
+                Tally& kind = kinds[CueKind(s.clip)];
+                ++(afterTurn ? kind.turned : kind.still);
                 if (!h) {
                     log << "not heard\n";
                     continue;
                 }
                 ++found;
                 log << h->azimuth << " or " << h->mirror << (h->resolved ? " (resolved)" : "") << '\n';
+                (afterTurn ? kind.turnedWithin : kind.stillWithin) += DegreesApart(h->azimuth, truth) <= 45;
                 if (std::abs(std::sin(truth * std::numbers::pi / 180)) > 0.5) {
                     ++sided;
                     onSide += (std::sin(h->azimuth * std::numbers::pi / 180) > 0) == (truth > 0);
@@ -206,6 +222,10 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     std::cout << "found " << found << "/" << sounded << ", on their side " << onSide << "/" << sided << ", within 45 degrees "
               << within << "/" << still << " with the head still (" << taken << " by the reading taken), front or back right after the turn " << frontRight << "/"
               << turned << '\n';
+    // Every cue sounded counts, heard or not: within 45 degrees by the reading taken.
+    std::cout << "cue kind: within 45 degrees with the head still, after a 20 degree turn\n";
+    for (const auto& [kind, t] : kinds)
+        std::cout << "  " << kind << ": " << t.stillWithin << "/" << t.still << ", " << t.turnedWithin << "/" << t.turned << '\n';
     EXPECT_GE(found * 10, sounded * 9) << log.str();
     EXPECT_EQ(onSide, sided) << log.str();
     EXPECT_GE(within * 5, still * 4) << log.str();
