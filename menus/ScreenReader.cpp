@@ -518,6 +518,9 @@ void ScreenReader::Update() {
         }
     }
 
+    if (const engine::GameObject* screen = std::exchange(repeatOn_, nullptr).Get(); screen && screen == focusScreen_.Get())
+        Say(lastAnnouncement_, true);
+
     Adjustable* adjustable = FocusedAdjustable();
     if (adjustable && AnyKeyDown(platform, {KeyCode::Left, KeyCode::Right}))
         adjustable->Adjust(platform.KeyDown(KeyCode::Right) ? 1 : -1);
@@ -626,9 +629,9 @@ void ScreenReader::SayPressed() {
 void ScreenReader::Press(bool enter) {
     engine::Button* button = focused_.Get();
     // A screen with nothing left to press (the calibration done) says again what it asks for, so
-    // that Enter is not met with silence. Space may be the cut it asks for; Enter skips a line.
-    if (!button && enter && focusScreen_.Get() && !lineWasPlaying_ && !LessonLinePlaying())
-        return Say(lastAnnouncement_, true);
+    // that Enter is not met with silence; on the next frame, as Enter may have closed it (the
+    // splash). Space may be the cut it asks for; Enter skips a line.
+    if (!button && enter && !lineWasPlaying_ && !LessonLinePlaying()) repeatOn_ = focusScreen_;
     if (!button) return;
     if (!button->Usable()) {
         Say(Label(*button) + " is unavailable", true);

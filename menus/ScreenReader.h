@@ -160,6 +160,7 @@ private:
     int buttons_ = 0;
     std::vector<const engine::Text*> read_;  // the texts a watched value was read from, for a moment
     engine::Handle<engine::GameObject> focusScreen_;
+    engine::Handle<engine::GameObject> repeatOn_;  // Enter found nothing to press on it
     bool panelShown_ = false;
     bool panelSpoke_ = false;  // the panel closed on words of its own, still being said
     std::string ownSaid_;      // the last text this reader gave the speech device
