@@ -29,7 +29,7 @@ void NinjaStar::Start() {
     sourceController = Object().GetComponent<MultiAudioSourceController>();
     if (auto* c = sourceController.Get()) {
         c->PlayAudioClip(starWarningSFX);
-        c->PlayAudioClipWithDelay(starFlyingSFX, 0.3f);
+        c->PlayAudioClipWithDelay(starFlyingSFX, kFliesAfterWarning);
     }
     if (Player* player = Player::Instance.Get())
         Object().GetTransform().LookAt(player->Object().GetTransform().Position());

@@ -184,6 +184,7 @@ void ScreenReader::Say(const std::string& text, bool interrupt) {
         services.speech->Speak(text, interrupt);
     else
         services.speech->Speak(engine::ControlWords::Fill(text, services.platform->Controls(), *services.platform), interrupt);
+    ownSaid_ = services.speech->LastSaid();
 }
 
 void ScreenReader::DropYielding() {
@@ -418,6 +419,9 @@ void ScreenReader::Update() {
         if (panel) {
             Say(texts.Line("ConnectionPanel"), true);
             Announced(texts.Line("ConnectionPanel"));
+        } else if (const auto& speech = GetWorld().GetServices().speech) {
+            // The panel's own answer to the choice that closed it: the next screen waits for it.
+            panelSpoke_ = speech->IsSpeaking() && speech->LastSaid() != ownSaid_;
         }
     }
 
@@ -468,6 +472,7 @@ void ScreenReader::Update() {
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
         Announced(words);
+        if (std::exchange(panelSpoke_, false) && GetWorld().GetServices().speech->IsSpeaking()) first = false;
         if (entry && entry->hold)
             SayYielding({std::move(words), first && entry->interrupt, nullptr, o.object, true}, LessonLinePlaying());
         else
@@ -527,6 +532,9 @@ void ScreenReader::Update() {
         }
     }
 
+    if (const engine::GameObject* screen = std::exchange(repeatOn_, nullptr).Get(); screen && screen == focusScreen_.Get())
+        Say(lastAnnouncement_, true);
+
     Adjustable* adjustable = FocusedAdjustable();
     if (adjustable && AnyKeyDown(platform, {KeyCode::Left, KeyCode::Right}))
         adjustable->Adjust(platform.KeyDown(KeyCode::Right) ? 1 : -1);
@@ -535,7 +543,7 @@ void ScreenReader::Update() {
     else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
     else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
-        Press();
+        Press(platform.KeyDown(KeyCode::Return));
     SayPressed();
     // A line is known by its start, so it is looked for every frame.
     TrackLine();
@@ -632,8 +640,12 @@ void ScreenReader::SayPressed() {
     pressed_.clear();
 }
 
-void ScreenReader::Press() {
+void ScreenReader::Press(bool enter) {
     engine::Button* button = focused_.Get();
+    // A screen with nothing left to press (the calibration done) says again what it asks for, so
+    // that Enter is not met with silence; on the next frame, as Enter may have closed it (the
+    // splash). Space may be the cut it asks for; Enter skips a line.
+    if (!button && enter && !lineWasPlaying_ && !LessonLinePlaying()) repeatOn_ = focusScreen_;
     if (!button) return;
     if (!button->Usable()) {
         Say(Label(*button) + " is unavailable", true);
