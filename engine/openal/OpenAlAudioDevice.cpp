@@ -33,6 +33,10 @@ std::array<ALfloat, 3> ToAl(Vector3 v) { return {v.x, v.y, -v.z}; }
 
 const char* Text(const ALCchar* s) { return s ? s : ""; }
 
+// A voice played straight to the ears is as loud as the head's filters left one at its centre
+// (3.8 LU down), so that the mix's balance stays as it was made.
+constexpr float kDirectLevel = 0.646f;
+
 double Now() { return World::HasCurrent() ? World::Current().Time() : 0.0; }
 double NowUnscaled() { return World::HasCurrent() ? World::Current().UnscaledTime() : 0.0; }
 
@@ -321,7 +325,8 @@ void OpenAlAudioDevice::ApplyDirect(const Slot& s) const {
 
 void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
     Use();
-    alSourcef(s.source, AL_GAIN, s.volume * s.duck * s.fade * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck * s.fade * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f) *
+                                     (Direct(s) ? kDirectLevel : 1.0f));
 }
 
 // A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
@@ -425,6 +430,7 @@ void OpenAlAudioDevice::SetSpatial(Voice voice, bool spatial) {
     auto p = spatial ? ToAl(s->position) : std::array<ALfloat, 3>{0, 0, 0};
     alSourcefv(s->source, AL_POSITION, p.data());
     ApplyDirect(*s);
+    ApplyGain(*s);
 }
 
 void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {

@@ -187,13 +187,20 @@ TEST_F(OpenAlTest, AVoiceSpeakingToThePlayerReachesBothEarsAsItsClipIsWithoutThe
         line->Stop();
         return out;
     };
-    // Noise at the mix's rate comes out sample for sample in each ear, where the head's filters
-    // would have changed it.
+    // Noise at the mix's rate comes out sample for sample in each ear, only scaled, where the
+    // head's filters would have changed it.
     std::vector<float> out = heard(noise);
     const std::vector<float>& clip = noise->samples->data;
+    double both = 0, power = 0;
+    for (std::size_t i = 0; i < out.size() / 2; ++i) {
+        both += static_cast<double>(out[2 * i]) * clip[i];
+        power += static_cast<double>(clip[i]) * clip[i];
+    }
+    const double gain = both / power;
     double worst = 0;
     for (std::size_t i = 0; i < out.size() / 2; ++i)
-        worst = std::max({worst, static_cast<double>(std::abs(out[2 * i] - clip[i])), static_cast<double>(std::abs(out[2 * i + 1] - clip[i]))});
+        for (std::size_t ch = 0; ch < 2; ++ch) worst = std::max(worst, std::abs(out[2 * i + ch] - gain * clip[i]));
+    EXPECT_GT(gain, 0.1);
     EXPECT_LT(worst, 1e-3);
 
     // A line made at 22050 Hz keeps its highs, with nothing mirrored above them.
