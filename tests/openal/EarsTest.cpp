@@ -352,7 +352,7 @@ TEST(Ears, TellTheSameSoundAgainAndOneSoundFromAnother) {
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     // Stopped in the middle of the game: the run ends short of the winner's screen.
-    velkaro::HeadlessRunner::Run(options, probe, nullptr, &trace, errors, nullptr, recorders);
+    velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices, nullptr, &trace, errors, nullptr, recorders);
     ASSERT_GT(ears.Kinds().All().size(), 0u) << errors.str();
     struct Play {
         double start;
