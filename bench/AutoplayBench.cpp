@@ -54,18 +54,18 @@ private:
 };
 
 // The built-in players the whole-game figure covers: an expert, a person, and a person who cannot see.
-struct Player {
+struct BuiltInPlayer {
     HeadlessOptions::Skill skill;
     bool blind;
 };
-constexpr Player kPlayers[] = {{HeadlessOptions::Skill::Expert, false},
+constexpr BuiltInPlayer kPlayers[] = {{HeadlessOptions::Skill::Expert, false},
                                {HeadlessOptions::Skill::Human, false},
                                {HeadlessOptions::Skill::Expert, true}};
 constexpr std::uint64_t kSeeds = 30;
 
 // One iteration plays seeds 1-30 with one player; a frame of play that allocates fails the run.
 void BM_AutoplayedGame(benchmark::State& state) {
-    const Player player = kPlayers[state.range(0)];
+    const BuiltInPlayer player = kPlayers[state.range(0)];
     double gameTime = 0;
     double won = 0;
     std::vector<std::uint64_t> playFrames;
