@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/World.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/store/Prefs.h"
@@ -95,8 +95,8 @@ const std::vector<std::string_view>& ReadScreens() {
 
 }  // namespace
 
-Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                       engine::ScriptedWearable* wearable, PlayerSkill skill, std::uint64_t seed, bool blind,
+Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+                       engine::ScriptedHead* wearable, PlayerSkill skill, std::uint64_t seed, bool blind,
                        PlayerInput input)
     : probe_(probe), world_(world), platform_(platform), wearable_(wearable), input_(input), blind_(blind) {
     if (skill == PlayerSkill::Human) {

@@ -20,8 +20,8 @@
 #include "engine/platform/Platform.h"
 
 namespace engine {
-class HeadlessPlatform;
-class ScriptedWearable;
+class ScriptedInput;
+class ScriptedHead;
 class World;
 }  // namespace engine
 
@@ -59,8 +59,8 @@ public:
 
     // `wearable` drives the head of a phone or a head tracker; null where the mouse's head is the
     // wearable, turned through `input`'s controls.
-    Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-               engine::ScriptedWearable* wearable, PlayerSkill skill = PlayerSkill::Expert,
+    Autoplayer(GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+               engine::ScriptedHead* wearable, PlayerSkill skill = PlayerSkill::Expert,
                std::uint64_t seed = 1, bool blind = false, PlayerInput input = PlayerInput::Phone);
 
     // Hears the audio requests among the trace's records, and (blind) what the game says.
@@ -185,8 +185,8 @@ private:
 
     GameProbe& probe_;
     engine::World& world_;
-    engine::HeadlessPlatform& platform_;
-    engine::ScriptedWearable* wearable_;
+    engine::ScriptedInput& platform_;
+    engine::ScriptedHead* wearable_;
     PlayerInput input_;
     // The desktop's hands: what is held down, and the settings a player knows their input by.
     double degreesPerPixel_ = 0.2, turnSpeed_ = 90;

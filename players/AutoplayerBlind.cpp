@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "players/Autoplayer.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/scene/World.h"
 
 namespace velkaro {

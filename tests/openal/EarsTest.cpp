@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioListener.h"
@@ -118,7 +119,8 @@ Placed HearRun(const velkaro::Script& script, const std::function<double(double)
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     Placed p;
-    p.status = velkaro::HeadlessRunner::Run(options, probe, &script, &trace, errors, nullptr, recorders);
+    p.status = velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices,
+                                            &script, &trace, errors, nullptr, recorders);
     p.trace = trace.str();
     p.errors = errors.str();
     p.heard = ears.Take();
@@ -211,7 +213,8 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
         velkaro::VelkaroProbe probe;
         std::ostringstream trace, errors;
         const velkaro::Script round = velkaro::Script::Parse(RoninRoundTurning(0, kTurnAfter, 0), "ronin.vks");
-        ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, &round, &trace, errors), 0) << errors.str();
+        ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, velkaro::HeadlessBinding::Devices,
+                                               &round, &trace, errors), 0) << errors.str();
         const double spawn = SpawnTime(trace.str());
         ASSERT_GT(spawn, 0);
         const double side = Positional(trace.str()).at(0).azimuth;
@@ -296,7 +299,8 @@ TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
     std::ostringstream plainTrace, errors;
     velkaro::HeadlessOptions plain;
     plain.prefs.emplace_back("RoninUnlocked", 1);  // as the ears' runs have it
-    ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, &lesson, &plainTrace, errors), 0) << errors.str();
+    ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, velkaro::HeadlessBinding::Devices,
+                                           &lesson, &plainTrace, errors), 0) << errors.str();
     // The Harpy at -90 is faced 9 s after it came, the Oni at 90 at once.
     std::vector<double> spawns;
     std::istringstream in(plainTrace.str());
@@ -376,7 +380,7 @@ TEST(Ears, TellTheSameSoundAgainAndOneSoundFromAnother) {
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     // Stopped in the middle of the game: the run ends short of the winner's screen.
-    velkaro::HeadlessRunner::Run(options, probe, nullptr, &trace, errors, nullptr, recorders);
+    velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices, nullptr, &trace, errors, nullptr, recorders);
     ASSERT_GT(ears.Kinds().All().size(), 0u) << errors.str();
     struct Play {
         double start;
