@@ -186,6 +186,8 @@ std::string RoninRoundTurning(double yaw, double turnAfter, double turnedYaw, do
 
 }  // namespace
 
+std::string CueClass(const std::string& clip, bool positional);
+
 double SpawnTime(const std::string& trace) {
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);)
@@ -325,16 +327,19 @@ TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
         lines.emplace_back(j.at("t").get<double>(), j.at("t").get<double>() + clip->length);
     }
     // Off to a side, every one is found and on its side; ahead, where a centred line and the
-    // sound share both ears alike, the figures are only reported.
-    int aside = 0, found = 0, onSide = 0, within = 0, ahead = 0, foundAhead = 0;
+    // sound share both ears alike, every warning is found (the mix ducks the rest under a line).
+    int aside = 0, found = 0, onSide = 0, within = 0, ahead = 0, foundAhead = 0, warnings = 0, warned = 0;
     std::ostringstream log;
     for (const Sounded& s : Positional(p.trace)) {
         if (std::none_of(lines.begin(), lines.end(), [&](auto l) { return s.start > l.first && s.start < l.second; })) continue;
         const double truth = WrapDegrees(s.azimuth - yawAt(s.start));
         const bool sided = std::abs(std::sin(truth * std::numbers::pi / 180)) > 0.5;
         ++(sided ? aside : ahead);
+        const bool warning = CueClass(s.clip, true) == "warning";
+        warnings += warning;
         log << s.object << " " << s.clip << " at " << s.start << " s from " << truth << ": ";
         const Ears::Heard* h = HeardFor(p, s);
+        warned += warning && h;
         if (!h) {
             log << "not heard\n";
             continue;
@@ -349,8 +354,11 @@ TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
         within += std::min(DegreesApart(h->azimuth, truth), DegreesApart(h->mirror, truth)) <= 45;
     }
     std::cout << "under a line, aside: " << found << "/" << aside << " found, " << onSide << " on their side, " << within
-              << " within 45 degrees; ahead: " << foundAhead << "/" << ahead << " found\n";
+              << " within 45 degrees; ahead: " << foundAhead << "/" << ahead << " found; warnings " << warned << "/" << warnings
+              << " found\n";
     ASSERT_GE(aside, 4) << "the lesson's enemies no longer sound from a side under its lines";
+    ASSERT_GE(warnings, 2) << "the lesson's enemies no longer strike from ahead under its lines";
+    EXPECT_EQ(warned, warnings) << log.str();
     EXPECT_EQ(found, aside) << log.str();
     EXPECT_EQ(onSide, found) << log.str();
     EXPECT_GE(within, found * 3 / 5) << log.str();
