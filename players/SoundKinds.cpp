@@ -129,9 +129,9 @@ void SoundKinds::Count(int kind, bool centred, double yaw) {
     Kind& k = kinds_[static_cast<std::size_t>(kind - 1)];
     ++k.heard;
     if (!centred) return;
-    if (k.centred++ == 0) k.centredYawLow = k.centredYawHigh = yaw;
-    k.centredYawLow = std::min(k.centredYawLow, yaw);
-    k.centredYawHigh = std::max(k.centredYawHigh, yaw);
+    if (k.centred++ == 0) k.centredYaw = yaw;
+    const double turn = std::abs(std::remainder(yaw - k.centredYaw, 360.0));
+    k.centredTurn = std::max(k.centredTurn, turn);
 }
 
 const SoundKinds::Kind* SoundKinds::Find(int id) const {

@@ -21,10 +21,11 @@ public:
         int id = 0;
         int heard = 0;    // sounds taken for it
         int centred = 0;  // of them, the ones that differed not at all between the ears
-        double centredYawLow = 0, centredYawHigh = 0;  // the head's yaws those were heard at
+        double centredYaw = 0;   // the head's yaw at the first of those
+        double centredTurn = 0;  // the most the head was turned from there at the others, degrees
         // Always centred, however the head was turned: the listener's own sounds and voices, which
         // move with the head.
-        bool HeadLocked() const { return heard >= 2 && centred == heard && centredYawHigh - centredYawLow >= 10; }
+        bool HeadLocked() const { return heard >= 2 && centred == heard && centredTurn >= 10; }
     };
 
     // What a sound heard as `heard` is taken for, coming one of `count` ways, each colouring it by
