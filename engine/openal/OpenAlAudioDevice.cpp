@@ -273,6 +273,8 @@ AudioDevice::Voice OpenAlAudioDevice::CreateVoice() {
         return kNoVoice;
     }
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);  // 2D until made spatial
+    // OpenAL caps a source at 1 by default, before the listener's gain (the master) applies.
+    alSourcef(source, AL_MAX_GAIN, kMostVolume);
     auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.source; });
     if (free == slots_.end()) free = slots_.insert(slots_.end(), Slot{});
     *free = Slot{};
@@ -298,7 +300,7 @@ void OpenAlAudioDevice::SetClip(Voice voice, const AudioClip* clip) {
 
 void OpenAlAudioDevice::SetVolume(Voice voice, float volume) {
     if (Slot* s = Find(voice)) {
-        s->volume = std::clamp(volume, 0.0f, 1.0f);
+        s->volume = std::clamp(volume, 0.0f, kMostVolume);
         ApplyGain(*s);
     }
 }
