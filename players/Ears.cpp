@@ -15,6 +15,7 @@ constexpr std::array<std::pair<double, double>, Ears::kBands> kEarBands = {
     {{300, 700}, {700, 1500}, {1500, 3000}, {3000, 6000}, {6000, 12000}}};
 constexpr std::array<std::pair<double, double>, 6> kOnsetBands = {
     {{100, 300}, {300, 700}, {700, 1500}, {1500, 3000}, {3000, 6000}, {6000, 16000}}};
+constexpr double kTimbreLow = 150, kTimbreHigh = 16000;
 constexpr double kPhaseLow = 200, kPhaseHigh = 1400;  // where the phase between the ears is heard
 constexpr std::size_t kHeardWindow = 4096;                 // frames listened to for one sound
 constexpr std::size_t kHeardTransform = 2 * kHeardWindow;       // room for every lag
@@ -29,6 +30,9 @@ constexpr double kSourceDegreesPerDb = 3;
 constexpr double kSourceForget = 8;       // seconds a source is remembered, past a foe's pause between blows
 constexpr double kTurnTells = 10;        // degrees of turn that tells front from back
 constexpr double kTurnResolves = 400;   // squared degrees the wrong reading must lag by
+constexpr double kCentred = -200;       // dB of left less right under both: none at all but rounding
+constexpr double kContinues = 0.25;     // seconds within which a later onset from the same place is the same sound
+constexpr double kKindTaughtApart = 40; // degrees between the readings within which a kind learns from a sound
 
 double WrapAzimuth(double a) {
     a = std::fmod(a + 180.0, 360.0);
@@ -94,6 +98,14 @@ Ears::Ears(int rate, std::vector<Direction> head)
         onsetBins_[b] = {first, last};
     }
     for (auto& x : hopSpectra_) x.resize(2 * kOnsetHop);
+    timbreBandOfBin_.assign(kHeardTransform / 2, -1);
+    const double windowBinHz = static_cast<double>(rate_) / static_cast<double>(kHeardTransform);
+    for (std::size_t k = 1; k < kHeardTransform / 2; ++k) {
+        const double hz = static_cast<double>(k) * windowBinHz;
+        if (hz < kTimbreLow || hz >= kTimbreHigh) continue;
+        const auto band = static_cast<std::size_t>(std::log(hz / kTimbreLow) / std::log(kTimbreHigh / kTimbreLow) * SoundKinds::kBands);
+        timbreBandOfBin_[k] = static_cast<int>(std::min(band, SoundKinds::kBands - 1));
+    }
     sources_.reserve(64);
     placed_.reserve(64);
 }
@@ -124,7 +136,8 @@ Ears::Cues Ears::Listen(const std::vector<float>& sound, const std::vector<float
     std::array<std::array<double, 2>, kBands> signal{}, noise{};
     std::vector<EarComplex>& cross = cross_;
     std::fill(cross.begin(), cross.end(), EarComplex{});
-    double timedPower = 0, timedNoise = 0, total = 0;
+    double timedPower = 0, timedNoise = 0, total = 0, apart = 0;
+    std::array<double, SoundKinds::kBands> timbreOwn{}, timbreUnder{};
     for (std::size_t k = 1; k < kHeardTransform / 2; ++k) {
         const double hz = static_cast<double>(k) * binHz;
         double own[2], under[2];
@@ -133,6 +146,11 @@ Ears::Cues Ears::Listen(const std::vector<float>& sound, const std::vector<float
             under[e] = std::norm(quiet[static_cast<std::size_t>(e)][k]);
         }
         total += std::max(0.0, own[0] + own[1] - under[0] - under[1]);
+        apart += std::max(0.0, std::norm(heard[0][k] - heard[1][k]) - std::norm(quiet[0][k] - quiet[1][k]));
+        if (const int t = timbreBandOfBin_[k]; t >= 0) {
+            timbreOwn[static_cast<std::size_t>(t)] += own[0] + own[1];
+            timbreUnder[static_cast<std::size_t>(t)] += under[0] + under[1];
+        }
         for (int b = 0; b < kBands; ++b)
             if (hz >= kEarBands[static_cast<std::size_t>(b)].first && hz < kEarBands[static_cast<std::size_t>(b)].second)
                 for (int e = 0; e < 2; ++e) {
@@ -168,6 +186,21 @@ Ears::Cues Ears::Listen(const std::vector<float>& sound, const std::vector<float
     for (double c : cues.colour) mean += c / kBands;
     for (double& c : cues.colour) c -= mean;
     cues.timed = timedPower - timedNoise > 0.05 * total && timedPower > 4 * timedNoise;
+    cues.sideways = 10 * std::log10((apart + 1e-30) / (total + 1e-20));
+    {
+        double loudest = 0, middle = 0;
+        std::array<double, SoundKinds::kBands> fresh{};
+        for (std::size_t t = 0; t < SoundKinds::kBands; ++t) {
+            fresh[t] = std::max(timbreOwn[t] - timbreUnder[t], 0.1 * timbreOwn[t]) + 1e-20;
+            loudest = std::max(loudest, fresh[t]);
+        }
+        for (std::size_t t = 0; t < SoundKinds::kBands; ++t) {
+            cues.timbre[t] = 10 * std::log10(std::max(fresh[t], loudest * 1e-5));
+            middle += cues.timbre[t] / SoundKinds::kBands;
+        }
+        for (double& t : cues.timbre) t -= middle;
+    }
+
     Fourier(cross, windowTwiddles_, true);
     const auto maxLag = static_cast<std::ptrdiff_t>(kEarsMaxLag * rate);
     auto at = [&](std::ptrdiff_t lag) {
@@ -203,7 +236,7 @@ std::vector<Ears::Direction> Ears::Learn(int rate, const Render& render, int ste
                                  heard.begin() + static_cast<std::ptrdiff_t>(std::min(heard.size(), 2 * (first + kHeardWindow))));
         sound.resize(2 * kHeardWindow);
         const Cues cues = ears.Listen(sound, silence);
-        head.push_back({static_cast<double>(a), cues.level, cues.delay});
+        head.push_back({static_cast<double>(a), cues.level, cues.delay, cues.timbre});
     }
     return head;
 }
@@ -312,7 +345,9 @@ void Ears::PlaceReady() {
         heard.yaw = p.yaw;
         heard.azimuth = Place(cues);
         heard.mirror = WrapAzimuth(180.0 - heard.azimuth);
+
         Follow(heard, cues);
+        Classify(heard, cues);
         placed_.push_back(heard);
     }
 }
@@ -375,6 +410,62 @@ void Ears::Follow(Heard& heard, const Cues& cues) {
         if (followed[right] == 1) std::swap(heard.azimuth, heard.mirror);
         heard.resolved = true;
     }
+}
+
+const Ears::Direction* Ears::Toward(double azimuth) const {
+    const Direction* nearest = nullptr;
+    for (const Direction& d : head_)
+        if (!nearest || AzimuthsApart(d.azimuth, azimuth) < AzimuthsApart(nearest->azimuth, azimuth)) nearest = &d;
+    return nearest;
+}
+
+void Ears::Classify(Heard& heard, const Cues& cues) {
+    // Not a trace of difference between the ears: only what is exactly ahead, behind, or played to
+    // both ears alike (the listener's own sounds and voices) is heard so.
+    heard.centred = cues.sideways < kCentred;
+    const std::array<double, 2> world{WrapAzimuth(heard.yaw + heard.azimuth), WrapAzimuth(heard.yaw + heard.mirror)};
+    for (const Recent& r : recent_) {
+        if (heard.time - r.time > kContinues || r.centred != heard.centred) continue;
+        bool near = false;
+        for (double w : r.world)
+            for (double v : world) near = near || AzimuthsApart(w, v) < kSourceMoves;
+        if (!near) continue;
+        heard.kind = r.kind;
+        heard.continues = true;
+        break;
+    }
+    if (!heard.continues && !head_.empty()) {
+        // Each way the sound may have come colours it as the head does from there; the kind it is
+        // most like, so coloured, says which way fits.
+        std::array<SoundKinds::Timbre, 3> ways{};
+        std::array<double, 3> azimuths{};
+        std::size_t count = 0, open = 0;
+        if (heard.centred) {
+            // Played to both ears alike, as the listener's own sounds are, or from dead ahead or
+            // behind, as only a foe already known can be told to be.
+            ways[count] = {};
+            azimuths[count++] = 0;
+            open = 1;
+        }
+        for (double a : {heard.azimuth, heard.mirror}) {
+            if (!heard.centred && count && AzimuthsApart(a, azimuths[0]) < 1) continue;
+            ways[count] = Toward(a)->timbre;
+            azimuths[count++] = a;
+        }
+        if (!heard.centred) open = count;
+        // A side, where front and back are one, or a way a turn has told, is known.
+        const bool known = !heard.centred && (heard.resolved || AzimuthsApart(heard.azimuth, heard.mirror) <= kKindTaughtApart);
+        const SoundKinds::Match match = kinds_.Classify(cues.timbre, ways.data(), count, open, known ? 0 : count);
+        heard.kind = match.kind;
+        const double chosen = azimuths[match.way];
+        if (!heard.resolved && match.told && AzimuthsApart(chosen, heard.mirror) < 1 && AzimuthsApart(chosen, heard.azimuth) >= 1) {
+            std::swap(heard.azimuth, heard.mirror);
+            heard.told = true;
+        }
+    }
+    if (!heard.continues) kinds_.Count(heard.kind, heard.centred, heard.yaw);
+    recent_[recentNext_] = {heard.time, world, heard.centred, heard.kind};
+    recentNext_ = (recentNext_ + 1) % recent_.size();
 }
 
 std::vector<Ears::Heard> Ears::Take() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "players/SoundKinds.h"
+
 namespace velkaro {
 
 // A player's two ears: fed the binaural mix as it is heard, it finds where new sounds begin and
@@ -21,6 +23,7 @@ public:
         double azimuth = 0;
         std::array<double, kBands> level{};  // left over right per band, dB
         double delay = 0;                    // seconds the right ear lags the left
+        SoundKinds::Timbre timbre{};         // how the head colours a sound from there: both ears' level per fine band, dB
     };
 
     // One sound heard: its two front/back readings, until a turn of the head tells them apart.
@@ -31,6 +34,10 @@ public:
         double mirror = 0;   // the same ear differences from the other side of the ears' axis
         bool resolved = false;  // `azimuth` chosen by a turn, not a guess
         int source = 0;      // onsets taken for one source share this
+        int kind = 0;        // what sound it is: the same sound again has the same kind (`Kinds`)
+        bool continues = false;  // a later onset within the sound before, from the same place: of its kind
+        bool centred = false;    // no difference at all between the ears: ahead, or the listener's own
+        bool told = false;       // `azimuth` chosen by the sound's colour, its kind known from a known side
     };
 
     // Renders `burst` (mono, at the mix's rate) heard from `azimuth` as interleaved stereo.
@@ -48,6 +55,8 @@ public:
     std::vector<Heard> Take();
     // The same into `out`, cleared first: no allocation once `out` has room.
     void Take(std::vector<Heard>& out);
+    // The kinds of sound met so far, by `Heard::kind`.
+    const SoundKinds& Kinds() const { return kinds_; }
 
 private:
     struct Cues {
@@ -56,6 +65,8 @@ private:
         std::array<double, kBands> colour{};  // both ears' level per band over their mean, dB
         double delay = 0;
         bool timed = false;
+        SoundKinds::Timbre timbre{};  // both ears' new power per fine band over its mean, dB
+        double sideways = -100;       // left less right's new power over both ears', dB
     };
     struct Source {
         int id = 0;
@@ -76,6 +87,8 @@ private:
     Cues Listen(const std::vector<float>& sound, const std::vector<float>& before);
     double Place(const Cues& cues) const;
     void Follow(Heard& heard, const Cues& cues);
+    void Classify(Heard& heard, const Cues& cues);
+    const Direction* Toward(double azimuth) const;
     void Detect(std::int64_t hop, double yaw);
     void PlaceReady();
     // `frames` frames heard from frame `from` on into `out` (stereo), silence where none was kept.
@@ -101,11 +114,21 @@ private:
     std::vector<Source> sources_;
     int sourcesMet_ = 0;
     std::vector<Heard> placed_;
+    SoundKinds kinds_;
+    struct Recent {
+        double time = -1e9;
+        std::array<double, 2> world{};
+        bool centred = false;
+        int kind = 0;
+    };
+    std::array<Recent, 8> recent_{};  // the last sounds, whose later onsets continue them
+    std::size_t recentNext_ = 0;
 
     // Room for the work of each hop and each onset, made once.
     std::vector<std::complex<double>> hopTwiddles_, windowTwiddles_;
     std::vector<double> hopTaper_;
     std::array<std::pair<std::size_t, std::size_t>, kOnsetBandCount> onsetBins_{};
+    std::vector<int> timbreBandOfBin_;  // -1 for none
     std::vector<float> hopStretch_, sound_, before_;
     std::array<std::vector<std::complex<double>>, kOnsetSignals> hopSpectra_;
     std::array<std::vector<std::complex<double>>, 2> heardSpectra_, quietSpectra_;

@@ -319,7 +319,7 @@ TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
 }
 
 // Each enemy on the enemies screen is heard, from the side it is said to be on: its footsteps,
-// its warning and its swing, in that order.
+// its warning and its swing, in that order; a thrower's first warning is its star, before its steps.
 TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
     Script script = Script::Load("tests/scripts/enemies_heard.vks");
     int status = -1;
@@ -344,14 +344,25 @@ TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
         EXPECT_EQ(sounds.back().first, std::string(enemy) + "Swing");
         EXPECT_TRUE(std::is_sorted(sounds.begin(), sounds.end(), [](auto& a, auto& b) { return a.second < b.second; }));
     }
+    const auto& ninja = heard["Ninja heard"];
+    ASSERT_EQ(ninja.size(), 6u);
+    EXPECT_EQ(side["Ninja heard"], -3.0);
+    EXPECT_EQ(ninja[0].first, "StarWarning");
+    EXPECT_EQ(ninja[1].first, "StarFlying");
+    EXPECT_EQ(ninja[2].first, "NinjaFootstep");
+    EXPECT_EQ(ninja.back().first, "NinjaSwing");
+    EXPECT_TRUE(std::is_sorted(ninja.begin(), ninja.end(), [](auto& a, auto& b) { return a.second < b.second; }));
 }
 
-// No key on a screen is met with silence: one nothing takes says which keys work.
+// No key on a screen is met with silence: one nothing takes says which keys work, and Enter with
+// nothing to press says again what the screen asks for.
 TEST(ScreenSpeech, AKeyNothingTakesSaysWhichKeysWork) {
-    Script script = Script::Load("tests/scripts/other_keys.vks");
-    int status = -1;
-    std::string trace = RunGame({}, &script, status);
-    EXPECT_EQ(status, 0) << trace;
+    for (const char* file : {"tests/scripts/other_keys.vks", "tests/scripts/nothing_to_press.vks"}) {
+        Script script = Script::Load(file);
+        int status = -1;
+        std::string trace = RunGame({}, &script, status);
+        EXPECT_EQ(status, 0) << file << "\n" << trace;
+    }
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.

@@ -130,13 +130,15 @@ float FTUE::LengthOf(const std::string& line) {
 
 // The wait follows the clip's length, not the source's playback, and resumes as a wait of that many
 // seconds would: on a later frame, with the same margin.
-engine::Until FTUE::LengthWait(const std::string& clip) {
+FTUE::LineWait FTUE::LineWaitFor(const std::string& clip) {
     const engine::World& world = GetWorld();
-    const double end = world.Time() + static_cast<double>(LengthOf(clip));
-    const std::uint64_t frame = world.FrameCount(), skips = lineSkips_;
-    return engine::Until([this, end, frame, skips] {
+    return {world.Time() + static_cast<double>(LengthOf(clip)), world.FrameCount(), lineSkips_};
+}
+
+engine::Until FTUE::LengthWait(const LineWait& wait) {
+    return engine::Until([this, &wait] {
         const engine::World& w = GetWorld();
-        return w.FrameCount() > frame && (lineSkips_ != skips || w.Time() + 1e-6 >= end);
+        return w.FrameCount() > wait.frame && (lineSkips_ != wait.skips || w.Time() + 1e-6 >= wait.end);
     });
 }
 
@@ -192,7 +194,8 @@ void FTUE::OpenTip() { GameTipUI::Open(); }
 
 engine::Routine FTUE::SayAndWait(std::string clip) {
     Say(clip);
-    co_await LengthWait(clip);
+    const LineWait wait = LineWaitFor(clip);
+    co_await LengthWait(wait);
 }
 
 void FTUE::Listen(PlayerAction action, bool listen) {
@@ -207,7 +210,8 @@ void FTUE::Listen(PlayerAction action, bool listen) {
 engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine) {
     Say(line);
     if (duringLine) Listen(action, true);
-    co_await LengthWait(line);
+    const LineWait wait = LineWaitFor(line);
+    co_await LengthWait(wait);
     if (!duringLine) Listen(action, true);
     if (tip)
         ShowTip(*tip);

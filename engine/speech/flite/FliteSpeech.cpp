@@ -156,6 +156,7 @@ void FliteSpeech::Sync() {
             d->SetSpatial(voice_, false);
             VoiceMix mix;
             mix.group = kGroup;  // what ducks under the lessons' lines ducks under it too
+            mix.direct = true;
             d->SetMix(voice_, mix);
             d->SetVolume(voice_, Gain(*d));
         }
