@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "bench/HeapCount.h"
 #include "engine/scene/World.h"
@@ -80,7 +81,7 @@ void BM_AutoplayedGame(benchmark::State& state) {
             const std::size_t before = playFrames.size();
             CountingProbe probe(playFrames);
             std::ostringstream errors, output;
-            int status = HeadlessRunner::Run(options, probe, nullptr, nullptr, errors, &output);
+            int status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, nullptr, nullptr, errors, &output);
             gameTime += GameTime(output.str());
             won += status == 0 ? 1 : 0;
             if (!firstAllocatingSeed &&
