@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace velkaro {
+#include "app/DesktopBackends.h"
 
-struct DesktopBackends;
+namespace velkaro {
 
 // The desktop module (velkaro-desktop.so), opened the first time a run asks for what it gives.
 class DesktopModule {
@@ -17,6 +17,17 @@ public:
     // not there, not loadable, without its entry point, or of another build. A failure is kept:
     // each later call gives the same error.
     static const DesktopBackends* Load(std::string& error);
+    // The same, when the module gives `part`; one that does not (a build without the library it
+    // needs) is named with `what` it lacks.
+    template <class Part>
+    static const DesktopBackends* Load(std::string& error, Part DesktopBackends::*part, const char* what) {
+        const DesktopBackends* backends = Load(error);
+        if (backends && !(backends->*part)) {
+            error = std::string(kFileName) + " has no " + what + " (its libraries were not found when it was built)";
+            return nullptr;
+        }
+        return backends;
+    }
     // Where a game at `executable` looks for it, first found first: beside it (a build's folder),
     // then in the library folder of the prefix it is installed under.
     static std::vector<std::filesystem::path> Places(const std::filesystem::path& executable);

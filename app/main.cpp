@@ -58,14 +58,16 @@ int main(int argc, char** argv) {
         velkaro::HeadlessRunner::Recorders recorders;
 #ifdef VELKARO_WITH_OPENAL
         recorders = [](const std::string& file, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
-            const velkaro::DesktopBackends* desktop = velkaro::DesktopModule::Load(error);
+            const velkaro::DesktopBackends* desktop =
+                velkaro::DesktopModule::Load(error, &velkaro::DesktopBackends::recorders, "a 3D audio backend");
             return desktop ? desktop->recorders(file, error) : nullptr;
         };
 #endif
         velkaro::HeadlessRunner::Phones phones;
 #ifdef VELKARO_WITH_PHONE
         phones = [](const velkaro::HeadlessOptions& o, std::string& error) -> std::unique_ptr<engine::PhoneLink> {
-            const velkaro::DesktopBackends* desktop = velkaro::DesktopModule::Load(error);
+            const velkaro::DesktopBackends* desktop =
+                velkaro::DesktopModule::Load(error, &velkaro::DesktopBackends::phones, "a phone controller");
             return desktop ? desktop->phones(o, error) : nullptr;
         };
 #endif
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     }
 #ifdef VELKARO_WITH_SDL
     std::string error;
-    const velkaro::DesktopBackends* desktop = velkaro::DesktopModule::Load(error);
+    const velkaro::DesktopBackends* desktop =
+        velkaro::DesktopModule::Load(error, &velkaro::DesktopBackends::playInWindow, "a window");
     if (!desktop) {
         std::cerr << "velkaro: no window can open: " << error << "; the game runs with --headless\n";
         return velkaro::kNoWindowStatus;

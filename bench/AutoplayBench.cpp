@@ -54,25 +54,25 @@ private:
 };
 
 // The built-in players the whole-game figure covers: an expert, a person, and a person who cannot see.
-struct BuiltInPlayer {
+struct Autoplayed {
     HeadlessOptions::Skill skill;
     bool blind;
 };
-constexpr BuiltInPlayer kPlayers[] = {{HeadlessOptions::Skill::Expert, false},
+constexpr Autoplayed kAutoplayed[] = {{HeadlessOptions::Skill::Expert, false},
                                {HeadlessOptions::Skill::Human, false},
                                {HeadlessOptions::Skill::Expert, true}};
-constexpr std::uint64_t kSeeds = 30;
+constexpr std::uint64_t kAutoplaySeeds = 30;
 
 // One iteration plays seeds 1-30 with one player; a frame of play that allocates fails the run.
 void BM_AutoplayedGame(benchmark::State& state) {
-    const BuiltInPlayer player = kPlayers[state.range(0)];
+    const Autoplayed player = kAutoplayed[state.range(0)];
     double gameTime = 0;
     double won = 0;
     std::vector<std::uint64_t> playFrames;
     playFrames.reserve(1u << 22);
     std::uint64_t firstAllocatingSeed = 0;
     for (auto _ : state) {
-        for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        for (std::uint64_t seed = 1; seed <= kAutoplaySeeds; ++seed) {
             HeadlessOptions options;
             options.autoplay = true;
             options.seed = seed;
@@ -96,7 +96,7 @@ void BM_AutoplayedGame(benchmark::State& state) {
         total += n;
         most = std::max(most, n);
     }
-    const double games = static_cast<double>(state.iterations() * kSeeds);
+    const double games = static_cast<double>(state.iterations() * kAutoplaySeeds);
     state.counters["game s/run"] = gameTime / games;
     state.counters["game/wall"] = benchmark::Counter(gameTime, benchmark::Counter::kIsRate);
     state.counters["won"] = won / games;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# DesktopModule.sh GAME: the game copied alone into a folder of its own, without its desktop module,
-# beside a damaged one and beside its own: a headless run needs none and loads none, and a run
-# that asks for the window or a recording says which module it lacks, and why.
+# DesktopModule.sh GAME OTHER: the game copied alone into a folder of its own, without its desktop
+# module, beside a damaged one, one of another build (OTHER) and its own: a headless run needs none
+# and loads none, and a run that asks for the window or a recording says which module it lacks,
+# and why.
 set -u
 game=$1
+other=$2
 module=$(dirname "$game")/velkaro-desktop.so
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -35,6 +37,12 @@ expect 2 "--audio-out: cannot record to 'mix.wav': velkaro-desktop.so is not ins
 printf 'not a module' >"$scratch/games/velkaro-desktop.so"
 expect 3 "no window can open: the desktop module cannot be loaded: $scratch/games/velkaro-desktop.so:" -- --max-time 1
 expect 2 "the desktop module cannot be loaded: $scratch/games/velkaro-desktop.so:" -- --headless --audio-out mix.wav --max-time 1
+
+# A library that is no module of the game's, and a module of another build.
+cp "$(ldd "$game" | awk '/libm\.so/ {print $3}')" "$scratch/games/velkaro-desktop.so"
+expect 3 "$scratch/games/velkaro-desktop.so has no VelkaroDesktopBackends: it is not the game's desktop module" -- --max-time 1
+cp "$other" "$scratch/games/velkaro-desktop.so"
+expect 2 "$scratch/games/velkaro-desktop.so is of another build of the game (0.1, this game is" -- --headless --audio-out mix.wav --max-time 1
 
 # Its own, beside it: the recording is made.
 cp "$module" "$scratch/games/velkaro-desktop.so"
