@@ -20,6 +20,7 @@
 #ifdef VELKARO_WITH_OPENAL
 #include "engine/openal/LiveRecorder.h"
 #include "engine/openal/OpenAlAudioDevice.h"
+#include "engine/openal/StreamRecorder.h"
 #include "engine/openal/WavRecorder.h"
 #endif
 #ifdef VELKARO_WITH_TRACKER
@@ -503,6 +504,8 @@ int main(int argc, char** argv) {
         velkaro::HeadlessRunner::Recorders recorders;
 #ifdef VELKARO_WITH_OPENAL
         recorders = [](const std::string& file, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
+            // No file: the mix is only heard, by the player that plays by ear.
+            if (file.empty()) return engine::StreamRecorder::Open({}, error);
             return engine::WavRecorder::Open(file, error);
         };
 #endif

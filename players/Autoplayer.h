@@ -78,7 +78,9 @@ public:
     // The trace's "summary" record.
     static void TraceSummary(const Summary& s);
 
-private:
+protected:
+    // The hands, the head and the menus are shared with the players that sense the game otherwise;
+    // the fight is each one's own.
     enum class Answer { Duck, Block };
 
     struct Sound {
@@ -125,7 +127,7 @@ private:
     void HearSpeech(const std::string& text, double now);
     void HearScreen(Heard screen, const std::string& wanted, double now);
     void ListenToScreens(double now);
-    void Fight(double now);
+    virtual void Fight(double now);
     void Lesson(double now, const GameProbe::ScreenView& tip);
     void Move(double dt);
     void Swing(double now);
@@ -138,7 +140,7 @@ private:
     void Forget();
 
     // The human skill's own ways.
-    void FightAsPerson(double now);
+    virtual void FightAsPerson(double now);
     void MoveAsPerson(double now, double dt);
     // Sends the head where it has turned to, if it moved, and the touch as held.
     void Hold(double yaw, double pitch);
