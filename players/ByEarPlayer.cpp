@@ -122,6 +122,8 @@ void ByEarPlayer::Record(std::string_view ev, std::span<const engine::TraceField
             inLesson_ = true;
         } else if (text.find(". LEVEL ") != std::string::npos) {
             inLesson_ = false;
+        } else if (text.ends_with(" left") && text.find(" heart") != std::string::npos) {
+            Hurt(world_.UnscaledTime());
         } else if (inLesson_) {
             int asks = TipAsks(text);
             if (asks == 1) lessonTaught_ = Autoplayer::Answer::Duck;
@@ -172,6 +174,12 @@ void ByEarPlayer::Weigh(const Onset& o) {
         recent_.clear();
         foeFirstAt_ = o.time;
         starDucked_ = false;
+        if (braceForStars_ && pendingAt_ < 0 && !attempt_) {
+            pendingAt_ = o.time + 0.8;
+            pending_ = Autoplayer::Answer::Duck;
+            pendingHold_ = kStarHold;
+            pendingStar_ = true;
+        }
         probing_ = -1;
         locked_ = -1;
     } else {
@@ -238,6 +246,7 @@ void ByEarPlayer::Weigh(const Onset& o) {
                 if (double d = Unlike(m.sound, heard); d < nearest) nearest = d, a = m.answer;
         }
         if (!a) a = human_ ? taught_ : std::optional(Autoplayer::Answer::Duck);
+        answeredSound_ = heard;
         if (a) {
             pendingAt_ = o.time + (human_ ? human_->Reaction() : 0.0);
             pending_ = *a;
@@ -285,8 +294,21 @@ double ByEarPlayer::Unlike(const Signature& a, const Signature& b) {
     return d / static_cast<double>(a.size());
 }
 
+// A blow landed: the answer held just before was the wrong one for the sound that came before it;
+// one that lands on a foe just come was its star, to be ducked from then on.
+void ByEarPlayer::Hurt(double now) {
+    if (answeredSound_ && answerBegan_ > 0 && now - answerBegan_ < 2.5 && now - answerBegan_ > 0) {
+        const Autoplayer::Answer other = answerGiven_ == Autoplayer::Answer::Duck ? Autoplayer::Answer::Block : Autoplayer::Answer::Duck;
+        if (!human_ || Knows(other)) meanings_.push_back({*answeredSound_, other});
+        answeredSound_.reset();
+    } else if (now - foeFirstAt_ > 0.8 && now - foeFirstAt_ < 3.5 && (!human_ || knowsDuck_)) {
+        braceForStars_ = true;
+    }
+}
+
 void ByEarPlayer::Guard(Autoplayer::Answer a, double hold, double now, bool star) {
     StartAnswer(a, {}, now, star);
+    if (!star) answerBegan_ = now, answerGiven_ = a;
     if (attempt_) attempt_->until = now + hold;
     Acted(now);
 }

@@ -70,6 +70,7 @@ private:
     using Signature = std::array<double, 10>;
     Signature SignatureAt(double time) const;
     static double Unlike(const Signature& a, const Signature& b);
+    void Hurt(double now);
     void Guard(Autoplayer::Answer a, double hold, double now, bool star);
     void Acted(double now) { acted_.push_back(now); }
 
@@ -102,6 +103,10 @@ private:
     std::vector<Meaning> meanings_;  // sounds that glanced off in a lesson, and the answer it taught
     std::optional<Autoplayer::Answer> lessonTaught_;    // the answer the lesson now under way showed
     bool inLesson_ = false;
+    std::optional<Signature> answeredSound_;  // the sound the answer held now was for
+    double answerBegan_ = -1;
+    Autoplayer::Answer answerGiven_ = Autoplayer::Answer::Duck;
+    bool braceForStars_ = false;  // hit by a star: every foe just come may throw one
     std::string lesson_;  // the lesson last announced
     double lastCut_ = -10;
     bool cutGlanced_ = false;
