@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/HeadlessBinding.h"
 #include "players/GameProbe.h"
 #include "runner/HeadlessOptions.h"
 #include "runner/HeadlessRunner.h"
@@ -62,7 +63,7 @@ void BM_HeadlessRunLogLines(benchmark::State& state) {
         ChattyGame game;
         HeadlessOptions options;
         std::ostringstream errors;
-        HeadlessRunner::Run(options, game, &script, nullptr, errors);
+        HeadlessRunner::Run(options, game, HeadlessBinding::Devices, &script, nullptr, errors);
         held += static_cast<double>(bench::HeapPeak() - heldAfterAMinute);
     }
     state.counters["held MB"] = benchmark::Counter(held / 1e6, benchmark::Counter::kAvgIterations);

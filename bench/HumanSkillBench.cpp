@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/HeadlessBinding.h"
 #include "runner/HeadlessRunner.h"
 #include "players/PlayRecord.h"
 #include "app/VelkaroProbe.h"
@@ -36,7 +37,8 @@ void BM_HumanSkillGames(benchmark::State& state) {
             options.seed = static_cast<std::uint64_t>(seed);
             VelkaroProbe probe;
             std::ostringstream trace, errors, output;
-            int status = HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output);
+            int status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                             nullptr, &trace, errors, &output);
             PlayRecord r = PlayRecord::Read(trace.str());
             for (int l = 0; l < kLevels && l < static_cast<int>(r.Levels().size()); ++l) {
                 const PlayRecord::Level& level = r.Levels()[static_cast<std::size_t>(l)];

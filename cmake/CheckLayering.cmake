@@ -4,10 +4,11 @@
 # screens, the lessons (tutorial); above the game, the built-in players (players), which see it only
 # through the probe and the platform's seams as a person sees it through the screen and the
 # speakers; the headless runner with its options, script and trace (runner), which knows the game
-# only through the probe; and the app that boots and binds them all. Each may use those below it: the
-# fight tells the screens what happened by events, the modes drive the fight through a PlayField
-# and open screens only by name through the menu framework, and the screens reach the lessons only
-# as a LessonScript. The menu framework and the audio controllers sit below the game and know
+# only through the probe, and drives its devices only through their seams; and the app that boots
+# them all and binds them to their backends, the headless ones included. Each may use those below
+# it: the fight tells the screens what happened by events, the modes drive the fight through a
+# PlayField and open screens only by name through the menu framework, and the screens reach the
+# lessons only as a LessonScript. The menu framework and the audio controllers sit below the game and know
 # nothing of it; the engine knows nothing of the game at all.
 #
 # The engine's parts, lowest first: the log, the trace, maths, random numbers, the guarded read of
@@ -28,9 +29,6 @@
 
 set(game "core combat tutorial audio menus screens players runner app tests bench")
 set(backends "engine/headless engine/sdl engine/openal engine/tracker engine/phone engine/speech/speechd engine/speech/flite")
-# The backends a player's machine has; the headless runner runs on the others, which it makes, and
-# the built-in players play through their seams.
-set(windowed "engine/sdl engine/openal engine/tracker engine/phone engine/speech/speechd engine/speech/flite")
 set(binders "engine/Services.cpp engine/EngineTypes.h engine/EngineTypes.cpp engine/AudioSourceFields.cpp engine/FrameLoop.h engine/FrameLoop.cpp")
 set(parts "engine/scene engine/audio engine/data engine/physics engine/platform engine/store engine/wearable engine/speech engine/ui")
 
@@ -42,8 +40,8 @@ set(rules
   "combat: screens tutorial players runner app ${backends}"
   "screens: tutorial players runner app ${backends}"
   "tutorial: players runner app ${backends}"
-  "players: core combat screens tutorial audio menus runner app ${windowed}"
-  "runner: core combat screens tutorial audio menus app ${windowed}"
+  "players: core combat screens tutorial audio menus runner app ${backends}"
+  "runner: core combat screens tutorial audio menus app ${backends}"
   "app: tests bench"
   "bench: tests"
   "tests: bench"

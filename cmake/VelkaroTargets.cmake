@@ -25,3 +25,14 @@ function(velkaro_add_bench NAME LIBRARY)
     target_link_libraries(${NAME} PRIVATE ${LIBRARY} benchmark::benchmark benchmark::benchmark_main)
   endif()
 endfunction()
+
+# A backend of the desktop module (velkaro_desktop, in the top folder): its library's own objects,
+# compiled to be loaded as part of a module, and the libraries they need, given in ARGN. The engine
+# the library links stays out: the module takes it from the game's executable.
+function(velkaro_desktop_backend LIBRARY)
+  set_target_properties(${LIBRARY} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(velkaro_desktop PRIVATE $<TARGET_FILE:${LIBRARY}> ${ARGN})
+  # What the library's own headers ask of those who include them.
+  target_compile_definitions(velkaro_desktop PRIVATE $<TARGET_PROPERTY:${LIBRARY},INTERFACE_COMPILE_DEFINITIONS>)
+  add_dependencies(velkaro_desktop ${LIBRARY})
+endfunction()

@@ -6,6 +6,7 @@
 #include "combat/CurrentLevel.h"
 #include "combat/EnemySpawner.h"
 #include "combat/FrameSum.h"
+#include "combat/NinjaStar.h"
 #include "combat/Player.h"
 #include "core/PlayerSettings.h"
 #include "engine/physics/BoxCollider.h"
@@ -28,6 +29,14 @@ float ClipLength(MultiAudioSourceController* controller, std::string_view clip) 
 }
 
 }  // namespace
+
+Enemy::Enemy() {
+    // Made as it spawns: a lesson that listens in during the fight then finds room ready.
+    constexpr std::size_t kListeners = 4;
+    EnemyDied.Reserve(kListeners);
+    EnemyInjured.Reserve(kListeners);
+    PlayerDuckedAttack.Reserve(kListeners);
+}
 
 void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Inherit<Creature>();
@@ -55,6 +64,18 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
     f.Property("scoreValue", &Enemy::SetScoreValue, engine::Range::From(0, 100000));
     f.Property("description", &Enemy::SetDescription);
     f.Field("blowName", &Enemy::blowName);
+}
+
+// The star is made as the enemy appears, before the fight, and put away: a throw then builds
+// nothing. Its sources are made by its waking, so it wakes before it is put away.
+void Enemy::Awake() {
+    if (!hasThrowable) return;
+    const engine::Template* t = engine::Resources::Load(kStarResource);
+    engine::GameObject* star = t ? engine::Resources::Instantiate(*t) : nullptr;
+    if (!star) return;  // the throw says what is missing
+    if (auto* s = star->GetComponent<NinjaStar>()) s->thrown = false;
+    star->SetActive(false);
+    readyStar_ = star;
 }
 
 // Appearance: the spawn sound, and the enemy sets off as it starts.
@@ -199,8 +220,16 @@ engine::Routine Enemy::DieCR() {
 engine::Routine Enemy::ThrowThrowable() {
     co_await engine::Seconds(1.0f);
     engine::Handle<engine::GameObject> star;
-    if (const engine::Template* t = engine::Resources::Load(kStarResource)) {
-        engine::Transform& self = Object().GetTransform();
+    engine::Transform& self = Object().GetTransform();
+    if (engine::GameObject* ready = readyStar_.Get()) {
+        readyStar_ = {};
+        ready->GetTransform().SetPosition(self.Position());
+        ready->GetTransform().SetRotation(self.Rotation());
+        if (auto* s = ready->GetComponent<NinjaStar>()) s->thrown = true;
+        ready->SetActive(true);
+        star = ready;
+        TraceSpawn(*ready);
+    } else if (const engine::Template* t = engine::Resources::Load(kStarResource)) {
         star = engine::Resources::Instantiate(*t, self.Position(), self.Rotation());
         if (star) TraceSpawn(*star);
     } else {
@@ -217,6 +246,10 @@ engine::Routine Enemy::EnemyDone(std::function<void(Enemy*)> onComplete) {
     GetWorld().Destroy(&Object());
 }
 
-void Enemy::OnDestroy() { TraceDestroy(Object()); }
+void Enemy::OnDestroy() {
+    // A star never thrown goes with its thrower.
+    if (engine::GameObject* star = readyStar_.Get()) GetWorld().Destroy(star);
+    TraceDestroy(Object());
+}
 
 }  // namespace velkaro

@@ -46,6 +46,8 @@ public:
     engine::Event<Enemy, Enemy*> EnemyInjured;
     engine::Event<Enemy> PlayerDuckedAttack;
 
+    Enemy();
+
     static constexpr const char* kStarResource = "EnemyWeapons/NinjaStar";
 
     engine::Color UITextColor() const { return uiTextColor; }
@@ -59,6 +61,7 @@ public:
     bool IsDying() const { return isDying; }
     bool CanMove() const { return canMove; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -89,6 +92,7 @@ private:
     std::int32_t scoreValue = 0;
     std::string description;
 
+    engine::Handle<engine::GameObject> readyStar_;  // made as it appears, put away until thrown
     bool isDying = false;
     bool canMove = false;
     bool hasAttacked = false;

@@ -29,7 +29,7 @@ void NinjaStar::Start() {
     sourceController = Object().GetComponent<MultiAudioSourceController>();
     if (auto* c = sourceController.Get()) {
         c->PlayAudioClip(starWarningSFX);
-        c->PlayAudioClipWithDelay(starFlyingSFX, 0.3f);
+        c->PlayAudioClipWithDelay(starFlyingSFX, kFliesAfterWarning);
     }
     if (Player* player = Player::Instance.Get())
         Object().GetTransform().LookAt(player->Object().GetTransform().Position());
@@ -76,6 +76,8 @@ engine::Routine NinjaStar::DuckWindow() {
     GetWorld().Destroy(&Object());
 }
 
-void NinjaStar::OnDestroy() { TraceDestroy(Object()); }
+void NinjaStar::OnDestroy() {
+    if (thrown) TraceDestroy(Object());
+}
 
 }  // namespace velkaro

@@ -19,6 +19,7 @@ class NinjaStar : public engine::Component {
 public:
     std::string starWarningSFX;
     std::string starFlyingSFX;
+    static constexpr float kFliesAfterWarning = 0.3f;  // the flight's sound follows the warning by this
     std::int32_t damage = 0;
     std::string blowName;  // as the death screen names it
     float moveSpeed = 10.0f;
@@ -34,6 +35,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // Made ready before it is thrown, a star is part of the fight only from its throw on.
+    bool thrown = true;
 
     static void Describe(engine::Fields<NinjaStar>& f);
 

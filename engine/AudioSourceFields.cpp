@@ -24,6 +24,7 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Property("referenceDistance", &AudioSource::SetReferenceDistance, Range::Above(0, 1000));
     f.Property("rolloff", &AudioSource::SetRolloff, Range::From(0, 100));
     f.Property("behindHighs", &AudioSource::SetBehindHighs, Range::From(0, 1));
+    f.Property("direct", &AudioSource::SetDirect);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void Trace::Emit(std::string_view ev, std::initializer_list<TraceField> fields) 
     if (sink) sink->Record(ev, std::span<const TraceField>(fields.begin(), fields.size()));
 }
 
-void Trace::Emit(std::string_view ev, const std::vector<TraceField>& fields) {
+void Trace::Emit(std::string_view ev, std::span<const TraceField> fields) {
     if (sink) sink->Record(ev, fields);
 }
 

@@ -68,6 +68,11 @@ std::string NameAsWords(std::string name) {
 void ScreenReader::Describe(engine::Fields<ScreenReader>&) {}
 
 void ScreenReader::Awake() {
+    // Room for the sounds of a fight's objects and for what is said in it, so that listing and
+    // saying them in play cost nothing.
+    sources_.reserve(256);
+    held_.reserve(8);
+    for (std::string* room : {&said_, &fillWork_, &spareText_}) room->reserve(256);
     MenuBase::Opened.Add(this, &ScreenReader::OnScreenOpened);
     engine::Button::Clicked.Add(this, &ScreenReader::OnClicked);
 }
@@ -170,7 +175,7 @@ int ScreenReader::ButtonCount(const engine::GameObject& top) {
 
 void ScreenReader::Say(const std::string& text, bool interrupt) {
     if (text.empty()) return;
-    if (interrupt) yielding_.reset();
+    if (interrupt) DropYielding();
     ++saidCount_;
     const engine::Services& services = GetWorld().GetServices();
     if (!services.speech) return;
@@ -179,6 +184,13 @@ void ScreenReader::Say(const std::string& text, bool interrupt) {
         services.speech->Speak(text, interrupt);
     else
         services.speech->Speak(engine::ControlWords::Fill(text, services.platform->Controls(), *services.platform), interrupt);
+    ownSaid_ = services.speech->LastSaid();
+}
+
+void ScreenReader::DropYielding() {
+    if (!yielding_) return;
+    if (yielding_->text.capacity() > spareText_.capacity()) spareText_ = std::move(yielding_->text);
+    yielding_.reset();
 }
 
 void ScreenReader::SayYielding(Held said, bool lessonPlaying) {
@@ -191,7 +203,7 @@ void ScreenReader::SayYielding(Held said, bool lessonPlaying) {
 void ScreenReader::YieldToLesson() {
     if (!yielding_) return;
     auto& speech = GetWorld().GetServices().speech;
-    if (!speech || !speech->IsSpeaking()) return yielding_.reset();
+    if (!speech || !speech->IsSpeaking()) return DropYielding();
     if (!LessonLinePlaying()) {
         yieldingOverLesson_ = false;
         return;
@@ -306,7 +318,9 @@ bool ScreenReader::Quiet() {
 void ScreenReader::SayWhenQuiet(const std::string& text, bool interrupt, const void* source,
                                 engine::GameObject* screen) {
     if (text.empty()) return;
-    Held held{text, interrupt, source, screen, screen != nullptr};
+    // The words go into the room the last words held gave back.
+    Held held{std::exchange(spareText_, {}), interrupt, source, screen, screen != nullptr};
+    held.text.assign(text);
     if (held_.empty() && Quiet()) return SayYielding(std::move(held), false);
     // A countdown held through a lesson line is said once, at its latest value.
     if (source) std::erase_if(held_, [source](const Held& h) { return h.source == source; });
@@ -405,6 +419,9 @@ void ScreenReader::Update() {
         if (panel) {
             Say(texts.Line("ConnectionPanel"), true);
             Announced(texts.Line("ConnectionPanel"));
+        } else if (const auto& speech = GetWorld().GetServices().speech) {
+            // The panel's own answer to the choice that closed it: the next screen waits for it.
+            panelSpoke_ = speech->IsSpeaking() && speech->LastSaid() != ownSaid_;
         }
     }
 
@@ -431,12 +448,13 @@ void ScreenReader::Update() {
             }
             o.watched[i].swap(scratch_);
             if (!say) continue;
-            std::string text = ScreenTexts::Fill(w.say, object, finder);
-            Announced(text);
+            // Said in play as a value changes: filled where the last one was.
+            ScreenTexts::Fill(said_, fillWork_, w.say, object, finder);
+            Announced(said_);
             if (w.hold)
-                SayWhenQuiet(text, true, &w, o.object.Get());
+                SayWhenQuiet(said_, true, &w, o.object.Get());
             else
-                Say(text, true);
+                Say(said_, true);
         }
         for (const auto& [key, said] : o.keys)
             if (platform.KeyDown(key)) Answer(ScreenTexts::Fill(*said, object, finder), o.object.Get());
@@ -454,6 +472,7 @@ void ScreenReader::Update() {
         std::string words = entry ? ScreenTexts::Fill(entry->say, object, finder) : ScreenTexts::VisibleText(object);
         if (!prelude_.empty()) words = std::exchange(prelude_, {}) + " " + words;
         Announced(words);
+        if (std::exchange(panelSpoke_, false) && GetWorld().GetServices().speech->IsSpeaking()) first = false;
         if (entry && entry->hold)
             SayYielding({std::move(words), first && entry->interrupt, nullptr, o.object, true}, LessonLinePlaying());
         else
@@ -513,6 +532,9 @@ void ScreenReader::Update() {
         }
     }
 
+    if (const engine::GameObject* screen = std::exchange(repeatOn_, nullptr).Get(); screen && screen == focusScreen_.Get())
+        Say(lastAnnouncement_, true);
+
     Adjustable* adjustable = FocusedAdjustable();
     if (adjustable && AnyKeyDown(platform, {KeyCode::Left, KeyCode::Right}))
         adjustable->Adjust(platform.KeyDown(KeyCode::Right) ? 1 : -1);
@@ -521,7 +543,7 @@ void ScreenReader::Update() {
     else if (AnyKeyDown(platform, {KeyCode::BackTab, KeyCode::Up, KeyCode::Left}))
         MoveFocus(-1);
     else if (AnyKeyDown(platform, {KeyCode::Return, KeyCode::Space}))
-        Press();
+        Press(platform.KeyDown(KeyCode::Return));
     SayPressed();
     // A line is known by its start, so it is looked for every frame.
     TrackLine();
@@ -618,8 +640,12 @@ void ScreenReader::SayPressed() {
     pressed_.clear();
 }
 
-void ScreenReader::Press() {
+void ScreenReader::Press(bool enter) {
     engine::Button* button = focused_.Get();
+    // A screen with nothing left to press (the calibration done) says again what it asks for, so
+    // that Enter is not met with silence; on the next frame, as Enter may have closed it (the
+    // splash). Space may be the cut it asks for; Enter skips a line.
+    if (!button && enter && !lineWasPlaying_ && !LessonLinePlaying()) repeatOn_ = focusScreen_;
     if (!button) return;
     if (!button->Usable()) {
         Say(Label(*button) + " is unavailable", true);

@@ -92,7 +92,8 @@ private:
     // What the button shows, or its object's name as words when it shows nothing.
     static std::string Label(const engine::Button& button);
     const ScreenTexts::Screen* Entry(const Open& o) const;
-    void Press();
+    // Return or Space (`enter` for Return) on the focus.
+    void Press(bool enter);
     const ScreenTexts& Texts() const;
     void Say(const std::string& text, bool interrupt);
     // Says it, and should a lesson line begin while it is being said, cuts it off and says it
@@ -159,7 +160,10 @@ private:
     int buttons_ = 0;
     std::vector<const engine::Text*> read_;  // the texts a watched value was read from, for a moment
     engine::Handle<engine::GameObject> focusScreen_;
+    engine::Handle<engine::GameObject> repeatOn_;  // Enter found nothing to press on it
     bool panelShown_ = false;
+    bool panelSpoke_ = false;  // the panel closed on words of its own, still being said
+    std::string ownSaid_;      // the last text this reader gave the speech device
     engine::Handle<engine::Button> focused_;
     std::vector<Held> held_;
     std::uint64_t clickedFrame_ = ~std::uint64_t{0};  // the frame of the last press
@@ -167,6 +171,10 @@ private:
     std::uint64_t saidCount_ = 0;  // texts said, to tell whether a step of the frame said one
     std::string saidBeforePress_;  // what the speech device had last been given when it came
     std::optional<Held> yielding_;  // the last yielding text said, until another cuts it off
+    // Gives its words' room back for the next held words.
+    void DropYielding();
+    std::string said_, fillWork_;  // a watched value's words, and their filling in
+    std::string spareText_;         // room for held words
     bool yieldingOverLesson_ = false;  // a lesson line was already playing as it was said
     double lineSeenAt_ = -1e9;  // when a lesson line was last seen playing
     // The last lesson line heard, and when it began; the last announcement, and when.

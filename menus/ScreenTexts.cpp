@@ -95,10 +95,17 @@ std::string ScreenTexts::VisibleText(const engine::GameObject& object) {
 
 std::string ScreenTexts::Fill(std::string_view text, const engine::GameObject& screen, const ScreenFinder& otherScreen,
                               bool digits) {
-    std::string filled;
+    std::string out, work;
+    Fill(out, work, text, screen, otherScreen, digits);
+    return out;
+}
+
+void ScreenTexts::Fill(std::string& out, std::string& work, std::string_view text, const engine::GameObject& screen,
+                       const ScreenFinder& otherScreen, bool digits) {
+    std::string& filled = work;
     FillInto(filled, text, screen, otherScreen, digits);
     // A placeholder that came out empty leaves no stray stop or doubled space to be read.
-    std::string out;
+    out.clear();
     for (char c : filled) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         if ((c == '.' || c == ':') && !out.empty() && out.back() == ' ') {
@@ -113,8 +120,7 @@ std::string ScreenTexts::Fill(std::string_view text, const engine::GameObject& s
         out += c;
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
-    auto first = out.find_first_not_of(". ");
-    return first == std::string::npos ? std::string() : out.substr(first);
+    out.erase(0, std::min(out.find_first_not_of(". "), out.size()));
 }
 
 const engine::GameObject* ScreenTexts::FindNamed(const engine::GameObject& root, std::string_view name) {

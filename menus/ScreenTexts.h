@@ -90,6 +90,9 @@ public:
     using ScreenFinder = std::function<const engine::GameObject*(std::string_view className)>;
     static std::string Fill(std::string_view text, const engine::GameObject& screen, const ScreenFinder& otherScreen,
                             bool digits = false);
+    // Fill, into `out`, with `work` for the placeholders filled in: both keep their room for the next.
+    static void Fill(std::string& out, std::string& work, std::string_view text, const engine::GameObject& screen,
+                     const ScreenFinder& otherScreen, bool digits = false);
     // Fill, into `out` (cleared first). With `read`, the shown texts it read are added there, in
     // order: while the objects' hierarchy stands still and none of those texts changes, filling
     // the same text again gives the same words.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/World.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/store/Prefs.h"
@@ -42,9 +42,8 @@ constexpr double kCutHeard = 0.5;      // a cut not heard landing by then missed
 
 const char* const kClone = "(Clone)";
 
-std::string Kind(const std::string& object) {
-    auto at = object.find(kClone);
-    return at == std::string::npos ? object : object.substr(0, at);
+std::string_view Kind(std::string_view object) {
+    return object.substr(0, object.find(kClone));
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -96,8 +95,8 @@ const std::vector<std::string_view>& ReadScreens() {
 
 }  // namespace
 
-Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                       engine::ScriptedWearable* wearable, PlayerSkill skill, std::uint64_t seed, bool blind,
+Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+                       engine::ScriptedHead* wearable, PlayerSkill skill, std::uint64_t seed, bool blind,
                        PlayerInput input)
     : probe_(probe), world_(world), platform_(platform), wearable_(wearable), input_(input), blind_(blind) {
     if (skill == PlayerSkill::Human) {
@@ -110,24 +109,25 @@ Autoplayer::Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessP
 void Autoplayer::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
     if (ev == "speech" && blind_) {
         for (const auto& f : fields)
-            if (f.key == "text") HearSpeech(std::get<std::string>(f.value), world_.UnscaledTime());
+            if (f.key == "text") HearSpeech(std::get<std::string_view>(f.value), world_.UnscaledTime());
         return;
     }
     if (ev != "audio") return;
-    const std::string* op = nullptr;
+    const std::string_view* op = nullptr;
     Sound s;
     float delay = 0;
     for (const auto& f : fields) {
-        if (f.key == "op") op = std::get_if<std::string>(&f.value);
-        else if (f.key == "object") s.object = std::get<std::string>(f.value);
-        else if (f.key == "clip") s.clip = std::get<std::string>(f.value);
+        if (f.key == "op") op = std::get_if<std::string_view>(&f.value);
+        else if (f.key == "object") s.object = std::get<std::string_view>(f.value);
+        else if (f.key == "clip") s.clip = std::get<std::string_view>(f.value);
         else if (f.key == "delay") delay = std::get<float>(f.value);
         else if (f.key == "pos") s.pos = std::get<engine::Vector3>(f.value);
     }
     if (!op) return;
     s.onset = world_.UnscaledTime();
     // Blind, the swing that starts play is heard taking: a foe or a lesson's voice begins.
-    if (blind_ && heard_ == Heard::SwingToStart && *op != "stop" && s.object != "Player" && !StartsWith(s.clip, "Ambient"))
+    if (blind_ && heard_ == Heard::SwingToStart && *op != "stop" && s.object.View() != "Player" &&
+        !StartsWith(s.clip.View(), "Ambient"))
         heard_ = Heard::Play;
     if (*op == "play") {
         Hear(s);
@@ -135,25 +135,31 @@ void Autoplayer::Record(std::string_view ev, std::span<const engine::TraceField>
         s.onset += std::max(0.0f, delay);
         pending_.push_back(std::move(s));
     } else {  // a stop or a pause: what had not begun is never heard
-        std::erase_if(pending_, [&](const Sound& p) { return p.object == s.object && p.clip == s.clip; });
+        std::erase_if(pending_, [&](const Sound& p) {
+            return p.object.View() == s.object.View() && p.clip.View() == s.clip.View();
+        });
     }
 }
 
 void Autoplayer::Hear(const Sound& s) {
-    if (s.object == "Player") return HearPlayer(s);
+    const std::string_view object = s.object.View();
+    if (object == "Player") return HearPlayer(s);
     if (!s.pos) return;
-    if (StartsWith(s.clip, "Star")) {
+    if (StartsWith(s.clip.View(), "Star")) {
         if (!attempt_ || !attempt_->star) stars_.push_back(s.onset + (human_ ? human_->Reaction() : kReaction));
         return;
     }
-    std::string kind = Kind(s.object);
-    std::string_view role = s.clip;
+    std::string_view kind = Kind(object);
+    std::string_view role = s.clip.View();
     if (StartsWith(role, kind)) role.remove_prefix(kind.size());
     if (role == "Death") {
-        if (foes_.erase(s.object)) ++kills_;
+        if (auto dead = foes_.find(object); dead != foes_.end()) {
+            foes_.erase(dead);
+            ++kills_;
+        }
         return;
     }
-    auto [it, isNew] = foes_.try_emplace(s.object);
+    auto [it, isNew] = foes_.try_emplace(std::string(object));
     Foe& foe = it->second;
     if (isNew) {
         foe.kind = kind;
@@ -181,7 +187,7 @@ void Autoplayer::Hear(const Sound& s) {
         }
     } else if (role == "Deflect") {
         foe.deflected = true;
-        guarded_.insert(kind);
+        guarded_.emplace(kind);
         swingAnswered_ = true;
     } else if (role == "Vulnerable") {
         foe.open = true;
@@ -191,12 +197,13 @@ void Autoplayer::Hear(const Sound& s) {
 }
 
 void Autoplayer::HearPlayer(const Sound& s) {
-    if (s.clip == "CutEnemy") swingAnswered_ = true;
-    if (human_ && attempt_ && !attempt_->kind.empty() && StartsWith(s.clip, "PlayerHurt")) hurtBy_.insert(attempt_->kind);
+    const std::string_view clip = s.clip.View();
+    if (clip == "CutEnemy") swingAnswered_ = true;
+    if (human_ && attempt_ && !attempt_->kind.empty() && StartsWith(clip, "PlayerHurt")) hurtBy_.insert(attempt_->kind);
     if (!attempt_) return;
-    if (s.clip == "DuckSuccess" && attempt_->answer == Answer::Duck) EndAnswer(true);
-    else if (s.clip == "BlockImpact" && attempt_->answer == Answer::Block) EndAnswer(true);
-    else if (StartsWith(s.clip, "PlayerHurt") || s.clip == "PlayerGetHit") EndAnswer(false);
+    if (clip == "DuckSuccess" && attempt_->answer == Answer::Duck) EndAnswer(true);
+    else if (clip == "BlockImpact" && attempt_->answer == Answer::Block) EndAnswer(true);
+    else if (StartsWith(clip, "PlayerHurt") || clip == "PlayerGetHit") EndAnswer(false);
 }
 
 void Autoplayer::Step() {
@@ -211,7 +218,7 @@ void Autoplayer::Step() {
     const double now = world_.UnscaledTime();
     for (std::size_t i = 0; i < pending_.size();) {
         if (pending_[i].onset <= now + 1e-9) {
-            Sound s = std::move(pending_[i]);
+            Sound s = pending_[i];
             pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
             Hear(s);
         } else {
@@ -305,7 +312,7 @@ void Autoplayer::LookAtScreens(double now) {
     }
 
     if (const auto* tip = open("GameTipUI")) {
-        Lesson(now, *tip);
+        Lesson(now, tip->text);
     } else {
         tipActionAt_ = -1;
     }
@@ -351,11 +358,11 @@ void Autoplayer::Press(const std::string& screen, const std::string& handler) {
 
 // The lesson's tips ask for a cut, a duck or a block; the tip's words say which, and a tip that
 // stays up after one asks for the next.
-void Autoplayer::Lesson(double now, const GameProbe::ScreenView& tip) {
+void Autoplayer::Lesson(double now, std::string_view tip) {
     if (tipActionAt_ < 0) {
         // What a tip shows is known from then on, and tried first on a foe not yet met.
         tipActionAt_ = now + kReadTime;
-        tipAction_ = std::max(0, TipAsks(tip.text));
+        tipAction_ = std::max(0, TipAsks(tip));
         if (human_ && tipAction_ == 1) knowsDuck_ = true, taught_ = Answer::Duck;
         if (human_ && tipAction_ == 2) knowsBlock_ = true, taught_ = Answer::Block;
     }
@@ -436,9 +443,9 @@ void Autoplayer::Swing(double now) {
     Cut();
 }
 
-void Autoplayer::StartAnswer(Answer answer, const std::string& kind, double now, bool star) {
+void Autoplayer::StartAnswer(Answer answer, std::string_view kind, double now, bool star) {
     double hold = star ? kStarDuckTime : human_ ? human_->AnswerHold() : kAnswerTime;
-    attempt_ = Attempt{answer, kind, now + hold, star, now};
+    attempt_ = Attempt{answer, std::string(kind), now + hold, star, now};
     if (answer == Answer::Duck) targetPitch_ = human_ ? human_->DuckPitch() : kDuckPitch;
     else touching_ = true;
 }

@@ -3,6 +3,8 @@
 #include <span>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,8 +20,8 @@
 #include "engine/platform/Platform.h"
 
 namespace engine {
-class HeadlessPlatform;
-class ScriptedWearable;
+class ScriptedInput;
+class ScriptedHead;
 class World;
 }  // namespace engine
 
@@ -57,8 +59,8 @@ public:
 
     // `wearable` drives the head of a phone or a head tracker; null where the mouse's head is the
     // wearable, turned through `input`'s controls.
-    Autoplayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-               engine::ScriptedWearable* wearable, PlayerSkill skill = PlayerSkill::Expert,
+    Autoplayer(GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+               engine::ScriptedHead* wearable, PlayerSkill skill = PlayerSkill::Expert,
                std::uint64_t seed = 1, bool blind = false, PlayerInput input = PlayerInput::Phone);
 
     // Hears the audio requests among the trace's records, and (blind) what the game says.
@@ -83,9 +85,31 @@ protected:
     // the fight is each one's own.
     enum class Answer { Duck, Block };
 
+    // A name as heard, held in place: the game's names of objects and clips are short. A longer one
+    // goes to the heap.
+    class Name {
+    public:
+        Name& operator=(std::string_view s) {
+            if (s.size() <= sizeof held_) {
+                s.copy(held_, s.size());
+                size_ = s.size();
+            } else {
+                longer_.assign(s);
+                size_ = kLonger;
+            }
+            return *this;
+        }
+        std::string_view View() const { return size_ == kLonger ? std::string_view(longer_) : std::string_view(held_, size_); }
+
+    private:
+        static constexpr std::size_t kLonger = static_cast<std::size_t>(-1);
+        char held_[32] = {};
+        std::size_t size_ = 0;
+        std::string longer_;
+    };
     struct Sound {
-        std::string object;
-        std::string clip;
+        Name object;
+        Name clip;
         std::optional<engine::Vector3> pos;
         double onset = 0;
     };
@@ -124,14 +148,14 @@ protected:
 
     // Blind: what it hears of the screens, and the focus keys it answers with.
     enum class Heard { Nothing, Start, ModeSelect, Rules, Calibration, Calibrating, SwingToStart, Play, LevelEnd, Died, Winner };
-    void HearSpeech(const std::string& text, double now);
+    void HearSpeech(std::string_view text, double now);
     void HearScreen(Heard screen, const std::string& wanted, double now);
     void ListenToScreens(double now);
     virtual void Fight(double now);
-    void Lesson(double now, const GameProbe::ScreenView& tip);
+    void Lesson(double now, std::string_view tip);
     void Move(double dt);
     void Swing(double now);
-    void StartAnswer(Answer answer, const std::string& kind, double now, bool star = false);
+    void StartAnswer(Answer answer, std::string_view kind, double now, bool star = false);
     void EndAnswer(bool answered);
     bool Facing(const Foe& foe) const;
     bool Closed(const Foe& foe) const;
@@ -163,8 +187,8 @@ protected:
 
     GameProbe& probe_;
     engine::World& world_;
-    engine::HeadlessPlatform& platform_;
-    engine::ScriptedWearable* wearable_;
+    engine::ScriptedInput& platform_;
+    engine::ScriptedHead* wearable_;
     PlayerInput input_;
     // The desktop's hands: what is held down, and the settings a player knows their input by.
     double degreesPerPixel_ = 0.2, turnSpeed_ = 90;
@@ -172,13 +196,20 @@ protected:
     bool duckHeld_ = false, blockHeld_ = false;
     float stick_ = 0;
 
-    std::vector<Sound> pending_;  // delayed requests, heard at their onset
-    std::map<std::string, Foe> foes_;
-    std::map<std::string, Answer> answers_;  // by kind: the answer that last worked, or the other after a miss
-    std::set<std::string> guarded_;          // kinds whose cuts glance off until answered
+    // What it keeps of the fight lives in room taken when it is made: hearing and fighting take
+    // nothing from the heap in a frame of play.
+    static constexpr std::size_t kRoom = 64 * 1024;
+    std::unique_ptr<std::byte[]> room_ = std::make_unique<std::byte[]>(kRoom);
+    std::pmr::monotonic_buffer_resource arena_{room_.get(), kRoom};
+    std::pmr::unsynchronized_pool_resource pool_{&arena_};
+
+    std::pmr::vector<Sound> pending_{&pool_};  // delayed requests, heard at their onset
+    std::pmr::map<std::string, Foe, std::less<>> foes_{&pool_};
+    std::pmr::map<std::string, Answer, std::less<>> answers_{&pool_};  // by kind: the answer that last worked, or the other after a miss
+    std::pmr::set<std::string, std::less<>> guarded_{&pool_};          // kinds whose cuts glance off until answered
     std::optional<Attempt> attempt_;
-    std::vector<double> attacks_;  // when to react to the attacks heard
-    std::vector<double> stars_;    // when to react to the stars heard
+    std::pmr::vector<double> attacks_{&pool_};  // when to react to the attacks heard
+    std::pmr::vector<double> stars_{&pool_};    // when to react to the stars heard
 
     // The head and the hands.
     double yaw_ = 0, pitch_ = 0;
@@ -206,7 +237,7 @@ protected:
     bool swingAnswered_ = true;  // the last cut was heard landing or glancing off
     bool knowsDuck_ = false, knowsBlock_ = false;
     std::optional<Answer> taught_;  // the answer the latest lesson showed
-    std::set<std::string> hurtBy_;  // kinds whose blows landed: their swings are listened for
+    std::pmr::set<std::string, std::less<>> hurtBy_{&pool_};  // kinds whose blows landed: their swings are listened for
 
     // What is on screen, looked at a few times a second.
     std::vector<GameProbe::ScreenView> screens_;

@@ -1,10 +1,12 @@
 // The built-in player without sight: it knows the screens only by what the game says as they open
 // and as the focus moves, and works them with the focus keys.
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
+#include <string_view>
 
 #include "players/Autoplayer.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/scene/World.h"
 
 namespace velkaro {
@@ -19,12 +21,15 @@ constexpr double kStartSwingRepeat = 1.5;
 
 constexpr std::string_view kContinueEnds = " to continue";
 
-bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool Has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // "Score: 450" within a text: the level's score as the outcome screen says it.
-std::int64_t SaidScore(const std::string& text) {
+std::int64_t SaidScore(std::string_view text) {
     auto at = text.find("Score: ");
-    return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + 7);
+    if (at == std::string_view::npos) return 0;
+    std::int64_t score = 0;
+    std::from_chars(text.data() + at + 7, text.data() + text.size(), score);
+    return score;
 }
 
 }  // namespace
@@ -37,9 +42,9 @@ void Autoplayer::HearScreen(Heard screen, const std::string& wanted, double now)
     tipHeardAt_ = -1;
 }
 
-void Autoplayer::HearSpeech(const std::string& text, double now) {
+void Autoplayer::HearSpeech(std::string_view text, double now) {
     // The focused button: "Play, button, 1 of 3", or "Ronin Mode, button, unavailable, 5 of 6".
-    if (auto at = text.find(", button"); at != std::string::npos) {
+    if (auto at = text.find(", button"); at != std::string_view::npos) {
         focusLabel_ = text.substr(0, at);
         focusUsable_ = !Has(text.substr(at), "unavailable");
         return;
@@ -98,7 +103,7 @@ void Autoplayer::HearSpeech(const std::string& text, double now) {
         // The lesson's other words end a tip's asking; the round's own (a countdown, the hearts
         // left, the level begun, said after a line they had waited for) do not.
         // A lesson's words for the level have no time limit to end on.
-        bool round = std::isdigit(static_cast<unsigned char>(text[0])) || text.ends_with(" left") ||
+        bool round = (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) || text.ends_with(" left") ||
                      text.ends_with(" seconds.") || text.ends_with(" hearts.") || text.ends_with(" heart.");
         if (tipHeardAt_ >= 0 && !round) tipHeardAt_ = -1;
     }
@@ -120,9 +125,7 @@ void Autoplayer::ListenToScreens(double now) {
     }
 
     if (tipHeardAt_ >= 0 && heard_ == Heard::Play && tipTries_ < kTipAskings) {
-        GameProbe::ScreenView tip;
-        tip.text = tipHeard_;
-        Lesson(now, tip);
+        Lesson(now, tipHeard_);
         // Lesson asks again after its own pause; it is told apart from a new tip by its tries.
         if (tipActionAt_ > now + kTipAskAgain - 0.01) ++tipTries_;
     }

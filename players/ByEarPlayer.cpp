@@ -45,8 +45,8 @@ double EarApart(double a, double b) { return std::abs(EarWrap(a - b)); }
 
 }  // namespace
 
-ByEarPlayer::ByEarPlayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                         engine::ScriptedWearable* wearable, std::vector<Ears::Direction> head, PlayerSkill skill,
+ByEarPlayer::ByEarPlayer(GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+                         engine::ScriptedHead* wearable, std::vector<Ears::Direction> head, PlayerSkill skill,
                          std::uint64_t seed, PlayerInput input)
     : Autoplayer(probe, world, platform, wearable, skill, seed, /*blind=*/true, input), ears_(kRate, std::move(head)), sound_(2 * kRate) {
     if (std::getenv("VELKARO_BY_EAR_PLACEMENTS")) placements_ = stderr;
@@ -112,11 +112,11 @@ void ByEarPlayer::Record(std::string_view ev, std::span<const engine::TraceField
     Autoplayer::Record(ev, fields);
     for (const auto& f : fields) {
         if (f.key != "text") continue;
-        const std::string& text = std::get<std::string>(f.value);
+        const std::string_view text = std::get<std::string_view>(f.value);
         // "Adventure. Lesson 2. four hearts." begins a lesson; "Adventure. LEVEL 2. ..." its level.
         // (said again once a line it waited for has ended: the same lesson goes on)
         if (auto at = text.find(". Lesson "); at != std::string::npos) {
-            const std::string lesson = text.substr(at, 11);
+            const std::string lesson(text.substr(at, 11));
             if (lesson != lesson_) lessonTaught_.reset();
             lesson_ = lesson;
             inLesson_ = true;
@@ -142,6 +142,8 @@ void ByEarPlayer::Listen(double now) {
     std::erase_if(acted_, [now](double a) { return a < now - 2; });
     for (const Ears::Heard& h : ears_.Take()) {
         if (Ignored(h.time)) continue;
+        // Centred however the head turns: its own sounds and the voices, heard inside the head.
+        if (const SoundKinds::Kind* kind = ears_.Kinds().Find(h.kind); kind && kind->HeadLocked()) continue;
         // Blind, the swing that starts play is heard taking: a foe or a lesson's voice begins.
         if (heard_ == Heard::SwingToStart) heard_ = Heard::Play;
         if (heard_ != Heard::Play) continue;
@@ -151,7 +153,8 @@ void ByEarPlayer::Listen(double now) {
         o.yaw = EarWrap(h.yaw + h.azimuth);
         o.mirror = EarWrap(h.yaw + h.mirror);
         o.resolved = h.resolved;
-        o.centred = std::abs(std::sin(h.azimuth * std::numbers::pi / 180)) < 0.25;
+        o.centred = h.centred || std::abs(std::sin(h.azimuth * std::numbers::pi / 180)) < 0.25;
+        o.kind = h.kind;
         Weigh(o);
         // Where it took each sound to come from, for a bench to grade against the truth.
         if (placements_) {
@@ -239,14 +242,18 @@ void ByEarPlayer::Weigh(const Onset& o) {
         std::optional<Autoplayer::Answer> a;
         if (inLesson_ && lessonTaught_) {
             a = lessonTaught_;
-            meanings_.push_back({heard, *lessonTaught_});
+            meanings_.push_back({heard, *lessonTaught_, o.kind});
         } else {
+            // The same kind of sound as one learnt, else the one it sounds most like.
             double nearest = 1e300;
-            for (const Meaning& m : meanings_)
-                if (double d = Unlike(m.sound, heard); d < nearest) nearest = d, a = m.answer;
+            for (const Meaning& m : meanings_) {
+                const double d = m.kind == o.kind && o.kind ? -1 : Unlike(m.sound, heard);
+                if (d < nearest) nearest = d, a = m.answer;
+            }
         }
         if (!a) a = human_ ? taught_ : std::optional(Autoplayer::Answer::Duck);
         answeredSound_ = heard;
+        answeredKind_ = o.kind;
         if (a) {
             pendingAt_ = o.time + (human_ ? human_->Reaction() : 0.0);
             pending_ = *a;
@@ -299,7 +306,7 @@ double ByEarPlayer::Unlike(const Signature& a, const Signature& b) {
 void ByEarPlayer::Hurt(double now) {
     if (answeredSound_ && answerBegan_ > 0 && now - answerBegan_ < 2.5 && now - answerBegan_ > 0) {
         const Autoplayer::Answer other = answerGiven_ == Autoplayer::Answer::Duck ? Autoplayer::Answer::Block : Autoplayer::Answer::Duck;
-        if (!human_ || Knows(other)) meanings_.push_back({*answeredSound_, other});
+        if (!human_ || Knows(other)) meanings_.push_back({*answeredSound_, other, answeredKind_});
         answeredSound_.reset();
     } else if (now - foeFirstAt_ > 0.8 && now - foeFirstAt_ < 3.5 && (!human_ || knowsDuck_)) {
         braceForStars_ = true;

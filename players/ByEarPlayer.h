@@ -34,8 +34,8 @@ class ByEarPlayer : public Autoplayer {
 public:
     static constexpr int kRate = 48000;  // the mix's, as --audio-out writes it
 
-    ByEarPlayer(GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-                engine::ScriptedWearable* wearable, std::vector<Ears::Direction> head,
+    ByEarPlayer(GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+                engine::ScriptedHead* wearable, std::vector<Ears::Direction> head,
                 PlayerSkill skill = PlayerSkill::Expert, std::uint64_t seed = 1, PlayerInput input = PlayerInput::Phone);
 
     // What a listener knows of their own ears: noise bursts from every side, mixed by `scratch`
@@ -60,6 +60,7 @@ private:
         double mirror = 0;   // and of its front/back mirror
         bool resolved = false;
         bool centred = false;  // heard as from ahead or behind the head
+        int kind = 0;          // the ears' kind of sound
     };
 
     void Listen(double now);
@@ -99,11 +100,13 @@ private:
     struct Meaning {
         Signature sound;
         Autoplayer::Answer answer;
+        int kind = 0;
     };
     std::vector<Meaning> meanings_;  // sounds that glanced off in a lesson, and the answer it taught
     std::optional<Autoplayer::Answer> lessonTaught_;    // the answer the lesson now under way showed
     bool inLesson_ = false;
     std::optional<Signature> answeredSound_;  // the sound the answer held now was for
+    int answeredKind_ = 0;
     double answerBegan_ = -1;
     Autoplayer::Answer answerGiven_ = Autoplayer::Answer::Duck;
     bool braceForStars_ = false;  // hit by a star: every foe just come may throw one

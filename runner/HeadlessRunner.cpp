@@ -14,12 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/audio/MirroredAudioDevice.h"
-#include "engine/headless/HeadlessAudioDevice.h"
-#include "engine/headless/HeadlessClock.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/HeadlessSpeech.h"
 #include "engine/Services.h"
-#include "engine/headless/ScriptedWearable.h"
 #include "engine/wearable/VirtualHeadWearable.h"
 #include "engine/ui/Button.h"
 
@@ -42,9 +37,10 @@ std::string SecondsText(double seconds) {
 class Session {
 public:
     // `wearable` is null where the mouse's head is the wearable.
-    Session(const Script* script, GameProbe& probe, engine::World& world, engine::HeadlessPlatform& platform,
-            engine::ScriptedWearable* wearable, engine::HeadlessClock& clock, std::ostream& errors, double frame)
-        : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable), clock_(clock),
+    Session(const Script* script, GameProbe& probe, engine::World& world, engine::ScriptedInput& platform,
+            engine::ScriptedHead* wearable, std::function<void(double)> advanceClock, std::ostream& errors, double frame)
+        : script_(script), probe_(probe), world_(world), platform_(platform), wearable_(wearable),
+          advanceClock_(std::move(advanceClock)),
           errors_(errors), frame_(frame) {}
 
     // The length of the frame to come; TakeFrame uses a hitch up.
@@ -174,7 +170,7 @@ private:
             case ScriptOp::Suspend: return wearable_->Suspend(c.count);
             case ScriptOp::Pause: return world_.NotifyApplicationPause(true);
             case ScriptOp::Resume:
-                clock_.Advance(c.seconds);
+                advanceClock_(c.seconds);
                 return world_.NotifyApplicationPause(false);
             case ScriptOp::Frame: frame_ = c.seconds; return;
             case ScriptOp::Hitch: hitch_ = c.seconds; return;
@@ -195,9 +191,9 @@ private:
     const Script* script_;
     GameProbe& probe_;
     engine::World& world_;
-    engine::HeadlessPlatform& platform_;
-    engine::ScriptedWearable* wearable_;
-    engine::HeadlessClock& clock_;
+    engine::ScriptedInput& platform_;
+    engine::ScriptedHead* wearable_;
+    std::function<void(double)> advanceClock_;
     std::ostream& errors_;
 
     std::size_t next_ = 0;
@@ -219,7 +215,8 @@ private:
 
 }  // namespace
 
-int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders, const Phones& phones) {
+int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Devices& devices, const Recorders& recorders,
+                        const Phones& phones) {
     std::unique_ptr<Script> script;
     if (!options.scriptFile.empty()) {
         try {
@@ -241,11 +238,13 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         }
         trace = &file;
     }
-    return Run(options, probe, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout, recorders, phones);
+    return Run(options, probe, devices, script.get(), trace, std::cerr, trace == &std::cout ? nullptr : &std::cout, recorders,
+               phones);
 }
 
-int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                        std::ostream& errors, std::ostream* output, const Recorders& recorders, const Phones& phones) {
+int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const Devices& devices, const Script* script,
+                        std::ostream* trace, std::ostream& errors, std::ostream* output, const Recorders& recorders,
+                        const Phones& phones) {
     std::unique_ptr<engine::PhoneLink> phone;
     std::optional<PhoneTexts> phoneTexts;
     if (!options.phoneHost.empty()) {
@@ -266,8 +265,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
         }
         errors << "phone: " << phone->Address() << std::endl;
     }
+    HeadlessDevices made = devices();
     std::unique_ptr<engine::AudioRecorder> recorder;
-    std::unique_ptr<engine::AudioDevice> audio;
+    std::unique_ptr<engine::AudioDevice> audio = std::move(made.audio);
     std::vector<Ears::Direction> head;
     if (!options.audioOut.empty() || options.byEar) {
         // The player by ear hears the mix whether or not it is written down.
@@ -293,34 +293,31 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
             else errors << "--audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
             return 2;
         }
-        audio = std::make_unique<engine::MirroredAudioDevice>(std::make_unique<engine::HeadlessAudioDevice>(),
-                                                              recorder->Mixer());
+        audio = std::make_unique<engine::MirroredAudioDevice>(std::move(audio), recorder->Mixer());
     }
-    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    engine::ScriptedInput& input = *made.input;
     // The phone's wearable, or a head tracker's, is driven by the script's head; at the desktop
     // without one the mouse's head is the wearable, connected from the start, as the window's is.
     std::unique_ptr<engine::WearableDevice> wearable;
-    engine::ScriptedWearable* scripted = nullptr;
+    engine::ScriptedHead* scripted = nullptr;
     if (options.input == PlayerInput::Phone || options.input == PlayerInput::Tracker) {
-        auto owned = std::make_unique<engine::ScriptedWearable>();
-        scripted = owned.get();
-        wearable = std::move(owned);
+        scripted = made.head;
+        wearable = std::move(made.wearable);
     } else {
         wearable = std::make_unique<engine::VirtualHeadWearable>();
     }
     if (options.input != PlayerInput::Phone) {
-        platform->UseDesktop();
-        platform->SetControls(options.input == PlayerInput::Controller ? engine::ControlScheme::Controller
-                              : options.input == PlayerInput::Tracker  ? engine::ControlScheme::HeadTracker
-                              : options.input == PlayerInput::Keyboard ? engine::ControlScheme::Keyboard
-                                                                       : engine::ControlScheme::KeyboardAndMouse);
+        input.UseDesktop();
+        input.SetControls(options.input == PlayerInput::Controller ? engine::ControlScheme::Controller
+                          : options.input == PlayerInput::Tracker  ? engine::ControlScheme::HeadTracker
+                          : options.input == PlayerInput::Keyboard ? engine::ControlScheme::Keyboard
+                                                                   : engine::ControlScheme::KeyboardAndMouse);
     }
-    auto clock = std::make_unique<engine::HeadlessClock>();
-    engine::HeadlessPlatform& input = *platform;
-    engine::HeadlessClock& time = *clock;
-    GameHost host(options, probe, {std::move(platform), std::move(wearable), std::move(clock), std::move(audio), nullptr}, errors);
+    GameHost host(options, probe,
+                  {std::move(made.platform), std::move(wearable), std::move(made.clock), std::move(audio), std::move(made.speech)},
+                  errors);
     engine::World& world = host.World();
-    Session session(script, probe, world, input, scripted, time, errors, options.dt);
+    Session session(script, probe, world, input, scripted, made.advanceClock, errors, options.dt);
     std::unique_ptr<PhoneFeed> feed;
     if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, *scripted, probe, std::move(*phoneTexts));
     std::unique_ptr<Autoplayer> autoplayer;
@@ -338,8 +335,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     }
     if (trace) host.TraceTo(*trace);
     host.Logged().Add([&session](const engine::LogEntry& e) { session.OnLog(e.message); });
-    if (auto* speech = dynamic_cast<engine::HeadlessSpeech*>(world.GetServices().speech.get()))
-        speech->Spoken.Add([&session](std::string_view text) { session.OnSpeech(text); });
+    if (made.spoken) made.spoken->Add([&session](std::string_view text) { session.OnSpeech(text); });
     world.Scenes().Loaded().Add([&session](engine::Scene scene, engine::LoadSceneMode) { session.OnSceneLoaded(scene.name); });
     world.InputRead().Add([&session, &autoplayer, &feed, &recorder, &world] {
         // Mixed up to this frame's time before the frame asks for its sounds: a sound asked for

@@ -9,13 +9,14 @@
 #include "engine/platform/PhoneLink.h"
 
 #include "players/GameProbe.h"
+#include "runner/HeadlessDevices.h"
 #include "runner/HeadlessOptions.h"
 #include "runner/Script.h"
 
 namespace velkaro {
 
-// Runs the game without a window: a game host on the headless backends boots the game through the
-// probe, then steps frames of options.dt (or as the script's `frame` and `hitch` set them), running
+// Runs the game without a window: a game host on the devices `devices` makes (the app gives the
+// headless backends) boots the game through the probe, then steps frames of options.dt (or as the script's `frame` and `hitch` set them), running
 // the script's commands at each frame's input stage, until the script ends, it quits, the game
 // quits or the time runs out.
 //
@@ -31,6 +32,8 @@ namespace velkaro {
 // game's own quit end the run once their frame is over.
 class HeadlessRunner {
 public:
+    // Makes the devices of a run: the app binds the backend that makes them.
+    using Devices = std::function<HeadlessDevices()>;
     // Makes the recorder of --audio-out for a file, or none with `error` set; the app gives one
     // where it has a mixing backend.
     using Recorders = std::function<std::unique_ptr<engine::AudioRecorder>(const std::string& file, std::string& error)>;
@@ -46,15 +49,15 @@ public:
     // command line is bad).
     // With options.phoneHost, `phones` starts the server, whose address is printed on standard error
     // ("phone: ADDRESS"), and frames keep to wall-clock time.
-    static int Run(const HeadlessOptions& options, GameProbe& probe, const Recorders& recorders = {},
+    static int Run(const HeadlessOptions& options, GameProbe& probe, const Devices& devices, const Recorders& recorders = {},
                    const Phones& phones = {});
 
     // The same with the script already parsed (nullptr for none), the trace written to `trace`
     // (nullptr for none) and an autoplayed run's summary line to `output` (nullptr for none);
     // options.scriptFile and options.traceFile are not looked at.
-    static int Run(const HeadlessOptions& options, GameProbe& probe, const Script* script, std::ostream* trace,
-                   std::ostream& errors, std::ostream* output = nullptr, const Recorders& recorders = {},
-                   const Phones& phones = {});
+    static int Run(const HeadlessOptions& options, GameProbe& probe, const Devices& devices, const Script* script,
+                   std::ostream* trace, std::ostream& errors, std::ostream* output = nullptr,
+                   const Recorders& recorders = {}, const Phones& phones = {});
 };
 
 }  // namespace velkaro

@@ -4,14 +4,14 @@
 #include <thread>
 
 #include "players/GameProbe.h"
-#include "engine/headless/HeadlessPlatform.h"
-#include "engine/headless/ScriptedWearable.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/Log.h"
 
 namespace velkaro {
 
-PhoneFeed::PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::HeadlessPlatform& platform,
-                     engine::ScriptedWearable& wearable, GameProbe& probe, PhoneTexts texts)
+PhoneFeed::PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::ScriptedInput& platform, engine::ScriptedHead& wearable,
+                     GameProbe& probe, PhoneTexts texts)
     : link_(std::move(link)), platform_(platform), wearable_(wearable), probe_(probe), texts_(std::move(texts)) {}
 
 void PhoneFeed::Step() {

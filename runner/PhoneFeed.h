@@ -7,8 +7,8 @@
 #include "engine/platform/PhoneLink.h"
 
 namespace engine {
-class HeadlessPlatform;
-class ScriptedWearable;
+class ScriptedInput;
+class ScriptedHead;
 }  // namespace engine
 
 namespace velkaro {
@@ -21,8 +21,8 @@ class GameProbe;
 // the screen and lies still.
 class PhoneFeed {
 public:
-    PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::HeadlessPlatform& platform,
-              engine::ScriptedWearable& wearable, GameProbe& probe, PhoneTexts texts);
+    PhoneFeed(std::unique_ptr<engine::PhoneLink> link, engine::ScriptedInput& platform, engine::ScriptedHead& wearable,
+              GameProbe& probe, PhoneTexts texts);
 
     // At the frame's input, before the script's commands.
     void Step();
@@ -36,8 +36,8 @@ public:
 
 private:
     std::unique_ptr<engine::PhoneLink> link_;
-    engine::HeadlessPlatform& platform_;
-    engine::ScriptedWearable& wearable_;
+    engine::ScriptedInput& platform_;
+    engine::ScriptedHead& wearable_;
     GameProbe& probe_;
     PhoneTexts texts_;
     bool sword_ = false;

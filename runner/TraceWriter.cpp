@@ -33,7 +33,7 @@ void AppendValue(std::string& out, const engine::TraceValue& value) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::int64_t>) AppendInteger(out, v);
             else if constexpr (std::is_same_v<V, bool>) out += v ? "true" : "false";
-            else if constexpr (std::is_same_v<V, std::string>) TraceWriter::AppendString(out, v);
+            else if constexpr (std::is_same_v<V, std::string_view>) TraceWriter::AppendString(out, v);
             else if constexpr (std::is_same_v<V, engine::Vector3>) {
                 out += '[';
                 TraceWriter::AppendNumber(out, v.x);

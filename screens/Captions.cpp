@@ -63,6 +63,11 @@ void Captions::Describe(engine::Fields<Captions>& f) {
 void Captions::Awake() {
     if (!engine::ClaimSingleInstance(Instance, *this)) return;
     if (auto* p = panel.Get()) p->SetActive(false);
+    // Room for any line said, so that a caption changing in play takes nothing from the heap.
+    constexpr std::size_t kRoom = 512;
+    shown_.reserve(kRoom);
+    lesson_.reserve(kRoom);
+    if (auto* t = line.Get()) t->text.reserve(kRoom);
 }
 
 void Captions::Update() {
@@ -73,7 +78,7 @@ void Captions::Update() {
         else if (GetWorld().UnscaledTime() < lessonUntil_) now = lesson_;
     }
     if (now != shown_) {
-        shown_ = std::string(now);
+        shown_.assign(now);
         if (auto* t = line.Get()) t->text = shown_;
         if (auto* p = panel.Get()) p->SetActive(!shown_.empty());
     }

@@ -2,6 +2,7 @@
 
 #include "audio/MultiAudioSourceController.h"
 #include "combat/Enemy.h"
+#include "combat/NinjaStar.h"
 #include "engine/Services.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/data/Fields.h"
@@ -46,9 +47,31 @@ MultiAudioSourceController* EnemyInfoDisplay::Voice() {
     controller->loop = std::vector<bool>(sounds->soundsToPlay.size(), false);
     controller->playOnAwake = std::vector<bool>(sounds->soundsToPlay.size(), false);
     controller->audioType = sounds->audioType;
+    // A thrower's first warning is its star's, heard before it walks in.
+    if (std::unique_ptr<MultiAudioSourceController> star = StarSounds()) {
+        for (std::size_t i = 0; i < star->soundsToPlay.size(); ++i) {
+            controller->soundsToPlay.push_back(star->soundsToPlay[i]);
+            controller->volume.push_back(i < star->volume.size() ? star->volume[i] : 1.0f);
+            controller->loop.push_back(false);
+            controller->playOnAwake.push_back(false);
+            controller->audioType.push_back(i < star->audioType.size() ? star->audioType[i] : controller->audioType.back());
+        }
+    }
     voice->SetActive(true);
     voice_ = voice;
     return controller;
+}
+
+std::unique_ptr<NinjaStar> EnemyInfoDisplay::StarValues() {
+    const engine::Template* t = engine::Resources::Load(Enemy::kStarResource);
+    return t ? t->Peek<NinjaStar>() : nullptr;
+}
+
+std::unique_ptr<MultiAudioSourceController> EnemyInfoDisplay::StarSounds() const {
+    std::unique_ptr<Enemy> values = enemy_ ? enemy_->Peek<Enemy>() : nullptr;
+    if (!values || !values->hasThrowable) return nullptr;
+    const engine::Template* t = engine::Resources::Load(Enemy::kStarResource);
+    return t ? t->Peek<MultiAudioSourceController>() : nullptr;
 }
 
 void EnemyInfoDisplay::Listen() {
@@ -63,9 +86,19 @@ void EnemyInfoDisplay::Listen() {
     }
     voice->Object().GetTransform().SetPosition(at + right * (left_ ? -sideDistance : sideDistance));
     float when = 0;
+    std::unique_ptr<NinjaStar> star = values->hasThrowable ? StarValues() : nullptr;
+    if (star) {
+        voice->PlayAudioClipWithDelay(star->starWarningSFX, when);
+        voice->PlayAudioClipWithDelay(star->starFlyingSFX, when + NinjaStar::kFliesAfterWarning);
+        when += NinjaStar::kFliesAfterWarning + stepGap;
+    }
     for (int step = 0; step < 3; ++step, when += stepGap) voice->PlayAudioClipWithDelay(values->footstepSFX, when);
-    const std::string& warning = values->windupSFX.empty() ? values->spawnSFX : values->windupSFX;
-    voice->PlayAudioClipWithDelay(warning, when);
+    // The first sound of its attack: the wind-up where it has one; else, unless a star came first,
+    // the cry it comes in with.
+    if (!values->windupSFX.empty())
+        voice->PlayAudioClipWithDelay(values->windupSFX, when);
+    else if (!star)
+        voice->PlayAudioClipWithDelay(values->spawnSFX, when);
     voice->PlayAudioClipWithDelay(values->swingSFX, when + values->attackDelay);
 
     const ScreenTexts& texts = ScreenTexts::For(engine::Resources::Library().AssetsFolder());

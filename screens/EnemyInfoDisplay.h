@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -12,6 +13,7 @@
 namespace velkaro {
 
 class MultiAudioSourceController;
+class NinjaStar;
 
 // One row of the enemies list: an enemy's name in its colour, and its description. Pressed (its
 // handler is "Listen" and the enemy's name), it plays the enemy's footsteps, its warning and its
@@ -33,6 +35,9 @@ public:
 
 private:
     MultiAudioSourceController* Voice();
+    // A thrower's star, as its template holds it, and the sounds it makes.
+    static std::unique_ptr<NinjaStar> StarValues();
+    std::unique_ptr<MultiAudioSourceController> StarSounds() const;
 
     const engine::Template* enemy_ = nullptr;
     bool left_ = true;

@@ -23,7 +23,8 @@ dpkg_root() {
 dpkg_root -i "$deb"
 
 game="$scratch/root/usr/games/velkaro"
-for f in "$game" "$scratch/root/usr/share/games/velkaro/settings.json" \
+module="$scratch/root/usr/lib/games/velkaro/velkaro-desktop.so"
+for f in "$game" "$module" "$scratch/root/usr/share/games/velkaro/settings.json" \
          "$scratch/root/usr/share/applications/velkaro.desktop" \
          "$scratch/root/usr/share/icons/hicolor/256x256/apps/velkaro.png" \
          "$scratch/root/usr/share/doc/velkaro/copyright"; do
@@ -31,7 +32,9 @@ for f in "$game" "$scratch/root/usr/share/games/velkaro/settings.json" \
 done
 
 # What a distribution takes: its programs without debug information, the whole under 40 MiB.
-if readelf -S "$game" | grep -q '\.debug_'; then echo "package-check: the installed game is not stripped"; exit 1; fi
+for f in "$game" "$module"; do
+  if readelf -S "$f" | grep -q '\.debug_'; then echo "package-check: ${f#"$scratch/root"} is not stripped"; exit 1; fi
+done
 installed=$(du -sk "$scratch/root/usr" | cut -f1)
 [ "$installed" -lt $((40 * 1024)) ] || { echo "package-check: the package installs ${installed} KiB, more than 40 MiB"; exit 1; }
 echo "package-check: installs $((installed / 1024)) MiB"
@@ -44,6 +47,16 @@ out=$(cd "$scratch/elsewhere" && timeout 60 "$game" --headless --autoplay --pref
   { echo "$out"; exit 1; }
 echo "$out" | grep -q '^autoplay: won' || { echo "package-check: $out"; exit 1; }
 echo "package-check: the installed game plays from ${game#"$scratch/root"}: $out"
+
+# The window's, the sound's, the voices' and the phone's libraries are the module's alone, which the
+# installed game finds where the package put it: a headless run recording its sound loads it.
+if readelf -d "$game" | grep -E 'NEEDED.*(SDL|openal|speechd|flite|ssl|qrencode)'; then
+  echo "package-check: the game itself links a library of the desktop module"; exit 1
+fi
+out=$(cd "$scratch/elsewhere" && timeout 60 "$game" --headless --max-time 0.5 --audio-out "$scratch/mix.wav" 2>&1) &&
+  [ -s "$scratch/mix.wav" ] || { echo "package-check: the installed game's module did not record: $out"; exit 1; }
+rm -f "$scratch/mix.wav"
+echo "package-check: the installed game loads its module from ${module#"$scratch/root"}"
 
 # And the content it read was the package's: with a scene of it moved away, the game says so.
 scene="$scratch/root/usr/share/games/velkaro/scenes/Splash.json"

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/HeadlessBinding.h"
 #include "players/Autoplayer.h"
 #include "runner/HeadlessRunner.h"
 #include "players/PlayRecord.h"
@@ -53,7 +54,7 @@ Fight FightRound(int level, double seconds, std::uint64_t seed = 1) {
     RoundProbe probe(level);
     std::ostringstream trace, errors, output;
     Fight f;
-    f.status = HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output);
+    f.status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, nullptr, &trace, errors, &output);
     f.trace = trace.str();
     f.output = output.str();
     std::istringstream in(f.trace);
@@ -127,7 +128,7 @@ TEST(Autoplayer, WinsTheGameFromLaunchAndTheSameSeedSaysTheSameSummary) {
         options.autoplay = true;
         VelkaroProbe probe;
         std::ostringstream trace, errors, output;
-        int status = HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output);
+        int status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, nullptr, &trace, errors, &output);
         return std::tuple{status, output.str(), trace.str()};
     };
     auto [status, summary, trace] = run();
@@ -151,7 +152,8 @@ TEST(Autoplayer, WinsWhereverTheScriptLeftTheHead) {
         options.autoplay = true;
         VelkaroProbe probe;
         std::ostringstream trace, errors, output;
-        EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors, &output), 0) << errors.str();
+        EXPECT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                      &script, &trace, errors, &output), 0) << errors.str();
         EXPECT_TRUE(output.str().starts_with("autoplay: won, levels 4, ")) << output.str();
     }
 }
@@ -171,7 +173,7 @@ TEST(Autoplayer, TakesOverWhereTheScriptLeavesTheGame) {
     options.maxTime = 20;
     VelkaroProbe probe;
     std::ostringstream trace, errors;
-    EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors), 1);
+    EXPECT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, &script, &trace, errors), 1);
     std::vector<std::string> menus;
     std::istringstream in(trace.str());
     for (std::string line; std::getline(in, line);) {
@@ -227,7 +229,8 @@ TEST(HumanSkill, EveryLevelOneBlowComesASecondOrMoreAfterItsWarning) {
         options.seed = seed;
         RoundProbe probe(1);
         std::ostringstream trace, errors;
-        ASSERT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors), 0) << errors.str();
+        ASSERT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                      &script, &trace, errors), 0) << errors.str();
         PlayRecord r = PlayRecord::Read(trace.str());
         std::set<std::string> strikers;
         for (const auto& b : r.Blows()) {
@@ -248,7 +251,8 @@ TEST_P(HumanSkillGames, AreWonWithinTheHourWithDeathsButFewAtTheFirstLevel) {
         const std::uint64_t seed = static_cast<std::uint64_t>(GetParam() * 10 + i);
         VelkaroProbe probe;
         std::ostringstream trace, errors, output;
-        EXPECT_EQ(HeadlessRunner::Run(HumanGame(seed), probe, nullptr, &trace, errors, &output), 0)
+        EXPECT_EQ(HeadlessRunner::Run(HumanGame(seed), probe, HeadlessBinding::Devices,
+                                      nullptr, &trace, errors, &output), 0)
             << "seed " << seed << ": " << output.str();
         PlayRecord r = PlayRecord::Read(trace.str());
         EXPECT_TRUE(r.Won()) << "seed " << seed;
@@ -277,7 +281,7 @@ TEST(HumanSkill, TheSeedDrawsThePerson) {
         options.maxTime = 120;
         VelkaroProbe probe;
         std::ostringstream trace, errors;
-        HeadlessRunner::Run(options, probe, nullptr, &trace, errors);
+        HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, nullptr, &trace, errors);
         return trace.str();
     };
     std::string a = play(3);

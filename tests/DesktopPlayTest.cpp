@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "runner/HeadlessRunner.h"
 #include "runner/Script.h"
@@ -30,7 +31,8 @@ DesktopRun PlayWith(PlayerInput input, const std::string& text, HeadlessOptions 
     VelkaroProbe probe;
     std::ostringstream trace, errors, output;
     DesktopRun r;
-    r.status = HeadlessRunner::Run(options, probe, text.empty() ? nullptr : &script, &trace, errors, &output);
+    r.status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                   text.empty() ? nullptr : &script, &trace, errors, &output);
     r.trace = trace.str();
     r.errors = errors.str();
     r.output = output.str();

@@ -294,6 +294,24 @@ TEST_F(EnemyTest, AThrowerStandsWhileItsStarFliesAndSetsOffTheFrameAfterTheStarI
     EXPECT_NE(e.Object().GetTransform().Position(), start);
 }
 
+// The star is made as its thrower appears: until thrown it is put away, unheard and untraced, and
+// it goes with a thrower that never throws it.
+TEST_F(EnemyTest, AStarNotYetThrownIsUnheardAndGoesWithItsThrower) {
+    MakePlayer();
+    Enemy& e = MakeEnemy({0, 0, 30}, [](Enemy& x) { x.hasThrowable = true; });
+    engine::Handle<engine::GameObject> star = world.FindIncludingInactive("NinjaStar(Clone)");
+    ASSERT_TRUE(star);
+    RunFor(0.5);
+    EXPECT_FALSE(star->ActiveInHierarchy());
+    e.StartRoutine(e.EnemyDone({}));
+    RunFor(0.1);
+    EXPECT_FALSE(star);
+    EXPECT_TRUE(TraceRecords("spawn").empty());
+    ASSERT_EQ(TraceRecords("destroy").size(), 1u);
+    EXPECT_EQ(TraceRecords("destroy")[0].Text("object"), "Ninja(Clone)");
+    for (const auto& r : TraceRecords("audio")) EXPECT_NE(r.Text("object"), "NinjaStar(Clone)");
+}
+
 TEST_F(EnemyTest, ADismissedEnemyGoesTwoFrameEndsLaterSilentlyAndUnreported) {
     MakePlayer();
     Enemy& e = Attacker();

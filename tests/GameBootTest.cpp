@@ -19,6 +19,8 @@
 #include "menus/ScreenReader.h"
 #include "screens/Captions.h"
 #include "screens/SettingsUI.h"
+#include "screens/StartUI.h"
+#include "engine/ui/LayoutRect.h"
 #include "tests/GameFixture.h"
 
 namespace velkaro {
@@ -88,6 +90,41 @@ TEST_F(GameBootTest, NoCaptionCoversTheFocusedSettingsRow) {
         ASSERT_TRUE(reader && reader->Focused());
         EXPECT_TRUE(clear(engine::ScreenLayout::RectOf(reader->Focused()->Object()))) << reader->Focused()->Object().Name();
     }
+}
+
+// A focused button where the caption would lie sends it to the top for as long as the focus is
+// there; the focus elsewhere, it is back at the bottom.
+TEST_F(GameBootTest, ACaptionMovesOffAFocusedButtonBeneathItAndBack) {
+    ASSERT_TRUE(GameBoot::Boot(world, "Splash"));
+    Step();
+    RunFor(5.5);
+    ASSERT_TRUE(velkaro::StartUI::IsOpen());
+    auto* quit = const_cast<engine::GameObject*>(ScreenTexts::FindNamed(velkaro::StartUI::Instance->Object(), "QuitButton"));
+    ASSERT_NE(quit, nullptr);
+    auto* place = quit->GetComponent<engine::LayoutRect>();
+    ASSERT_NE(place, nullptr);
+    place->anchorMin = place->anchorMax = {0.5f, 1};
+    place->offsetMin = {-220, -140};
+    place->offsetMax = {220, -20};
+    engine::GameObject& panel = *velkaro::Captions::Instance->panel;
+    const engine::Rect quitAt = engine::ScreenLayout::RectOf(*quit);
+    auto covers = [&](const engine::Rect& c) { return c.y < quitAt.y + quitAt.height && quitAt.y < c.y + c.height; };
+    auto* reader = world.FindObjectOfType<velkaro::ScreenReader>();
+    ASSERT_NE(reader, nullptr);
+    for (int i = 0; i < 4 && !(reader->Focused() && &reader->Focused()->Object() == quit); ++i) {
+        StepWithKey(engine::KeyCode::Tab);
+        Step();
+    }
+    ASSERT_TRUE(reader->Focused() && &reader->Focused()->Object() == quit);
+    ASSERT_TRUE(panel.ActiveSelf()) << "the focused button is said, so captioned";
+    const engine::Rect top = engine::ScreenLayout::RectOf(panel);
+    EXPECT_FALSE(covers(top));
+    EXPECT_LT(top.y, engine::ScreenLayout::kHeight / 2);
+
+    StepWithKey(engine::KeyCode::BackTab);
+    Step();
+    ASSERT_TRUE(reader->Focused() && &reader->Focused()->Object() != quit);
+    EXPECT_TRUE(covers(engine::ScreenLayout::RectOf(panel))) << "back at the bottom, where Quit lies";
 }
 
 TEST_F(GameBootTest, AnUnknownStartSceneIsReportedAsNotLoaded) {

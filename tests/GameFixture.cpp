@@ -17,13 +17,20 @@ namespace velkaro::test {
 
 bool TraceRecord::Has(std::string_view key) const {
     for (auto& f : fields)
-        if (f.key == key) return true;
+        if (f.first == key) return true;
     return false;
 }
 
 std::string TraceRecord::Text(std::string_view key) const {
-    for (auto& f : fields) {
-        if (f.key != key) continue;
+    for (auto& f : fields)
+        if (f.first == key) return f.second;
+    return "";
+}
+
+void TraceRecorder::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
+    // The record's texts are gone once it has been emitted: each value is kept as its text.
+    TraceRecord record{std::string(ev), {}};
+    for (const auto& f : fields) {
         std::ostringstream out;
         std::visit(
             [&out](const auto& v) {
@@ -36,13 +43,9 @@ std::string TraceRecord::Text(std::string_view key) const {
                     out << v;
             },
             f.value);
-        return out.str();
+        record.fields.emplace_back(std::string(f.key), out.str());
     }
-    return "";
-}
-
-void TraceRecorder::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
-    records_.push_back({std::string(ev), std::vector<engine::TraceField>(fields.begin(), fields.end())});
+    records_.push_back(std::move(record));
 }
 
 GameFixture::GameFixture() {

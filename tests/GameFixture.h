@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,10 +27,10 @@ class ResourceLibrary;
 
 namespace velkaro::test {
 
-// One trace record: its "ev" and its fields, in order.
+// One trace record: its "ev" and its fields, in order, each as its text.
 struct TraceRecord {
     std::string ev;
-    std::vector<engine::TraceField> fields;
+    std::vector<std::pair<std::string, std::string>> fields;
 
     bool Has(std::string_view key) const;
     // A field as text ("" when absent); numbers in their usual decimal form.

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "app/HeadlessBinding.h"
 #include "players/GameProbe.h"
 #include "runner/HeadlessRunner.h"
 #include "runner/PhoneTexts.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Button.h"
 
 using velkaro::HeadlessOptions;
+using velkaro::HeadlessBinding;
 using velkaro::HeadlessRunner;
 using velkaro::Script;
 
@@ -121,7 +123,8 @@ protected:
         std::optional<Script> parsed;
         if (!script.empty()) parsed = Script::Parse(script, "t.vks");
         std::ostringstream trace, errors;
-        int status = HeadlessRunner::Run(options, probe, parsed ? &*parsed : nullptr, &trace, errors);
+        int status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                         parsed ? &*parsed : nullptr, &trace, errors);
         return {status, trace.str(), errors.str()};
     }
 
@@ -238,7 +241,7 @@ TEST_F(HeadlessRunnerTest, ATraceThatCannotBeWrittenStopsTheRunWithAnError) {
     } full;
     std::ostream trace(&full);
     std::ostringstream errors;
-    EXPECT_EQ(HeadlessRunner::Run(WithDt(0.1, 10), probe, nullptr, &trace, errors), 2);
+    EXPECT_EQ(HeadlessRunner::Run(WithDt(0.1, 10), probe, HeadlessBinding::Devices, nullptr, &trace, errors), 2);
     EXPECT_EQ(errors.str(), "--trace: the trace could not be written (No space left on device); the run stopped\n");
     EXPECT_LE(probe.samples.size(), 1u);
 }
@@ -438,7 +441,7 @@ TEST_F(HeadlessRunnerTest, AudioOutNeedsABuildThatMixesAndARecorderThatOpens) {
         error = "no room";
         return std::unique_ptr<engine::AudioRecorder>();
     };
-    EXPECT_EQ(HeadlessRunner::Run(o, probe, nullptr, nullptr, errors, nullptr, refusing), 2);
+    EXPECT_EQ(HeadlessRunner::Run(o, probe, HeadlessBinding::Devices, nullptr, nullptr, errors, nullptr, refusing), 2);
     EXPECT_EQ(errors.str(), "--audio-out: cannot record to 'run.wav': no room\n");
 }
 
@@ -506,7 +509,7 @@ TEST_F(HeadlessRunnerTest, DamagedPrefsAreReportedOnStandardErrorWithoutATrace) 
     HeadlessOptions o = WithDt(0.1, 0.2);
     o.prefsFile = prefs;
     std::ostringstream errors;
-    EXPECT_EQ(HeadlessRunner::Run(o, probe, nullptr, nullptr, errors), 0);
+    EXPECT_EQ(HeadlessRunner::Run(o, probe, HeadlessBinding::Devices, nullptr, nullptr, errors), 0);
     EXPECT_EQ(errors.str(), "velkaro: FileStore: the saved progress in \"" + prefs +
                                 "\" is damaged (it is not valid JSON: a NUL byte at byte 21); starting from defaults, "
                                 "the damaged file is kept as \"" + prefs + ".damaged\"\n");
@@ -518,7 +521,7 @@ TEST_F(HeadlessRunnerTest, FilesNamedOnTheCommandLineAreReadAndWritten) {
     HeadlessOptions o = WithDt(0.1);
     o.scriptFile = dir.File("run.vks", "@0.2 key back\n");
     o.traceFile = dir.File("trace.jsonl");
-    EXPECT_EQ(HeadlessRunner::Run(o, probe), 0);
+    EXPECT_EQ(HeadlessRunner::Run(o, probe, HeadlessBinding::Devices), 0);
     std::string trace = ReadAll(o.traceFile);
     EXPECT_EQ(trace.substr(0, trace.find('\n')), R"({"t":0,"frame":0,"ev":"scene","op":"load","scene":"Splash"})");
     EXPECT_EQ(probe.samples.size(), 3u);
@@ -547,7 +550,7 @@ TEST_F(HeadlessRunnerTest, FilesNamedOnTheCommandLineAreReadAndWritten) {
         o.traceFile = c.trace;
         o.prefsFile = c.prefs;
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(HeadlessRunner::Run(o, probe), 2) << c.error;
+        EXPECT_EQ(HeadlessRunner::Run(o, probe, HeadlessBinding::Devices), 2) << c.error;
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "engine/platform/Platform.h"
 #include "players/PlayerInput.h"
@@ -36,7 +37,7 @@ Heard PlayBlind(PlayerInput input, std::vector<std::pair<std::string, std::int32
     VelkaroProbe probe;
     std::ostringstream trace, errors, output;
     Heard heard;
-    heard.status = HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output);
+    heard.status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, nullptr, &trace, errors, &output);
 
     const auto folder = GameBoot::DefaultAssetsFolder();
     std::ifstream textsFile(folder / "audio" / "voice" / "VoiceLines.json");
@@ -119,7 +120,8 @@ wait speech Press J to strike! within 30
     options.prefs = {{"KeyCut", 'j'}};  // the window's code for J
     VelkaroProbe probe;
     std::ostringstream trace, errors;
-    EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors), 0) << errors.str();
+    EXPECT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                  &script, &trace, errors), 0) << errors.str();
     std::istringstream in(trace.str());
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::json::parse(line);

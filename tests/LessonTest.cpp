@@ -14,6 +14,7 @@
 #include "engine/platform/Input.h"
 #include "screens/ContinueUI.h"
 #include "screens/GameTipUI.h"
+#include "screens/RulesUI.h"
 #include "tests/GameFixture.h"
 #include "tutorial/FTUE.h"
 
@@ -40,6 +41,8 @@ protected:
         ASSERT_NE(ftue, nullptr);
         player = Player::Instance.Get();
         MainMode::Instance->currentLevel = level;
+        // Closed before the sword is drawn in play: its words would hold the lesson's first line.
+        RulesUI::Close();
         ClearRecords();
         spawner->gameStarted = true;
         spawner->currentSpawnMode = SpawnMode::Manual;

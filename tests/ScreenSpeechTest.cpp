@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "app/HeadlessBinding.h"
 #include "runner/HeadlessRunner.h"
 #include "app/RequiredContent.h"
 #include "app/VelkaroProbe.h"
@@ -65,7 +66,7 @@ std::vector<Record> Records(const std::string& trace) {
 std::string RunGame(HeadlessOptions options, const Script* script, int& status) {
     VelkaroProbe probe;
     std::ostringstream trace, errors, output;
-    status = HeadlessRunner::Run(options, probe, script, &trace, errors, &output);
+    status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, script, &trace, errors, &output);
     return trace.str() + errors.str();
 }
 
@@ -318,7 +319,7 @@ TEST(SpokenMoments, StoryAtThreeQuartersSpeedHasSixHeartsAndASlowerRound) {
 }
 
 // Each enemy on the enemies screen is heard, from the side it is said to be on: its footsteps,
-// its warning and its swing, in that order.
+// its warning and its swing, in that order; a thrower's first warning is its star, before its steps.
 TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
     Script script = Script::Load("tests/scripts/enemies_heard.vks");
     int status = -1;
@@ -343,14 +344,25 @@ TEST(ScreenSpeech, TheEnemiesScreenPlaysEachEnemyFromTheSideItNames) {
         EXPECT_EQ(sounds.back().first, std::string(enemy) + "Swing");
         EXPECT_TRUE(std::is_sorted(sounds.begin(), sounds.end(), [](auto& a, auto& b) { return a.second < b.second; }));
     }
+    const auto& ninja = heard["Ninja heard"];
+    ASSERT_EQ(ninja.size(), 6u);
+    EXPECT_EQ(side["Ninja heard"], -3.0);
+    EXPECT_EQ(ninja[0].first, "StarWarning");
+    EXPECT_EQ(ninja[1].first, "StarFlying");
+    EXPECT_EQ(ninja[2].first, "NinjaFootstep");
+    EXPECT_EQ(ninja.back().first, "NinjaSwing");
+    EXPECT_TRUE(std::is_sorted(ninja.begin(), ninja.end(), [](auto& a, auto& b) { return a.second < b.second; }));
 }
 
-// No key on a screen is met with silence: one nothing takes says which keys work.
+// No key on a screen is met with silence: one nothing takes says which keys work, and Enter with
+// nothing to press says again what the screen asks for.
 TEST(ScreenSpeech, AKeyNothingTakesSaysWhichKeysWork) {
-    Script script = Script::Load("tests/scripts/other_keys.vks");
-    int status = -1;
-    std::string trace = RunGame({}, &script, status);
-    EXPECT_EQ(status, 0) << trace;
+    for (const char* file : {"tests/scripts/other_keys.vks", "tests/scripts/nothing_to_press.vks"}) {
+        Script script = Script::Load(file);
+        int status = -1;
+        std::string trace = RunGame({}, &script, status);
+        EXPECT_EQ(status, 0) << file << "\n" << trace;
+    }
 }
 
 // The multipoint warning over a round is said, takes the focus from it, and is answered by keys.
@@ -425,7 +437,8 @@ TEST(BlindAutoplay, WinsFromLaunchWithoutLookingAtAScreen) {
         options.seed = seed;
         CountingProbe probe;
         std::ostringstream trace, errors, output;
-        EXPECT_EQ(HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output), 0) << output.str();
+        EXPECT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                      nullptr, &trace, errors, &output), 0) << output.str();
         EXPECT_EQ(probe.looks, 0) << "seed " << seed;
         EXPECT_TRUE(output.str().starts_with("autoplay: won, levels 4, ")) << output.str();
         EXPECT_EQ(output.str().find("score 0,"), std::string::npos) << "the score is heard: " << output.str();
@@ -592,7 +605,7 @@ TEST_F(TextsFile, FaultsAreNamedAndEveryScreenMustSpeak) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "speech/Screens.json: not JSON"},
         {std::string(1000, '[') + std::string(1000, ']'),
-         "speech/Screens.json: not JSON: its objects and lists nest deeper than 256 levels"},
+         "speech/Screens.json: not JSON: its objects and lists nest deeper than 64 levels"},
         {R"({"screens": {}, )" + ok + "}", "speech/Screens.json: the screen StartUI says nothing as it opens"},
         {R"({"screens": {"StartUI": "Hi"}, "lines": {}})", "speech/Screens.json: the line ConnectionPanel is missing"},
         {R"({"screens": {"StartUI": {"say": "Hi", "keys": {"tab": "x"}}}, )" + ok + "}",

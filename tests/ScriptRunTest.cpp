@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/HeadlessBinding.h"
 #include "app/GameBoot.h"
 
 #include "runner/HeadlessRunner.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/World.h"
 
 using velkaro::HeadlessOptions;
+using velkaro::HeadlessBinding;
 using velkaro::HeadlessRunner;
 using velkaro::Script;
 
@@ -44,7 +46,8 @@ RunResult RunScript(const std::string& file, HeadlessOptions options = {}, bool 
     velkaro::VelkaroProbe plain;
     QuietProbe quiet;
     std::ostringstream trace, errors;
-    r.status = HeadlessRunner::Run(options, quietField ? quiet : plain, &script, &trace, errors);
+    r.status = HeadlessRunner::Run(options, quietField ? quiet : plain, HeadlessBinding::Devices,
+                                   &script, &trace, errors);
     r.trace = trace.str();
     r.errors = errors.str();
     return r;
@@ -294,7 +297,8 @@ TEST(ScriptRun, ThePhonesReadingsReachThePlayerThroughTheScriptsSeams) {
     Script script = Script::Parse("wait log Phone: the head is connected within 3\n+0.3 quit\n", "phone.vks");
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
-    ASSERT_EQ(HeadlessRunner::Run(options, probe, &script, &trace, errors, nullptr, {}, phones), 0) << errors.str();
+    ASSERT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                  &script, &trace, errors, nullptr, {}, phones), 0) << errors.str();
     EXPECT_NE(errors.str().find("phone: https://127.0.0.1:1/?k=t"), std::string::npos) << errors.str();
     std::vector<std::string> sounds;
     std::istringstream in(trace.str());
@@ -313,7 +317,7 @@ TEST(ScriptRun, ThePhonesReadingsReachThePlayerThroughTheScriptsSeams) {
 
     // Without a server in the build, --phone is a bad command line.
     std::ostringstream none;
-    EXPECT_EQ(HeadlessRunner::Run(options, probe, &script, nullptr, none), 2);
+    EXPECT_EQ(HeadlessRunner::Run(options, probe, HeadlessBinding::Devices, &script, nullptr, none), 2);
     EXPECT_NE(none.str().find("--phone: this build has no phone controller"), std::string::npos) << none.str();
 }
 

@@ -52,7 +52,7 @@ TEST(TraceWriter, NumbersTakeTheirShortestExactFormAtTheirOwnWidth) {
 TEST(TraceWriter, StringsAreEscaped) {
     EXPECT_EQ(Line({{"msg", "say \"hi\"\\ now\n\t\r\b\f"}}),
               R"({"t":0,"frame":0,"ev":"x","msg":"say \"hi\"\\ now\n\t\r\b\f"})");
-    EXPECT_EQ(Line({{"msg", std::string("a\x01z\x1f", 4)}}), R"({"t":0,"frame":0,"ev":"x","msg":"a\u0001z\u001f"})");
+    EXPECT_EQ(Line({{"msg", std::string_view("a\x01z\x1f", 4)}}), R"({"t":0,"frame":0,"ev":"x","msg":"a\u0001z\u001f"})");
     EXPECT_EQ(Line({{"msg", "caf\xc3\xa9 /"}}), "{\"t\":0,\"frame\":0,\"ev\":\"x\",\"msg\":\"caf\xc3\xa9 /\"}");
     EXPECT_EQ(Line({{"k\"ey", 1}}, {0, 0}, "e\"v"), R"({"t":0,"frame":0,"ev":"e\"v","k\"ey":1})");
 }

@@ -17,6 +17,7 @@
 #include "engine/Services.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "engine/speech/SpeechDevice.h"
 #include "engine/data/Fields.h"
 
 namespace velkaro {
@@ -95,6 +96,18 @@ std::string FTUE::VersionOf(const std::string& line, engine::ControlScheme schem
     return line;
 }
 
+// Game time, and the pause's stillness, bound the wait: a player pressing keys through the level's
+// words keeps the voice busy, and the pause screen's own words are no announcement to hear out.
+engine::Until FTUE::AnnouncementOver() {
+    const double cap = GetWorld().Time() + static_cast<double>(kAnnouncementWait);
+    return engine::Until([this, cap] {
+        engine::World& w = GetWorld();
+        if (w.TimeScale() == 0) return false;
+        const auto& speech = w.GetServices().speech;
+        return !speech || !speech->IsSpeaking() || w.Time() >= cap;
+    });
+}
+
 engine::Routine FTUE::LineOver() {
     // A skip ends the line at once.
     co_await engine::Until([this] { return GetWorld().Time() + 1e-6 >= lineEndsAt; });
@@ -117,13 +130,15 @@ float FTUE::LengthOf(const std::string& line) {
 
 // The wait follows the clip's length, not the source's playback, and resumes as a wait of that many
 // seconds would: on a later frame, with the same margin.
-engine::Until FTUE::LengthWait(const std::string& clip) {
+FTUE::LineWait FTUE::LineWaitFor(const std::string& clip) {
     const engine::World& world = GetWorld();
-    const double end = world.Time() + static_cast<double>(LengthOf(clip));
-    const std::uint64_t frame = world.FrameCount(), skips = lineSkips_;
-    return engine::Until([this, end, frame, skips] {
+    return {world.Time() + static_cast<double>(LengthOf(clip)), world.FrameCount(), lineSkips_};
+}
+
+engine::Until FTUE::LengthWait(const LineWait& wait) {
+    return engine::Until([this, &wait] {
         const engine::World& w = GetWorld();
-        return w.FrameCount() > frame && (lineSkips_ != skips || w.Time() + 1e-6 >= end);
+        return w.FrameCount() > wait.frame && (lineSkips_ != wait.skips || w.Time() + 1e-6 >= wait.end);
     });
 }
 
@@ -179,7 +194,8 @@ void FTUE::OpenTip() { GameTipUI::Open(); }
 
 engine::Routine FTUE::SayAndWait(std::string clip) {
     Say(clip);
-    co_await LengthWait(clip);
+    const LineWait wait = LineWaitFor(clip);
+    co_await LengthWait(wait);
 }
 
 void FTUE::Listen(PlayerAction action, bool listen) {
@@ -194,7 +210,8 @@ void FTUE::Listen(PlayerAction action, bool listen) {
 engine::Routine FTUE::AskForAction(std::string line, PlayerAction action, const std::string* tip, bool duringLine) {
     Say(line);
     if (duringLine) Listen(action, true);
-    co_await LengthWait(line);
+    const LineWait wait = LineWaitFor(line);
+    co_await LengthWait(wait);
     if (!duringLine) Listen(action, true);
     if (tip)
         ShowTip(*tip);
@@ -234,6 +251,7 @@ void FTUE::CloseTip() { GameTipUI::Close(); }
 engine::Routine FTUE::LevelOne() {
     const std::vector<std::string>& lines = LevelOneLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await SayAndWait(Line(lines, 0));
 
     trigger = false;
@@ -286,6 +304,7 @@ engine::Routine FTUE::LevelOne() {
 engine::Routine FTUE::LevelTwo() {
     const std::vector<std::string>& lines = LevelTwoLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await SayAndWait(Line(lines, 0));
 
     co_await ContinueAfter(Line(lines, 0));
@@ -332,6 +351,7 @@ engine::Routine FTUE::LevelTwo() {
 engine::Routine FTUE::LevelThree() {
     const std::vector<std::string>& lines = LevelThreeLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await AskForAction(Line(lines, 0), &Player::PlayerBlock, &blockTip, /*duringLine=*/false);
     co_await engine::Seconds(2.0f);
 
@@ -355,6 +375,7 @@ engine::Routine FTUE::LevelThree() {
 engine::Routine FTUE::LevelFour() {
     const std::vector<std::string>& lines = LevelFourLines;
     co_await engine::Seconds(delayTutorialStart);
+    co_await AnnouncementOver();
     co_await AskForAction(Line(lines, 0), &Player::PlayerWeaponSwing, nullptr, /*duringLine=*/false);
     SwitchToRegularPlay();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,20 @@ private:
     // The lessons' phrases.
     void Say(const std::string& clip);
     float LengthOf(const std::string& clip);
-    // Until the clip's length has passed, or the line is skipped.
-    engine::Until LengthWait(const std::string& clip);
+    // Where a line's wait stands: the clip's end, and the frame and the skips it began at.
+    struct LineWait {
+        double end = 0;
+        std::uint64_t frame = 0, skips = 0;
+    };
+    LineWait LineWaitFor(const std::string& clip);
+    // Until the clip's length has passed, or the line is skipped. `wait` is kept by the routine
+    // that waits, so that the condition holds no more than fits in place.
+    engine::Until LengthWait(const LineWait& wait);
     engine::Routine SayAndWait(std::string clip);
+    // Until the level's announcement has been said, at most kAnnouncementWait: a line begun over it
+    // would cut it off, to be said again after the line.
+    engine::Until AnnouncementOver();
+    static constexpr float kAnnouncementWait = 20.0f;
     // Until the line said last has ended: two lines together cannot be followed. Passes in the
     // same frame when none plays.
     engine::Routine LineOver();

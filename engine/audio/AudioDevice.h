@@ -50,7 +50,10 @@ public:
     virtual Voice CreateVoice() = 0;
     void DestroyVoice(Voice voice);
     virtual void SetClip(Voice voice, const AudioClip* clip) = 0;
-    virtual void SetVolume(Voice voice, float volume) = 0;  // 0..1
+    // 0..1 of the voice's full loudness, before its group and the master turn it down. Up to
+    // kMostVolume raises it over them: a question about silencing the game is heard in full.
+    virtual void SetVolume(Voice voice, float volume) = 0;
+    static constexpr float kMostVolume = 100.0f;
     virtual void SetLoop(Voice voice, bool loop) = 0;
     // A spatial voice sounds from its position; any other sounds inside the listener's head.
     virtual void SetSpatial(Voice voice, bool spatial) = 0;

@@ -79,6 +79,7 @@ void AudioSource::SetFadeOut(float seconds) { mix_.fadeOut = seconds; SetMix(mix
 void AudioSource::SetReferenceDistance(float metres) { mix_.referenceDistance = metres; SetMix(mix_); }
 void AudioSource::SetRolloff(float rolloff) { mix_.rolloff = rolloff; SetMix(mix_); }
 void AudioSource::SetBehindHighs(float share) { mix_.behindHighs = share; SetMix(mix_); }
+void AudioSource::SetDirect(bool direct) { mix_.direct = direct; SetMix(mix_); }
 
 void AudioSource::Play() {
     AudioDevice& device = Device();

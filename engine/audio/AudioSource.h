@@ -69,6 +69,7 @@ private:
     void SetReferenceDistance(float metres);
     void SetRolloff(float rolloff);
     void SetBehindHighs(float share);
+    void SetDirect(bool direct);
 
     const AudioClip* clip_ = nullptr;
     float volume_ = 1;

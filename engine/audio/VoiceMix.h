@@ -22,6 +22,9 @@ struct VoiceMix {
     // shadow leaves them (more towards the front, all of them at the sides and ahead): front is
     // told from back with the head still. 1: no shadow.
     float behindHighs = 1;
+    // A voice not placed in the world (a voice speaking to the player) goes to both ears as it is,
+    // without the colouring of a head's filtering, which costs speech its clarity.
+    bool direct = false;
 };
 
 }  // namespace engine

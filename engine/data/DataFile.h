@@ -16,10 +16,9 @@ namespace engine::datafile {
 std::string Quote(std::string_view s);
 std::string Joined(const std::vector<std::string>& lines);
 
-// The deepest a data file's objects and lists may nest: room for the 64 levels of objects a
-// template may hold (TemplateChecker::kMaxDepth), each in its parent's list of children, with
-// their fields; the game's own files nest 13 deep.
-inline constexpr int kMaxJsonDepth = 256;
+// The deepest a data file's objects and lists may nest, each object or list opened counting one
+// level and the document's own value the first; the game's own files nest 13 deep.
+inline constexpr int kMaxJsonDepth = 64;
 
 // Parses a data file's text, comments allowed, nesting at most kMaxJsonDepth deep. On failure `problem` names `display` and the line
 // and column, or the key given twice; a number too large, a NUL byte or anything after the

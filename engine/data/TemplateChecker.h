@@ -21,9 +21,11 @@ struct TypeInfo;
 // templates, and adds one line per problem, naming file, object and field.
 class TemplateChecker {
 public:
-    // Levels of objects, the root's included, a file may nest, nested templates counted in: far
-    // more than any real one needs, and few enough that checking and building stay shallow.
-    static constexpr int kMaxDepth = 64;
+    // Levels of objects, the root's included, a file may nest, nested templates counted in. Each
+    // level is two of a data file's (an object in its parent's children), and the deepest object's
+    // field a list of references four more (components, component, fields, list, entry): in a
+    // scene, whose objects start at its third, 29 levels are what datafile::kMaxJsonDepth holds.
+    static constexpr int kMaxDepth = 29;
     // How a file that places a template with problems ends its line about it.
     static constexpr std::string_view kProblemsOfItsOwn = " has problems of its own";
 

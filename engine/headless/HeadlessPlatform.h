@@ -9,6 +9,7 @@
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/HeldPointers.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ScriptedInput.h"
 
 namespace engine {
 
@@ -19,25 +20,25 @@ namespace engine {
 // own DesktopInput, with the same pointer hold, mouse look and bindings: given in a frame's input
 // they are that frame's, as a key pressed is; between frames they wait for the next frame's input,
 // as a window's events wait for its next frame.
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public Platform, public ScriptedInput {
 public:
     static HeadlessPlatform* Current();  // the current world's platform, if headless
 
     void BeginFrame() override;  // keys pressed for the last frame are released
 
-    void SetTouchCount(int n) { touches_ = n; }
+    void SetTouchCount(int n) override { touches_ = n; }
     // A pointer goes down at a point of the reference layout, seen at the next frame's input, and
     // stays down until PointerUp; while down it is a touch, unless it went down on a button.
     void PointerDown(int id, Vector2 position);
     void PointerUp(int id);
     // The key goes down in the current frame; pressed between frames, in the next one.
-    void PressKey(KeyCode key);
-    void SetAcceleration(Vector3 a) { acceleration_ = a; }
+    void PressKey(KeyCode key) override;
+    void SetAcceleration(Vector3 a) override { acceleration_ = a; }
     // Acceleration for the current frame only (between frames: the next one); the set value
     // returns in the frame after.
-    void SetAccelerationForFrame(Vector3 a);
+    void SetAccelerationForFrame(Vector3 a) override;
     void SetResolution(Resolution r) { resolution_ = r; }
-    void SetControls(ControlScheme scheme) { controls_ = scheme; }
+    void SetControls(ControlScheme scheme) override { controls_ = scheme; }
     ControlScheme Controls() const override { return controls_; }
 
     int TouchCount() const override;
@@ -55,16 +56,16 @@ public:
     void OpenURL(std::string_view url) override;
 
     // The desktop's keyboard, mouse and controller, from now on.
-    void UseDesktop();
-    bool Desktop() const { return desktop_; }
+    void UseDesktop() override;
+    bool Desktop() const override { return desktop_; }
     // Events for the desktop's input; nothing without it. A key by the window's code, and the focus
     // key it is, if any.
-    void KeyEvent(int code, std::optional<KeyCode> key, bool down);
-    void MouseMotion(float dx, float dy);
-    void MouseButton(DesktopInput::Mouse button, bool down);
-    void ControllerButton(int button, bool down);
-    void Stick(float x, float y);
-    bool PointerHeld() const { return input_.PointerHeld(); }
+    void KeyEvent(int code, std::optional<KeyCode> key, bool down) override;
+    void MouseMotion(float dx, float dy) override;
+    void MouseButton(DesktopInput::Mouse button, bool down) override;
+    void ControllerButton(int button, bool down) override;
+    void Stick(float x, float y) override;
+    bool PointerHeld() const override { return input_.PointerHeld(); }
 
     void Bind(BindingKind kind, BoundAction action, int code) override { input_.Bind(kind, action, code); }
     int Binding(BindingKind kind, BoundAction action) const override;
@@ -75,7 +76,7 @@ public:
     bool Capturing() const override { return input_.Capturing(); }
     void SetTurnSpeed(float degreesPerSecond) override { input_.SetTurnSpeed(degreesPerSecond); }
 
-    int Vibrations() const { return vibrations_; }
+    int Vibrations() const override { return vibrations_; }
     const std::vector<std::string>& OpenedURLs() const { return urls_; }
 
 private:

@@ -12,7 +12,7 @@ double HeadlessSpeech::Now() const { return World::HasCurrent() ? World::Current
 void HeadlessSpeech::Speak(std::string_view text, bool interrupt) {
     if (text.empty()) return;
     Trace::Emit("speech", {{"text", text}, {"interrupt", interrupt}});
-    lastText_ = std::string(text);
+    lastText_.assign(text);
     Spoken.Raise(text);
     NoteSaid(text);
     // Rate 100 says a text in half the time, -100 in twice the time.

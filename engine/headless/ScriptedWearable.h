@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/wearable/ScriptedHead.h"
 #include "engine/wearable/WearableDevice.h"
 
 namespace engine {
@@ -11,22 +12,22 @@ namespace engine {
 // angular velocity is set, each frame reports the rotation's change over the frame as one.
 // Changes show in the last frame at once, as a reading taken after the script has run.
 // The panel reports "panel" records to the trace ("show", "success", "cancelled").
-class ScriptedWearable : public WearableDevice {
+class ScriptedWearable : public WearableDevice, public ScriptedHead {
 public:
     std::string Name() const override { return "scripted wearable"; }
     static ScriptedWearable* Current();  // the current world's device, if scripted
 
     void BeginFrame() override;
 
-    void Connect();     // raises DeviceConnected when it was not connected
-    void Disconnect();
-    void SetHead(float yaw, float pitch, float roll = 0);
-    void SetAngularVelocity(Vector3 radiansPerSecond);
+    void Connect() override;  // raises DeviceConnected when it was not connected
+    void Disconnect() override;
+    void SetHead(float yaw, float pitch, float roll = 0) override;
+    void SetAngularVelocity(Vector3 radiansPerSecond) override;
     void ClearAngularVelocity();
     // Closes a shown panel with that result; success connects the device first. False when no
     // panel is shown.
-    bool ClosePanel(ConnectionResult result);
-    void Suspend(int reason);
+    bool ClosePanel(ConnectionResult result) override;
+    void Suspend(int reason) override;
 
     std::optional<WearableDeviceInfo> ConnectedDevice() const override;
     bool IsConnected() const override { return connected_; }

@@ -33,6 +33,10 @@ std::array<ALfloat, 3> ToAl(Vector3 v) { return {v.x, v.y, -v.z}; }
 
 const char* Text(const ALCchar* s) { return s ? s : ""; }
 
+// A voice played straight to the ears is as loud as the head's filters left one at its centre
+// (3.8 LU down), so that the mix's balance stays as it was made.
+constexpr float kDirectLevel = 0.646f;
+
 double Now() { return World::HasCurrent() ? World::Current().Time() : 0.0; }
 double NowUnscaled() { return World::HasCurrent() ? World::Current().UnscaledTime() : 0.0; }
 
@@ -154,6 +158,9 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(const OpenAlO
 OpenAlAudioDevice::OpenAlAudioDevice(Output output, ALCdevice* device, ALCcontext* context, const OpenAlOptions& options)
     : output_(output), device_(device), context_(context), options_(options) {
     Describe();
+    directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels");
+    // OpenAL lists its resamplers from the cheapest to the finest.
+    if (alIsExtensionPresent("AL_SOFT_source_resampler")) finestResampler_ = alGetInteger(AL_NUM_RESAMPLERS_SOFT) - 1;
     if (alcIsExtensionPresent(device_, "ALC_EXT_EFX")) {
         alGetError();
         alGenFilters(1, &shadow_);
@@ -178,6 +185,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     for (auto& [clip, b] : buffers_) {
         if (b.mono) alDeleteBuffers(1, &b.mono);
         if (b.native) alDeleteBuffers(1, &b.native);
+        if (b.both) alDeleteBuffers(1, &b.both);
     }
     if (!retired_.empty()) alDeleteBuffers(static_cast<ALsizei>(retired_.size()), retired_.data());
     if (shadow_) alDeleteFilters(1, &shadow_);
@@ -265,6 +273,8 @@ AudioDevice::Voice OpenAlAudioDevice::CreateVoice() {
         return kNoVoice;
     }
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);  // 2D until made spatial
+    // OpenAL caps a source at 1 by default, before the listener's gain (the master) applies.
+    alSourcef(source, AL_MAX_GAIN, kMostVolume);
     auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.source; });
     if (free == slots_.end()) free = slots_.insert(slots_.end(), Slot{});
     *free = Slot{};
@@ -290,7 +300,7 @@ void OpenAlAudioDevice::SetClip(Voice voice, const AudioClip* clip) {
 
 void OpenAlAudioDevice::SetVolume(Voice voice, float volume) {
     if (Slot* s = Find(voice)) {
-        s->volume = std::clamp(volume, 0.0f, 1.0f);
+        s->volume = std::clamp(volume, 0.0f, kMostVolume);
         ApplyGain(*s);
     }
 }
@@ -303,12 +313,22 @@ void OpenAlAudioDevice::SetMix(Voice voice, const VoiceMix& mix) {
     Use();
     alSourcef(s->source, AL_REFERENCE_DISTANCE, std::max(1e-3f, mix.referenceDistance));
     alSourcef(s->source, AL_ROLLOFF_FACTOR, std::max(0.0f, mix.rolloff));
+    ApplyDirect(*s);
     ApplyGain(*s);
+}
+
+void OpenAlAudioDevice::ApplyDirect(const Slot& s) const {
+    if (!directChannels_) return;
+    alSourcei(s.source, AL_DIRECT_CHANNELS_SOFT, Direct(s) ? AL_TRUE : AL_FALSE);
+    // The default resampler dulls a voice's highs and mirrors them above half the clip's rate.
+    if (finestResampler_ >= 0)
+        alSourcei(s.source, AL_SOURCE_RESAMPLER_SOFT, Direct(s) ? finestResampler_ : alGetInteger(AL_DEFAULT_RESAMPLER_SOFT));
 }
 
 void OpenAlAudioDevice::ApplyGain(const Slot& s) const {
     Use();
-    alSourcef(s.source, AL_GAIN, s.volume * s.duck * s.fade * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f));
+    alSourcef(s.source, AL_GAIN, s.volume * s.duck * s.fade * std::clamp(GroupVolume(s.mix.group), 0.0f, 1.0f) *
+                                     (Direct(s) ? kDirectLevel : 1.0f));
 }
 
 // A ducked voice fades towards its duck volume while a voice of the group it ducks under sounds,
@@ -411,6 +431,8 @@ void OpenAlAudioDevice::SetSpatial(Voice voice, bool spatial) {
     alSourcei(s->source, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
     auto p = spatial ? ToAl(s->position) : std::array<ALfloat, 3>{0, 0, 0};
     alSourcefv(s->source, AL_POSITION, p.data());
+    ApplyDirect(*s);
+    ApplyGain(*s);
 }
 
 void OpenAlAudioDevice::SetPosition(Voice voice, Vector3 position) {
@@ -433,7 +455,7 @@ void OpenAlAudioDevice::StartNow(Slot& s) {
         Reclaim(s);
         s.streaming = false;
     }
-    ALuint buffer = s.clip ? BufferFor(*s.clip, s.spatial) : 0;
+    ALuint buffer = s.clip ? BufferFor(*s.clip, s.spatial ? Layout::Mono : Direct(s) ? Layout::Direct : Layout::Native) : 0;
     alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
     if (buffer) {
         SetQuiet(false);
@@ -544,8 +566,15 @@ void OpenAlAudioDevice::Append(Voice voice, std::shared_ptr<const AudioSamples> 
     ALuint id = 0;
     alGetError();
     alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples->data.data(), static_cast<ALsizei>(samples->data.size() * sizeof(float)),
-                 samples->sampleRate);
+    if (Direct(*s)) {
+        both_.resize(samples->data.size() * 2);
+        for (std::size_t f = 0; f < samples->data.size(); ++f) both_[2 * f] = both_[2 * f + 1] = samples->data[f];
+        alBufferData(id, AL_FORMAT_STEREO_FLOAT32, both_.data(), static_cast<ALsizei>(both_.size() * sizeof(float)),
+                     samples->sampleRate);
+    } else {
+        alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples->data.data(),
+                     static_cast<ALsizei>(samples->data.size() * sizeof(float)), samples->sampleRate);
+    }
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         return;
@@ -649,14 +678,14 @@ void OpenAlAudioDevice::Commit() {
 
 // --- buffers ---------------------------------------------------------------------------------------
 
-unsigned OpenAlAudioDevice::BufferFor(const AudioClip& clip, bool mono) {
+unsigned OpenAlAudioDevice::BufferFor(const AudioClip& clip, Layout layout) {
     Buffers& b = buffers_[&clip];
     if (b.tried && (b.path != clip.path || b.kept != clip.samples)) {
-        for (unsigned id : {b.mono, b.native})
+        for (unsigned id : {b.mono, b.native, b.both})
             if (id) retired_.push_back(id);
         b = Buffers{};
     }
-    unsigned& id = mono ? b.mono : b.native;
+    unsigned& id = layout == Layout::Mono ? b.mono : layout == Layout::Native ? b.native : b.both;
     if (id || b.failed) return id;
 
     std::string error;
@@ -672,19 +701,20 @@ unsigned OpenAlAudioDevice::BufferFor(const AudioClip& clip, bool mono) {
         return 0;
     }
 
+    // A voice placed in the world needs one channel; one played straight to the ears, two.
     const int channels = samples->channels;
-    const bool asIs = channels == 1 || (channels == 2 && !mono);
-    std::vector<float> mixed;
-    if (!asIs) {
-        mixed.resize(samples->Frames());
-        for (std::size_t f = 0; f < mixed.size(); ++f) {
+    const int wanted = layout == Layout::Mono ? 1 : layout == Layout::Direct ? 2 : (channels <= 2 ? channels : 1);
+    std::vector<float> made;
+    if (channels != wanted) {
+        made.resize(samples->Frames() * static_cast<std::size_t>(wanted));
+        for (std::size_t f = 0; f < samples->Frames(); ++f) {
             float sum = 0;
             for (int c = 0; c < channels; ++c) sum += samples->data[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-            mixed[f] = sum / static_cast<float>(channels);
+            for (int c = 0; c < wanted; ++c) made[f * static_cast<std::size_t>(wanted) + static_cast<std::size_t>(c)] = sum / static_cast<float>(channels);
         }
     }
-    const std::vector<float>& data = asIs ? samples->data : mixed;
-    ALenum format = (asIs && channels == 2) ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+    const std::vector<float>& data = channels == wanted ? samples->data : made;
+    ALenum format = wanted == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
     alGetError();
     alGenBuffers(1, &id);
     alBufferData(id, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)), samples->sampleRate);

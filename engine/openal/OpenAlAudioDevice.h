@@ -101,8 +101,9 @@ private:
         std::shared_ptr<const AudioSamples> kept;  // held, so that its address stays its own
         bool tried = false;
         bool failed = false;  // said once in the log
-        unsigned mono = 0, native = 0;  // 0: could not be made
+        unsigned mono = 0, native = 0, both = 0;  // 0: could not be made; both: mono in two channels
     };
+    enum class Layout { Mono, Native, Direct };
 
     OpenAlAudioDevice(Output output, ALCdevice_struct* device, ALCcontext_struct* context, const OpenAlOptions& options);
     void Describe();
@@ -112,7 +113,10 @@ private:
     void StartNow(Slot& slot);
     // Deletes the appended buffers the voice has played (all of them once it is stopped).
     void Reclaim(Slot& slot);
-    unsigned BufferFor(const AudioClip& clip, bool mono);
+    unsigned BufferFor(const AudioClip& clip, Layout layout);
+    // Whether the voice plays its channels straight to the two ears.
+    bool Direct(const Slot& slot) const { return directChannels_ && slot.mix.direct && !slot.spatial; }
+    void ApplyDirect(const Slot& slot) const;
     void Pace();
     void SetQuiet(bool quiet);
     // Pauses or resumes the speaker's mixer as the game's pause asks.
@@ -142,7 +146,10 @@ private:
     double lastDuck_ = -1;  // unscaled game time of the last ducking step
     Vector3 listenerAt_;
     Vector3 listenerForward_ = Vector3::Forward();
+    bool directChannels_ = false;  // AL_SOFT_direct_channels
+    int finestResampler_ = -1;     // for the voices played straight to the ears; -1: none to choose
     unsigned shadow_ = 0;  // the filter set on shadowed voices (0: no EFX)
+    std::vector<float> both_;  // an appended mono piece in two channels; kept to spare allocations
     std::vector<const std::string*> sounding_;  // groups sounding at this sync; kept to spare allocations
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -25,45 +26,52 @@ public:
 
     template <class C>
     void Add(C* object, void (C::*method)(Args...)) {
-        Entry e;
+        Entry& e = Append();
         e.object = object;
         e.method = MethodKey(method);
         if constexpr (requires(C* c) { c->LifeToken(); }) e.life = object->LifeToken();
-        e.call = [object, method](Args... args) { (object->*method)(args...); };
-        Writable()->push_back(std::move(e));
+        // Called through a plain function, the handler needs no callable kept on the heap.
+        e.thunk = [](void* o, const MethodBytes& bytes, Args... args) {
+            void (C::*m)(Args...);
+            std::memcpy(&m, bytes.data(), sizeof m);
+            (static_cast<C*>(o)->*m)(args...);
+        };
     }
 
     template <class C>
     void Remove(C* object, void (C::*method)(Args...)) {
         auto key = MethodKey(method);
-        auto& list = *entries_;
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (it->object == object && it->method == key) {
-                Detach(std::next(it).base());
+        for (std::size_t i = entries_.size(); i-- > 0;) {
+            const Entry& e = entries_[i];
+            if (!e.removed && e.object == object && e.method == key) {
+                Detach(i);
                 return;
             }
         }
     }
 
     Token Add(std::function<void(Args...)> handler) {
-        Entry e;
+        Entry& e = Append();
         e.token = ++lastToken_;
-        e.call = std::move(handler);
-        Writable()->push_back(std::move(e));
+        e.call = std::make_shared<std::function<void(Args...)>>(std::move(handler));
         return lastToken_;
     }
 
     void Remove(Token token) {
-        auto& list = *entries_;
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (it->token == token) {
-                Detach(it);
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i].removed && entries_[i].token == token) {
+                Detach(i);
                 return;
             }
     }
 
-    bool HasHandlers() const { return !entries_->empty(); }
-    std::size_t Count() const { return entries_->size(); }
+    bool HasHandlers() const { return Count() > 0; }
+    std::size_t Count() const {
+        if (!raising_) return entries_.size();
+        std::size_t n = 0;
+        for (const Entry& e : entries_) n += e.removed ? 0 : 1;
+        return n;
+    }
 
 protected:
     EventSink() = default;
@@ -72,54 +80,92 @@ protected:
     EventSink& operator=(const EventSink&) = delete;
 
     void Raise(Args... args) {
-        if (entries_->empty()) return;
-        auto snapshot = entries_;  // shares the list; a change during the raise copies it first
-        auto outer = std::exchange(raising_, snapshot);
+        if (entries_.empty()) return;
+        // The handlers present now are called, whatever this raise's handlers add or remove: a
+        // change stamps an entry, and the list is only appended to until the outermost raise ends.
+        const std::uint64_t began = changes_;
+        ++raising_;
         bool sawDead = false;
-        for (auto& e : *snapshot) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.added > began) break;
+            if (e.removed && e.removed <= began) continue;
             if (e.life && !e.life->alive) {
                 sawDead = true;
                 continue;
             }
-            e.call(args...);
+            // A handler may add to the list and move it: what the call needs is taken first.
+            if (e.thunk) {
+                auto thunk = e.thunk;
+                void* object = e.object;
+                const MethodBytes method = e.method;
+                thunk(object, method, args...);
+            } else {
+                auto call = e.call;
+                (*call)(args...);
+            }
         }
-        raising_ = outer;
-        if (sawDead) std::erase_if(*Writable(), [](const Entry& e) { return e.life && !e.life->alive; });
+        if (--raising_ == 0) {
+            if (sawDead)
+                for (Entry& e : entries_)
+                    if (e.life && !e.life->alive && !e.removed) e.removed = ++changes_;
+            Compact();
+        }
     }
 
-    void Clear() { Writable()->clear(); }
+    // Room for this many handlers, made before play so that adding them then costs nothing.
+    void Reserve(std::size_t n) { entries_.reserve(n); }
+
+    void Clear() {
+        for (std::size_t i = entries_.size(); i-- > 0;)
+            if (!entries_[i].removed) Detach(i);
+    }
 
 private:
+    using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
     struct Entry {
-        const void* object = nullptr;
-        std::vector<unsigned char> method;
+        void* object = nullptr;
+        MethodBytes method{};
         Token token = 0;
         std::shared_ptr<detail::Life> life;
-        std::function<void(Args...)> call;
+        void (*thunk)(void*, const MethodBytes&, Args...) = nullptr;
+        std::shared_ptr<std::function<void(Args...)>> call;
+        std::uint64_t added = 0;    // the change that added it
+        std::uint64_t removed = 0;  // the change that took it off, during a raise; 0 while on
     };
-    using List = std::vector<Entry>;
 
     template <class M>
-    static std::vector<unsigned char> MethodKey(M method) {
-        std::vector<unsigned char> key(sizeof(M));
+    static MethodBytes MethodKey(M method) {
+        static_assert(sizeof(M) <= sizeof(MethodBytes));
+        MethodBytes key{};
         std::memcpy(key.data(), &method, sizeof(M));
         return key;
     }
 
-    // Copy-on-write while a raise holds the list, so the raise keeps the handlers it started with.
-    std::shared_ptr<List>& Writable() {
-        if (raising_ && raising_ == entries_) entries_ = std::make_shared<List>(*entries_);
-        return entries_;
+    Entry& Append() {
+        Entry& e = entries_.emplace_back();
+        e.added = ++changes_;
+        return e;
     }
 
-    void Detach(typename List::iterator it) {
-        auto index = it - entries_->begin();
-        auto& list = *Writable();
-        list.erase(list.begin() + index);
+    // Taken off at once outside a raise; during one, stamped and taken off when the raise ends.
+    void Detach(std::size_t index) {
+        if (raising_) {
+            entries_[index].removed = ++changes_;
+            return;
+        }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
-    std::shared_ptr<List> entries_ = std::make_shared<List>();
-    std::shared_ptr<List> raising_;
+    void Compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.removed != 0; });
+    }
+
+    // Its room is kept as handlers come and go, so that a handler added where one was taken off
+    // costs nothing.
+    std::vector<Entry> entries_;
+    std::uint64_t changes_ = 0;
+    int raising_ = 0;
     Token lastToken_ = 0;
 };
 
@@ -135,6 +181,7 @@ private:
     friend Owner;
     using EventSink<Args...>::Raise;
     using EventSink<Args...>::Clear;
+    using EventSink<Args...>::Reserve;
 };
 
 }  // namespace engine

@@ -83,6 +83,32 @@ TEST(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     EXPECT_EQ(out, (std::vector<std::string>{"first", "added late"}));
 }
 
+// A raise inside a handler calls the handlers present as it begins; the outer raise goes on with
+// its own. Handlers added meanwhile, enough to move the list, leave the running one whole.
+TEST(EventTest, ARaiseWithinARaiseSeesTheChangesMadeBeforeItBegan) {
+    TestEvent<int> e;
+    std::vector<std::string> out;
+    TestEvent<int>::Token second = 0;
+    e.Add([&](int depth) {
+        out.push_back("first" + std::to_string(depth));
+        if (depth > 0) return;
+        e.Remove(second);
+        for (int i = 0; i < 100; ++i) e.Add([&](int d) { out.push_back("late" + std::to_string(d)); });
+        e.Raise(1);
+        out.push_back("first0 again");
+    });
+    second = e.Add([&](int depth) { out.push_back("second" + std::to_string(depth)); });
+    e.Raise(0);
+    ASSERT_EQ(out.size(), 104u);
+    EXPECT_EQ(out[0], "first0");
+    EXPECT_EQ(out[1], "first1");
+    EXPECT_EQ(out[2], "late1");
+    EXPECT_EQ(out[101], "late1");
+    EXPECT_EQ(out[102], "first0 again");
+    EXPECT_EQ(out[103], "second0");
+    EXPECT_EQ(e.Count(), 101u);
+}
+
 TEST(EventTest, AHandlerThatRemovesItselfRunsOnce) {
     TestEvent<> e;
     int runs = 0;

@@ -305,7 +305,7 @@ TEST_F(TemplateTest, EachKindOfMistakeIsReportedWithFileObjectAndField) {
          "line 2, column 23: number overflow parsing '1e400'"},
         {"key given twice", R"({"name": "A", "components": [], "name": "B"})", R"(the key "name" is given twice in one object)"},
         {"NUL after the document", "{}\0JUNK"sv, "line 1, column 3: a NUL byte, which a data file can't hold"},
-        {"a value nested a million deep", deepValue, "its objects and lists nest deeper than 256 levels, more than a data file may"},
+        {"a value nested a million deep", deepValue, "its objects and lists nest deeper than 64 levels, more than a data file may"},
         {"whole number past the field's range", R"({"components": [{"type": "TestHolder", "fields": {"count": 18446744073709551615}}]})",
          R"(object "Bad": component TestHolder: field "count": expected a whole number from -2147483648 to 2147483647, got the number 18446744073709551615)"},
         {"whole number just past the field's range", R"({"components": [{"type": "TestHolder", "fields": {"count": 2147483648}}]})",
@@ -365,16 +365,16 @@ TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheOb
     std::string tooDeep = "Deep";
     for (int i = 1; i < TemplateChecker::kMaxDepth + 1; ++i) tooDeep += "/c";
     {
-        WriteTemplate("Deep", Nested(100));
-        Write("scenes/Deep.json", R"({"objects": [)" + Nested(100) + "]}");
+        WriteTemplate("Deep", Nested(TemplateChecker::kMaxDepth + 1));
+        Write("scenes/Deep.json", R"({"objects": [)" + Nested(TemplateChecker::kMaxDepth + 1) + "]}");
         LogCapture log;
         EXPECT_EQ(library_->Load("Deep"), nullptr);
-        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here");
+        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 29 levels here");
         EXPECT_FALSE(library_->BuildScene(*world_, "Deep"));
-        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 64 levels here"));
+        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: object \"" + tooDeep + "\": objects nest deeper than 29 levels here"));
     }
     // Deeper still, the file is refused as it is read: what is kept of it is copied level by level.
-    for (int levels : {3000, 20000}) {
+    for (int levels : {100, 3000, 20000}) {
         SCOPED_TRACE(levels);
         TearDown();
         SetUp();
@@ -382,9 +382,23 @@ TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheOb
         Write("scenes/Deep.json", R"({"objects": [)" + Nested(levels) + "]}");
         LogCapture log;
         EXPECT_EQ(library_->Load("Deep"), nullptr);
-        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: its objects and lists nest deeper than 256 levels, more than a data file may");
+        EXPECT_EQ(library_->LastError(), "assets/resources/Deep.json: its objects and lists nest deeper than 64 levels, more than a data file may");
         EXPECT_FALSE(library_->BuildScene(*world_, "Deep"));
-        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: its objects and lists nest deeper than 256 levels"));
+        EXPECT_TRUE(log.Contains("assets/scenes/Deep.json: its objects and lists nest deeper than 64 levels"));
+    }
+    // The deepest object allowed still holds a list of references in a scene: the two limits agree.
+    {
+        TearDown();
+        SetUp();
+        const std::string leaf = R"(, "components": [{"type": "TestHolder", "fields": {"list": [{"ref": ""}]}}])";
+        Write("scenes/Deep.json", R"({"objects": [)" + Nested(TemplateChecker::kMaxDepth, leaf) + "]}");
+        EXPECT_TRUE(library_->BuildScene(*world_, "Deep")) << library_->LastError();
+        // One list more, and the file holds 65 levels.
+        const std::string deeper = R"(, "components": [{"type": "TestHolder", "fields": {"list": [[{"ref": ""}]]}}])";
+        Write("scenes/Deeper.json", R"({"objects": [)" + Nested(TemplateChecker::kMaxDepth, deeper) + "]}");
+        LogCapture log;
+        EXPECT_FALSE(library_->BuildScene(*world_, "Deeper"));
+        EXPECT_TRUE(log.Contains("assets/scenes/Deeper.json: its objects and lists nest deeper than 64 levels"));
     }
 
     // The deepest allowed builds; a template instanced too far down is refused where it is placed.
@@ -392,7 +406,7 @@ TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheOb
     EXPECT_NE(Make("Tall"), nullptr);
     WriteTemplate("Holder", Nested(2, R"(, "children": [{"template": "Tall"}])"));
     EXPECT_EQ(library_->Load("Holder"), nullptr);
-    EXPECT_EQ(library_->LastError(), R"(assets/resources/Holder.json: object "Deep/c/Deep": with the template "Tall", objects nest deeper than 64 levels)");
+    EXPECT_EQ(library_->LastError(), R"(assets/resources/Holder.json: object "Deep/c/Deep": with the template "Tall", objects nest deeper than 29 levels)");
 
     // A chain of templates, each placing the next, counts the same.
     for (int i = 0; i < 200; ++i)
@@ -400,7 +414,7 @@ TEST_F(TemplateTest, ObjectsNestedDeeperThanAnyRealTemplateAreRefusedNamingTheOb
     WriteTemplate("Chain200", "{}");
     LogCapture log;
     EXPECT_EQ(library_->Load("Chain0"), nullptr);
-    EXPECT_TRUE(log.Contains("nest deeper than 64 levels"));
+    EXPECT_TRUE(log.Contains("nest deeper than 29 levels"));
 }
 
 TEST_F(TemplateTest, ResourceNamesCantReachOutsideTheContentFolder) {

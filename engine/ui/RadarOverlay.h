@@ -21,6 +21,9 @@ public:
     std::string centreTag = "Player";  // the object the markers are placed around
     float range = 20;
 
+    // Room for the foes of a fight, made with the scene, so that one appearing in play costs nothing.
+    RadarOverlay() { tracked_.reserve(16); }
+
     // Where a tracked object lies from the centre object, on the ground plane.
     struct Marker {
         GameObject* object;

@@ -33,6 +33,9 @@ sys.path.insert(0, str(ROOT / "scripts/voices"))
 from loudness import lufs  # noqa: E402
 
 RATE = 48000
+# The recogniser reads 10 ms frames, and its answer for the same sound changes with where they
+# fall: each line, dry and mixed, is heard from these leads (ms) and the word errors averaged.
+LEADS_MS = (0.0, 2.5, 5.0, 7.5)
 MODEL = "/usr/share/pocketsphinx/model/en-us"
 SILENT_DB = -50.0  # dBFS over 10 ms: no line sounding
 
@@ -196,7 +199,8 @@ def overlaps_in_game(velkaro, assets, work, extra):
 
 def measure(velkaro, assets, work, seed):
     """{"lines": [(clip, start, end, worst LU, the same with the warnings aside, words, mix errors,
-    dry errors)], "overlaps": [...]}."""
+    dry errors)], "overlaps": [...], "scatter": (mix, dry)}: errors averaged over the leads, and
+    the spread (standard deviation) of the word error over all lines from one lead to another."""
     extra = ["--autoplay", "--seed", str(seed)]
     lines, full, even, odd, order = game_lines(velkaro, assets, work, extra)
     record(velkaro, no_warning(assets, work), work / "game-no-warning.wav", extra)
@@ -204,27 +208,37 @@ def measure(velkaro, assets, work, seed):
     unwarned = unwarned[:len(full)]
     texts = json.loads((assets / "audio/voice/VoiceLines.json").read_text())
 
-    jobs = []
+    jobs, files = [], []
     for k, (clip, start, end) in enumerate(lines):
         a, b = int(start * RATE), int(end * RATE)
         own = even if order.index(clip) % 2 == 0 else odd
-        heard = work / f"line-{k:02d}-{clip}.wav"
-        write_wav(heard, full[a:b].mean(axis=1), RATE)
+        for lead in LEADS_MS:
+            heard = work / f"line-{k:02d}-{clip}-{lead:g}.wav"
+            # The mix just before the line leads into it, as a listener hears it.
+            write_wav(heard, full[a - int(lead * RATE / 1000):b].mean(axis=1), RATE)
+            files.append(heard)
         # Everything but this line, other lines included, is the rest it must stand over.
         jobs.append((clip, start, end, worst_second(own, full, start, end),
-                     worst_second(own, unwarned, start, end, unwarned), heard))
+                     worst_second(own, unwarned, start, end, unwarned)))
     clips = sorted({j[0] for j in jobs})
     for c in clips:
-        shutil.copy(assets / "audio/voice" / f"{c}.wav", work / f"dry-{c}.wav")
+        samples, rate = read_wav(assets / "audio/voice" / f"{c}.wav")
+        for lead in LEADS_MS:
+            write_wav(work / f"dry-{c}-{lead:g}.wav",
+                      np.concatenate([np.zeros(int(lead * rate / 1000)), samples.mean(axis=1)]), rate)
+            files.append(work / f"dry-{c}-{lead:g}.wav")
     with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("JOBS", "4"))) as pool:
-        mixed = list(pool.map(lambda j: recognise(j[5]), jobs))
-        dry = dict(zip(clips, pool.map(lambda c: recognise(work / f"dry-{c}.wav"), clips)))
-    out = []
-    for (clip, start, end, worst, unwarned_worst, _), heard in zip(jobs, mixed):
+        said = dict(zip(files, pool.map(recognise, files)))
+    out, by_lead = [], np.zeros((2, len(LEADS_MS)))
+    for k, (clip, start, end, worst, unwarned_worst) in enumerate(jobs):
         ref = words(texts[clip])
-        out.append((clip, start, end, worst, unwarned_worst, len(ref), edit_distance(ref, words(heard)),
-                    edit_distance(ref, words(dry[clip]))))
-    return {"lines": out, "overlaps": overlaps(lines, even, odd)}
+        errors = np.array([[edit_distance(ref, words(said[work / f"line-{k:02d}-{clip}-{lead:g}.wav"])) for lead in LEADS_MS],
+                           [edit_distance(ref, words(said[work / f"dry-{clip}-{lead:g}.wav"])) for lead in LEADS_MS]])
+        by_lead += errors
+        out.append((clip, start, end, worst, unwarned_worst, len(ref), float(errors[0].mean()), float(errors[1].mean())))
+    total = sum(l[5] for l in out)
+    return {"lines": out, "overlaps": overlaps(lines, even, odd),
+            "scatter": tuple(float(np.std(100 * row / total)) for row in by_lead)}
 
 
 def report(result):
@@ -234,9 +248,12 @@ def report(result):
         print(f"| {clip} | {start:.2f} | {worst:.1f} | {unwarned:.1f} | {n} | {100 * mixed / n:.0f} % | {100 * dry / n:.0f} % |")
     lines = result["lines"]
     total = sum(l[5] for l in lines)
+    mixed, dry = result["scatter"]
     print(f"\nOver all {len(lines)} lines: worst second {min(l[3] for l in lines):.1f} LU over the rest, "
           f"{min(l[4] for l in lines):.1f} LU with the enemy warnings aside; word error "
-          f"{100 * sum(l[6] for l in lines) / total:.1f} % in the mix against {100 * sum(l[7] for l in lines) / total:.1f} % dry.")
+          f"{100 * sum(l[6] for l in lines) / total:.1f} % (± {mixed:.1f}) in the mix against "
+          f"{100 * sum(l[7] for l in lines) / total:.1f} % (± {dry:.1f}) dry, averaged over {len(LEADS_MS)} leads "
+          f"(± the spread from one lead to another).")
     if result["overlaps"]:
         for a, b, seconds in result["overlaps"]:
             print(f"Lines sounding together: {a} under {b} ({seconds:.2f} s)")

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessBinding.h"
 #include "app/GameBoot.h"
 #include "runner/HeadlessOptions.h"
 #include "runner/HeadlessRunner.h"
@@ -206,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.dt = kFrameSeconds;
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors, output;
-    const int status = velkaro::HeadlessRunner::Run(options, probe, nullptr, &trace, errors, &output);
+    const int status = velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices,
+                                                    nullptr, &trace, errors, &output);
     const std::string said = errors.str();
 
     if (said.rfind("velkaro: the game could not start:\n", 0) == 0) {

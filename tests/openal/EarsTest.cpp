@@ -6,12 +6,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <numbers>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/HeadlessBinding.h"
 #include "app/VelkaroProbe.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioListener.h"
@@ -51,6 +53,9 @@ const std::vector<Ears::Direction>& LearntHead() {
         world.GetServices().audio = std::move(opened);
         world.CreateObject("Player")->AddComponent<engine::AudioListener>();
         world.Step(kEarsFrame);
+        // Duller from behind, as the game's cues are.
+        std::ifstream cue(fs::path(VELKARO_DEFAULT_ASSETS) / "resources/AudioSourceTemplate/Audio3D.json");
+        const float behindHighs = nlohmann::json::parse(cue).at("components").at(0).at("fields").value("behindHighs", 1.0f);
         int bursts = 0;
         return Ears::Learn(rate, [&](const std::vector<float>& burst, double azimuth) {
             const engine::AudioClip& clip = world.GetServices().clips->Add(
@@ -61,6 +66,9 @@ const std::vector<Ears::Direction>& LearntHead() {
             auto* source = from->AddComponent<engine::AudioSource>();
             source->SetClip(&clip);
             source->SetSpatial(true);
+            engine::VoiceMix mix = source->Mix();
+            mix.behindHighs = behindHighs;
+            source->SetMix(mix);
             source->Play();
             world.Step(kEarsFrame);
             std::vector<float> heard(2 * 3 * burst.size());
@@ -81,27 +89,41 @@ struct Placed {
 };
 
 // A run of `script` heard by the ears, the head turned as `yawAt` says for each time of the run.
-Placed HearRun(const velkaro::Script& script, const std::function<double(double)>& yawAt, std::uint64_t seed = 1) {
+// Ears that hear run after run, as a player's do over a game.
+struct Listener {
+    Ears ears{48000, LearntHead()};
+    std::int64_t heard = 0;  // frames
+};
+
+// With `listener`, by ears that have heard runs before; the onsets' times count from this run's start.
+Placed HearRun(const velkaro::Script& script, const std::function<double(double)>& yawAt, std::uint64_t seed = 1,
+               Listener* listener = nullptr) {
     velkaro::HeadlessOptions options;
     options.seed = seed;
     options.prefs.emplace_back("RoninUnlocked", 1);
     options.audioOut = "ears";  // heard, not written
-    Ears ears(48000, LearntHead());
+    Listener fresh;
+    Listener& heardBy = listener ? *listener : fresh;
+    Ears& ears = heardBy.ears;
+    const std::int64_t start = heardBy.heard;
     std::int64_t frames = 0;
     velkaro::HeadlessRunner::Recorders recorders = [&](const std::string&, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
         return engine::StreamRecorder::Open([&](const float* stereo, int count) {
             const double t = static_cast<double>(frames) / 48000;
             ears.Hear(stereo, static_cast<std::size_t>(count), yawAt(t));
             frames += count;
+            heardBy.heard += count;
         }, error);
     };
     velkaro::VelkaroProbe probe;
     std::ostringstream trace, errors;
     Placed p;
-    p.status = velkaro::HeadlessRunner::Run(options, probe, &script, &trace, errors, nullptr, recorders);
+    p.status = velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices,
+                                            &script, &trace, errors, nullptr, recorders);
     p.trace = trace.str();
     p.errors = errors.str();
     p.heard = ears.Take();
+    for (Ears::Heard& h : p.heard) h.time -= static_cast<double>(start) / 48000;
     return p;
 }
 
@@ -109,7 +131,15 @@ struct Sounded {
     double start = 0;
     double azimuth = 0;  // from the room: the trace's truth, read only to grade the ears
     std::string object;
+    std::string clip;
 };
+
+// What a cue is, from its clip's name less the enemy's: "Footstep", "Swing", "Death"...
+std::string CueKind(const std::string& clip) {
+    for (const char* enemy : {"Harpy", "Kappa", "Ninja", "Oni", "Tengu", "Star"})
+        if (clip.rfind(enemy, 0) == 0) return clip.substr(std::string(enemy).size());
+    return clip;
+}
 
 std::vector<Sounded> Positional(const std::string& trace) {
     std::vector<Sounded> out;
@@ -120,7 +150,7 @@ std::vector<Sounded> Positional(const std::string& trace) {
         const double x = j.at("pos")[0], z = j.at("pos")[2];
         if (std::hypot(x, z) < 1) continue;
         out.push_back({j.at("t").get<double>() + j.value("delay", 0.0), std::atan2(x, z) * 180 / std::numbers::pi,
-                       j.value("object", "")});
+                       j.value("object", ""), j.value("clip", "")});
     }
     return out;
 }
@@ -155,6 +185,10 @@ double SpawnTime(const std::string& trace) {
 TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
     constexpr double kTurnAfter = 5, kTurn = 20;
+    struct Tally {
+        int still = 0, stillWithin = 0, turned = 0, turnedWithin = 0;
+    };
+    std::map<std::string, Tally> kinds;
     int sided = 0, onSide = 0, still = 0, within = 0, taken = 0, turned = 0, frontRight = 0, sounded = 0, found = 0;
     std::ostringstream log;
     // Seeds that bring in a Tengu, a Harpy, a Kappa, an Oni and a Ninja first as the content stands;
@@ -166,28 +200,35 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
         velkaro::VelkaroProbe probe;
         std::ostringstream trace, errors;
         const velkaro::Script round = velkaro::Script::Parse(RoninRoundTurning(0, kTurnAfter, 0), "ronin.vks");
-        ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, &round, &trace, errors), 0) << errors.str();
+        ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, velkaro::HeadlessBinding::Devices,
+                                               &round, &trace, errors), 0) << errors.str();
         const double spawn = SpawnTime(trace.str());
         ASSERT_GT(spawn, 0);
         const double side = Positional(trace.str()).at(0).azimuth;
-        for (double direction : {-135.0, -90.0, -45.0, 0.0, 45.0, 90.0, 135.0, 180.0}) {
+        // One listener for the seed's rounds, as a player hears a game: the sides first, where a
+        // sound is heard as it is whatever its front or back.
+        Listener listener;
+        for (double direction : {90.0, -90.0, -135.0, -45.0, 0.0, 45.0, 135.0, 180.0}) {
             const double yaw = WrapDegrees(side - direction), turnedYaw = WrapDegrees(yaw + kTurn);
             const velkaro::Script script = velkaro::Script::Parse(RoninRoundTurning(yaw, kTurnAfter, turnedYaw), "ronin.vks");
             const double turnAt = spawn + kTurnAfter + kEarsFrame;
-            const Placed p = HearRun(script, [&](double t) { return t < turnAt ? yaw : turnedYaw; }, seed);
+            const Placed p = HearRun(script, [&](double t) { return t < turnAt ? yaw : turnedYaw; }, seed, &listener);
             ASSERT_EQ(p.status, 0) << p.errors;
             for (const Sounded& s : Positional(p.trace)) {
                 const bool afterTurn = s.start > turnAt;
                 const double truth = WrapDegrees(s.azimuth - (afterTurn ? turnedYaw : yaw));
                 ++sounded;
                 const Ears::Heard* h = HeardFor(p, s);
-                log << "seed " << seed << " at " << s.start << " s from " << truth << ": ";
+                log << "seed " << seed << " " << s.clip << " at " << s.start << " s from " << truth << ": ";
+                Tally& kind = kinds[CueKind(s.clip)];
+                ++(afterTurn ? kind.turned : kind.still);
                 if (!h) {
                     log << "not heard\n";
                     continue;
                 }
                 ++found;
-                log << h->azimuth << " or " << h->mirror << (h->resolved ? " (resolved)" : "") << '\n';
+                log << h->azimuth << " or " << h->mirror << (h->resolved ? " (resolved)" : "") << (h->told ? " (told)" : "") << " kind " << h->kind << (h->continues ? "+" : "") << (h->centred ? " centred" : "") << '\n';
+                (afterTurn ? kind.turnedWithin : kind.stillWithin) += DegreesApart(h->azimuth, truth) <= 45;
                 if (std::abs(std::sin(truth * std::numbers::pi / 180)) > 0.5) {
                     ++sided;
                     onSide += (std::sin(h->azimuth * std::numbers::pi / 180) > 0) == (truth > 0);
@@ -206,6 +247,10 @@ TEST(Ears, PlaceARoninRoundsCuesOnTheirSideAndTellFrontFromBackAfterATurn) {
     std::cout << "found " << found << "/" << sounded << ", on their side " << onSide << "/" << sided << ", within 45 degrees "
               << within << "/" << still << " with the head still (" << taken << " by the reading taken), front or back right after the turn " << frontRight << "/"
               << turned << '\n';
+    // Every cue sounded counts, heard or not: within 45 degrees by the reading taken.
+    std::cout << "cue kind: within 45 degrees with the head still, after a 20 degree turn\n";
+    for (const auto& [kind, t] : kinds)
+        std::cout << "  " << kind << ": " << t.stillWithin << "/" << t.still << ", " << t.turnedWithin << "/" << t.turned << '\n';
     EXPECT_GE(found * 10, sounded * 9) << log.str();
     EXPECT_EQ(onSide, sided) << log.str();
     EXPECT_GE(within * 5, still * 4) << log.str();
@@ -226,7 +271,8 @@ TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
     std::ostringstream plainTrace, errors;
     velkaro::HeadlessOptions plain;
     plain.prefs.emplace_back("RoninUnlocked", 1);  // as the ears' runs have it
-    ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, &lesson, &plainTrace, errors), 0) << errors.str();
+    ASSERT_EQ(velkaro::HeadlessRunner::Run(plain, probe, velkaro::HeadlessBinding::Devices,
+                                           &lesson, &plainTrace, errors), 0) << errors.str();
     // The Harpy at -90 is faced 9 s after it came, the Oni at 90 at once.
     std::vector<double> spawns;
     std::istringstream in(plainTrace.str());
@@ -280,4 +326,97 @@ TEST(Ears, FindTheEnemysCuesUnderALessonLine) {
     EXPECT_EQ(found, aside) << log.str();
     EXPECT_EQ(onSide, found) << log.str();
     EXPECT_GE(within, found * 3 / 5) << log.str();
+}
+
+// What a sound is for a player: the same cue, whichever foe's, is one class; the player's own
+// sounds are another.
+std::string CueClass(const std::string& clip, bool positional) {
+    if (!positional) return clip.rfind("Lesson", 0) == 0 ? "line" : clip.rfind("Ambient", 0) == 0 ? "ambience" : "own";
+    const std::string kind = CueKind(clip);
+    return kind == "Swing" || kind == "Windup" || kind == "Warning" ? "warning" : kind;
+}
+
+// Two lessons and the first level as the built-in player plays them: each cue heard again is
+// taken for the kind it was taken for before, and cues that mean different things are of
+// different kinds, with no name to go by.
+TEST(Ears, TellTheSameSoundAgainAndOneSoundFromAnother) {
+    ASSERT_FALSE(LearntHead().empty()) << "OpenAL Soft cannot mix with HRTF here";
+    velkaro::HeadlessOptions options;
+    options.autoplay = true;
+    options.maxTime = 420;
+    options.audioOut = "ears";
+    Ears ears(48000, LearntHead());
+    velkaro::HeadlessRunner::Recorders recorders = [&](const std::string&, std::string& error) -> std::unique_ptr<engine::AudioRecorder> {
+        return engine::StreamRecorder::Open([&](const float* stereo, int count) { ears.Hear(stereo, static_cast<std::size_t>(count), 0); }, error);
+    };
+    velkaro::VelkaroProbe probe;
+    std::ostringstream trace, errors;
+    // Stopped in the middle of the game: the run ends short of the winner's screen.
+    velkaro::HeadlessRunner::Run(options, probe, velkaro::HeadlessBinding::Devices, nullptr, &trace, errors, nullptr, recorders);
+    ASSERT_GT(ears.Kinds().All().size(), 0u) << errors.str();
+    struct Play {
+        double start;
+        std::string clip;
+        bool positional;
+    };
+    std::vector<Play> plays;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j.at("ev") != "audio" || (j.at("op") != "play" && j.at("op") != "play-delayed")) continue;
+        plays.push_back({j.at("t").get<double>() + j.value("delay", 0.0), j.at("clip").get<std::string>(), j.contains("pos")});
+    }
+    // Each sound's first onset, where one clip alone began.
+    std::map<std::string, std::map<int, int>> kindsOf;  // clip: kind: onsets
+    std::map<std::string, std::string> classOf;
+    for (const Ears::Heard& h : ears.Take()) {
+        if (h.continues) continue;
+        const Play* only = nullptr;
+        int began = 0;
+        for (const Play& p : plays)
+            if (h.time >= p.start - 0.01 && h.time <= p.start + 0.05) ++began, only = &p;
+        if (began != 1) continue;
+        ++kindsOf[only->clip][h.kind];
+        classOf[only->clip] = CueClass(only->clip, only->positional);
+    }
+    std::map<std::string, int> mainKind;
+    for (const auto& [clip, kinds] : kindsOf) {
+        int most = 0;
+        for (const auto& [kind, n] : kinds)
+            if (n > most) most = n, mainKind[clip] = kind;
+    }
+    // A clip's variants (the player's three swings) may share out their kinds.
+    auto ofItsClass = [&](const std::string& clip, int kind) {
+        for (const auto& [other, k] : mainKind)
+            if (k == kind && classOf[other] == classOf[clip]) return true;
+        return false;
+    };
+    std::ostringstream table;
+    int stable = 0, often = 0;
+    for (const auto& [clip, kinds] : kindsOf) {
+        int all = 0, fitting = 0;
+        for (const auto& [kind, n] : kinds) {
+            all += n;
+            if (ofItsClass(clip, kind)) fitting += n;
+        }
+        table << "  " << clip << " (" << classOf[clip] << "): " << fitting << "/" << all << " of its class's kinds (kinds";
+        for (const auto& [kind, n] : kinds) table << ' ' << kind << ':' << n;
+        table << ")\n";
+        // The foes' cues are what a player answers; its own sounds follow its own keys, and are
+        // only held apart from the foes' below.
+        if (all < 3 || classOf[clip] == "own") continue;
+        ++often;
+        stable += fitting * 4 >= all * 3;
+    }
+    std::cout << "foes' cues heard 3 times or more, three in four of their class's kinds: " << stable << "/" << often << '\n' << table.str();
+    ASSERT_GE(often, 10) << table.str();
+    EXPECT_EQ(stable, often) << table.str();
+    for (const auto& [a, ka] : mainKind)
+        for (const auto& [b, kb] : mainKind)
+            if (a < b && ka == kb && classOf[a] != classOf[b] && kindsOf[a].size() && kindsOf[b].size()) {
+                int na = 0, nb = 0;
+                for (const auto& [k, n] : kindsOf[a]) na += n;
+                for (const auto& [k, n] : kindsOf[b]) nb += n;
+                EXPECT_TRUE(na < 3 || nb < 3) << a << " and " << b << " are both of kind " << ka << '\n' << table.str();
+            }
 }

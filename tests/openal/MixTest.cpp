@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessBinding.h"
 #include "runner/HeadlessRunner.h"
 #include "runner/Script.h"
 #include "app/VelkaroProbe.h"
@@ -20,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using velkaro::HeadlessOptions;
+using velkaro::HeadlessBinding;
 using velkaro::HeadlessRunner;
 using velkaro::Script;
 
@@ -83,7 +85,8 @@ Recording Record(HeadlessOptions options, const fs::path* wav, const Script* pla
     };
     if (wav) options.audioOut = wav->string();
     Recording r;
-    r.status = HeadlessRunner::Run(options, probe, script, &trace, errors, nullptr, recorders);
+    r.status = HeadlessRunner::Run(options, probe, HeadlessBinding::Devices,
+                                   script, &trace, errors, nullptr, recorders);
     r.trace = trace.str();
     r.errors = errors.str();
     if (wav) r.frames = ReadWav(*wav, r.rate);

@@ -151,6 +151,66 @@ TEST_F(OpenAlTest, ATwoDimensionalSourceSoundsInTheMiddleWhereverItsObjectIs) {
     EXPECT_LE(std::abs(e.RightOverLeft()), 1.0);
 }
 
+// The share of a stereo mix's power that lies in a tone of `hz`, by 20 ms blocks: wide enough
+// bins for a resampler's slightly other pitch (Goertzel, both ears).
+double ShareAt(const std::vector<float>& out, int rate, double hz) {
+    const std::size_t block = static_cast<std::size_t>(rate / 50);
+    const double c = 2 * std::cos(2 * std::acos(-1.0) * hz / rate);
+    double total = 0, tone = 0;
+    for (std::size_t from = 0; from + block <= out.size() / 2; from += block)
+        for (std::size_t ch = 0; ch < 2; ++ch) {
+            double s1 = 0, s2 = 0;
+            for (std::size_t i = from; i < from + block; ++i) {
+                double x = out[2 * i + ch];
+                total += x * x;
+                double s0 = x + c * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            tone += 2 * (s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(block);
+        }
+    return tone / total;
+}
+
+TEST_F(OpenAlTest, AVoiceSpeakingToThePlayerReachesBothEarsAsItsClipIsWithoutTheHeadsColouring) {
+    auto heard = [&](const AudioClip* clip) {
+        AudioSource* line = Enemy({}, clip, false);
+        VoiceMix mix;
+        mix.group = "Speech";
+        mix.direct = true;
+        line->SetMix(mix);
+        line->SetLoop(false);
+        line->Play();
+        world.Step(kFrame);
+        std::vector<float> out(static_cast<std::size_t>(0.2 * device->Frequency()) * 2);
+        device->Render(out.data(), static_cast<int>(out.size() / 2));
+        line->Stop();
+        return out;
+    };
+    // Noise at the mix's rate comes out sample for sample in each ear, only scaled, where the
+    // head's filters would have changed it.
+    std::vector<float> out = heard(noise);
+    const std::vector<float>& clip = noise->samples->data;
+    double both = 0, power = 0;
+    for (std::size_t i = 0; i < out.size() / 2; ++i) {
+        both += static_cast<double>(out[2 * i]) * clip[i];
+        power += static_cast<double>(clip[i]) * clip[i];
+    }
+    const double gain = both / power;
+    double worst = 0;
+    for (std::size_t i = 0; i < out.size() / 2; ++i)
+        for (std::size_t ch = 0; ch < 2; ++ch) worst = std::max(worst, std::abs(out[2 * i + ch] - gain * clip[i]));
+    EXPECT_GT(gain, 0.1);
+    EXPECT_LT(worst, 1e-3);
+
+    // A line made at 22050 Hz keeps its highs, with nothing mirrored above them.
+    AudioSamples tone{22050, 1, std::vector<float>(22050 / 2)};
+    for (std::size_t i = 0; i < tone.data.size(); ++i)
+        tone.data[i] = 0.5f * static_cast<float>(std::sin(2 * std::acos(-1.0) * 9000.0 * static_cast<double>(i) / 22050));
+    const AudioClip* high = &world.GetServices().clips->Add("High", std::move(tone));
+    EXPECT_GT(ShareAt(heard(high), device->Frequency(), 9000), 0.99);
+}
+
 TEST_F(OpenAlTest, AmbienceFadesUnderSpeechWhileALinePlaysAndBackAfter) {
     AudioSource* ambience = Enemy({}, noise, false);
     VoiceMix ducked;

@@ -117,9 +117,10 @@ void FliteSpeech::SetVolume(float volume) {
 }
 
 float FliteSpeech::Gain(const AudioDevice& d) const {
-    // The mixer already turns the speech group and the whole mix down; the volume is of full loudness.
+    // The mixer already turns the speech group and the whole mix down; the volume is of full
+    // loudness, so a volume above theirs (a question said at full volume) undoes them.
     float mixed = d.MasterVolume() * d.GroupVolume(kGroup);
-    return mixed > 0 ? std::min(1.0f, Volume() / mixed) : 0.0f;
+    return mixed > 0 ? std::min(AudioDevice::kMostVolume, Volume() / mixed) : 0.0f;
 }
 
 AudioDevice* FliteSpeech::Device() const {
@@ -155,6 +156,7 @@ void FliteSpeech::Sync() {
             d->SetSpatial(voice_, false);
             VoiceMix mix;
             mix.group = kGroup;  // what ducks under the lessons' lines ducks under it too
+            mix.direct = true;
             d->SetMix(voice_, mix);
             d->SetVolume(voice_, Gain(*d));
         }

@@ -113,4 +113,36 @@ TEST_F(FliteSpeechTest, RateChangesHowLongATextTakesAndVolumeHowLoudItIs) {
     EXPECT_NEAR(quarter / full, 0.25, 0.02);
 }
 
+// The voice's volume is of full loudness whatever the master and the speech group: as the settings
+// give it (the voice's share of the master), and at 1 for a question about silencing the game, which
+// the master turned down must not make quieter.
+TEST_F(FliteSpeechTest, AVolumeIsOfFullLoudnessOverTheMasterAndTheSpeechGroup) {
+    const std::string_view text = "Master volume: 0%.";
+    auto loudness = [&](float master, float group, float volume) {
+        w.device->SetMasterVolume(master);
+        w.device->SetGroupVolume("Speech", group);
+        Voice().SetVolume(volume);
+        w.heard.clear();
+        FramesHeard(text);
+        double energy = 0;
+        for (float v : w.heard) energy += double(v) * v;
+        return std::sqrt(energy);
+    };
+    const double full = loudness(1, 1, 1);
+    struct Case {
+        float master, group, volume;
+        double share;  // of full loudness
+    };
+    const Case cases[] = {
+        {0.1f, 1, 1, 1},           // the master at its lowest step
+        {0.1f, 0.1f, 1, 1},        // and the voice's own volume too
+        {0.5f, 0.8f, 0.4f, 0.4f},  // as the settings set it: the voice's share of the master
+        {0.1f, 0.5f, 0.05f, 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "master " << c.master << ", group " << c.group << ", volume " << c.volume);
+        EXPECT_NEAR(loudness(c.master, c.group, c.volume) / full, c.share, 0.02 * c.share + 0.002);
+    }
+}
+
 }  // namespace
