@@ -80,7 +80,9 @@ public:
     // The trace's "summary" record.
     static void TraceSummary(const Summary& s);
 
-private:
+protected:
+    // The hands, the head and the menus are shared with the players that sense the game otherwise;
+    // the fight is each one's own.
     enum class Answer { Duck, Block };
 
     // A name as heard, held in place: the game's names of objects and clips are short. A longer one
@@ -149,7 +151,7 @@ private:
     void HearSpeech(std::string_view text, double now);
     void HearScreen(Heard screen, const std::string& wanted, double now);
     void ListenToScreens(double now);
-    void Fight(double now);
+    virtual void Fight(double now);
     void Lesson(double now, std::string_view tip);
     void Move(double dt);
     void Swing(double now);
@@ -162,7 +164,7 @@ private:
     void Forget();
 
     // The human skill's own ways.
-    void FightAsPerson(double now);
+    virtual void FightAsPerson(double now);
     void MoveAsPerson(double now, double dt);
     // Sends the head where it has turned to, if it moved, and the touch as held.
     void Hold(double yaw, double pitch);

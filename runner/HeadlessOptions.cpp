@@ -49,9 +49,9 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             hasValue = true;
         }
-        if (option == "--autoplay" || option == "--blind") {
+        if (option == "--autoplay" || option == "--blind" || option == "--by-ear") {
             if (hasValue) Fail(option, "takes no value");
-            (option == "--autoplay" ? o.autoplay : o.blind) = true;
+            (option == "--autoplay" ? o.autoplay : option == "--blind" ? o.blind : o.byEar) = true;
             continue;
         }
         static const char* const known[] = {"--script",   "--trace", "--seed", "--dt",          "--max-time",
@@ -134,6 +134,8 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
     }
     if (skillGiven && !o.autoplay) Fail("--skill", "is the built-in player's, and needs --autoplay");
     if (o.blind && !o.autoplay) Fail("--blind", "is the built-in player's, and needs --autoplay");
+    if (o.byEar && !o.autoplay) Fail("--by-ear", "is the built-in player's, and needs --autoplay");
+    if (o.byEar && o.blind) Fail("--by-ear", "is instead of --blind: the player by ear hears the mix, not the sounds asked for");
     if (!o.phoneToken.empty() && o.phoneHost.empty()) Fail("--phone-token", "is the phone controller's, and needs --phone");
     if (!o.phoneHost.empty() && o.input != PlayerInput::Phone && o.input != PlayerInput::Tracker)
         Fail("--phone", "brings a phone's head, and needs --input phone or tracker");
@@ -144,7 +146,7 @@ const char* HeadlessOptions::Usage() {
     return "usage: velkaro --headless [--script FILE] [--trace FILE] [--seed N] [--dt SECONDS]\n"
            "                          [--max-time SECONDS] [--prefs FILE] [--pref KEY=VALUE]...\n"
            "                          [--start-scene NAME] [--assets DIR] [--input phone|mouse|keyboard|controller|tracker]\n"
-           "                          [--autoplay [--blind] [--skill expert|human]]\n"
+           "                          [--autoplay [--blind | --by-ear] [--skill expert|human]]\n"
            "                          [--audio-out FILE] [--phone HOST:PORT [--phone-token T]]\n"
            "\n"
            "  --script FILE       commands to run (without it nothing is pressed or moved)\n"
@@ -164,6 +166,8 @@ const char* HeadlessOptions::Usage() {
            "                      prints a summary line\n"
            "  --blind             with --autoplay, the built-in player hears the sounds and the speech\n"
            "                      and moves through the screens with the focus keys, reading none\n"
+           "  --by-ear            with --autoplay, instead of --blind: the built-in player hears only the\n"
+           "                      binaural mix and the speech, and plays with the keys\n"
            "  --skill SKILL       with --autoplay, how the built-in player plays: expert (default), or\n"
            "                      human, as a typical person, its reactions, aim and slips drawn\n"
            "                      from the seed\n"

@@ -38,6 +38,7 @@ struct HeadlessOptions {
     bool autoplay = false;              // after the script, the built-in player plays to the winner screen
     Skill skill = Skill::Expert;        // how well the built-in player plays
     bool blind = false;                 // the built-in player has only sound, speech and the focus keys
+    bool byEar = false;                 // the built-in player has only the binaural mix, speech and the keys
     PlayerInput input = PlayerInput::Phone;  // what the player plays with, the script and the built-in player too
     std::string audioOut;               // empty: no sound is mixed; else the WAV file the mix goes to
     std::string phoneHost;              // empty: no phone controller; else the address it listens on

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "players/Autoplayer.h"
+#include "players/ByEarPlayer.h"
 #include "runner/GameHost.h"
 #include "runner/PhoneFeed.h"
 #include "runner/TraceWriter.h"
@@ -267,9 +268,12 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     HeadlessDevices made = devices();
     std::unique_ptr<engine::AudioRecorder> recorder;
     std::unique_ptr<engine::AudioDevice> audio = std::move(made.audio);
-    if (!options.audioOut.empty()) {
+    std::vector<Ears::Direction> head;
+    if (!options.audioOut.empty() || options.byEar) {
+        // The player by ear hears the mix whether or not it is written down.
+        const std::string option = options.audioOut.empty() ? "--by-ear" : "--audio-out";
         if (!recorders) {
-            errors << "--audio-out: this build has no 3D audio backend (OpenAL Soft was not found when it was built)\n";
+            errors << option << ": this build has no 3D audio backend (OpenAL Soft was not found when it was built)\n";
             return 2;
         }
         std::string problem;
@@ -277,10 +281,16 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
             // The mixer's own description of itself is no part of the run.
             int quiet = engine::Log::AddListener([](const engine::LogEntry&) {});
             recorder = recorders(options.audioOut, problem);
+            if (recorder && options.byEar) {
+                // A listener knows their own ears: learnt on a mixer of its own, before the run.
+                if (std::unique_ptr<engine::AudioRecorder> scratch = recorders({}, problem)) head = ByEarPlayer::LearnHead(*scratch);
+                if (head.empty() && problem.empty()) problem = "the mixer gave nothing to learn the ears from";
+            }
             engine::Log::RemoveListener(quiet);
         }
-        if (!recorder) {
-            errors << "--audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
+        if (!recorder || (options.byEar && head.empty())) {
+            if (options.audioOut.empty()) errors << "--by-ear: cannot mix the sound heard: " << problem << '\n';
+            else errors << "--audio-out: cannot record to '" << options.audioOut << "': " << problem << '\n';
             return 2;
         }
         audio = std::make_unique<engine::MirroredAudioDevice>(std::move(audio), recorder->Mixer());
@@ -311,7 +321,14 @@ int HeadlessRunner::Run(const HeadlessOptions& options, GameProbe& probe, const 
     std::unique_ptr<PhoneFeed> feed;
     if (phone) feed = std::make_unique<PhoneFeed>(std::move(phone), input, *scripted, probe, std::move(*phoneTexts));
     std::unique_ptr<Autoplayer> autoplayer;
-    if (options.autoplay) {
+    if (options.autoplay && options.byEar) {
+        auto byEar = std::make_unique<ByEarPlayer>(probe, world, input, scripted, std::move(head), options.skill,
+                                                   options.seed, options.input);
+        ByEarPlayer* ears = byEar.get();
+        recorder->Listen([ears](const float* frames, int count) { ears->Hear(frames, count); });
+        autoplayer = std::move(byEar);
+        host.ListenToTrace(*autoplayer);
+    } else if (options.autoplay) {
         autoplayer = std::make_unique<Autoplayer>(probe, world, input, scripted, options.skill, options.seed, options.blind,
                                                   options.input);
         host.ListenToTrace(*autoplayer);

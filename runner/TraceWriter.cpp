@@ -54,17 +54,24 @@ void AppendValue(std::string& out, const engine::TraceValue& value) {
 TraceWriter::TraceWriter(std::ostream& out, std::function<Stamp()> stamp) : out_(out), stamp_(std::move(stamp)) {}
 
 void TraceWriter::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
-    std::string line = Format(stamp_(), ev, fields);
-    line += '\n';
+    // Each line is made where the last one was, so that a record costs no allocation.
+    FormatInto(line_, stamp_(), ev, fields);
+    line_ += '\n';
     // Flushed line by line, so a run that dies still leaves everything up to its last event.
     errno = 0;
-    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     out_.flush();
     if (!out_ && error_.empty()) error_ = errno ? std::strerror(errno) : "the stream would not take it";
 }
 
 std::string TraceWriter::Format(Stamp stamp, std::string_view ev, std::span<const engine::TraceField> fields) {
-    std::string line = "{\"t\":";
+    std::string line;
+    FormatInto(line, stamp, ev, fields);
+    return line;
+}
+
+void TraceWriter::FormatInto(std::string& line, Stamp stamp, std::string_view ev, std::span<const engine::TraceField> fields) {
+    line.assign("{\"t\":");
     AppendNumber(line, stamp.time);
     line += ",\"frame\":";
     AppendInteger(line, static_cast<std::int64_t>(stamp.frame));
@@ -77,7 +84,6 @@ std::string TraceWriter::Format(Stamp stamp, std::string_view ev, std::span<cons
         AppendValue(line, f.value);
     }
     line += '}';
-    return line;
 }
 
 void TraceWriter::AppendNumber(std::string& out, double value) { AppendShortest(out, value); }

@@ -32,6 +32,8 @@ public:
 
     // One line, without its newline; for tests and tools.
     static std::string Format(Stamp stamp, std::string_view ev, std::span<const engine::TraceField> fields);
+    // The same into `line`, which keeps its room.
+    static void FormatInto(std::string& line, Stamp stamp, std::string_view ev, std::span<const engine::TraceField> fields);
     static void AppendNumber(std::string& out, double value);
     static void AppendNumber(std::string& out, float value);
     static void AppendString(std::string& out, std::string_view value);
@@ -39,6 +41,7 @@ public:
 private:
     std::ostream& out_;
     std::function<Stamp()> stamp_;
+    std::string line_;
     std::string error_;
 };
 

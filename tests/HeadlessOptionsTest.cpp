@@ -33,6 +33,7 @@ TEST(HeadlessOptions, TheBuiltInPlayerPlaysAtTheSkillAsked) {
     EXPECT_EQ(HeadlessOptions::Parse({"--skill", "human", "--autoplay"}).skill, HeadlessOptions::Skill::Human);
     EXPECT_EQ(HeadlessOptions::Parse({"--autoplay", "--skill=expert"}).skill, HeadlessOptions::Skill::Expert);
     EXPECT_TRUE(HeadlessOptions::Parse({"--blind", "--autoplay"}).blind);
+    EXPECT_TRUE(HeadlessOptions::Parse({"--autoplay", "--by-ear", "--skill", "human"}).byEar);
 }
 
 TEST(HeadlessOptions, TheInputIsThePhoneUnlessAnotherIsNamed) {
@@ -129,6 +130,9 @@ TEST(HeadlessOptions, BadOptionsAndValuesNameTheOption) {
         {{"--skill", "human"}, "--skill: is the built-in player's, and needs --autoplay"},
         {{"--blind"}, "--blind: is the built-in player's, and needs --autoplay"},
         {{"--autoplay", "--blind=yes"}, "--blind: takes no value"},
+        {{"--by-ear"}, "--by-ear: is the built-in player's, and needs --autoplay"},
+        {{"--autoplay", "--by-ear", "--blind"},
+         "--by-ear: is instead of --blind: the player by ear hears the mix, not the sounds asked for"},
         {{"--phone", "127.0.0.1"}, "--phone: '127.0.0.1' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
         {{"--phone", ":80"}, "--phone: ':80' is not HOST:PORT (an IP address and a port, 0 to 65535)"},
         {{"--phone", "[]:80"}, "--phone: '[]:80' is not HOST:PORT (an IP address and a port, 0 to 65535)"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,10 @@ class AudioDevice;
 // Mixes a run's sound and writes it down in step with game time, for runs that have no speaker.
 class AudioRecorder {
 public:
+    // Interleaved stereo frames as they are mixed, in order and without gaps; the pointer is good
+    // only for the call.
+    using Listener = std::function<void(const float* frames, int count)>;
+
     virtual ~AudioRecorder() = default;
 
     // The device to tell every request to (see MirroredAudioDevice).
@@ -18,6 +23,16 @@ public:
     virtual void RecordUntil(double seconds) = 0;
     // Finishes the recording; the problem, or empty when it is complete.
     virtual std::string Close() = 0;
+    // From now on every stretch mixed is also handed to `listener`: what is written is what it hears.
+    void Listen(Listener listener) { listener_ = std::move(listener); }
+
+protected:
+    void Heard(const float* frames, int count) const {
+        if (listener_) listener_(frames, count);
+    }
+
+private:
+    Listener listener_;
 };
 
 }  // namespace engine

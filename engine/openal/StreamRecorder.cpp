@@ -16,11 +16,13 @@ constexpr std::int64_t kStreamChunk = 4096;  // frames mixed at a time
 std::unique_ptr<StreamRecorder> StreamRecorder::Open(Listener listener, std::string& error) {
     std::shared_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::OpenBinauralLoopback(error);
     if (!device) return nullptr;
-    return std::unique_ptr<StreamRecorder>(new StreamRecorder(std::move(device), std::move(listener)));
+    auto recorder = std::unique_ptr<StreamRecorder>(new StreamRecorder(std::move(device)));
+    recorder->Listen(std::move(listener));
+    return recorder;
 }
 
-StreamRecorder::StreamRecorder(std::shared_ptr<OpenAlAudioDevice> device, Listener listener)
-    : device_(std::move(device)), listener_(std::move(listener)), scratch_(static_cast<std::size_t>(kStreamChunk) * 2) {}
+StreamRecorder::StreamRecorder(std::shared_ptr<OpenAlAudioDevice> device)
+    : device_(std::move(device)), scratch_(static_cast<std::size_t>(kStreamChunk) * 2) {}
 
 std::shared_ptr<AudioDevice> StreamRecorder::Mixer() { return device_; }
 
@@ -33,7 +35,7 @@ void StreamRecorder::RecordUntil(double seconds) {
         const std::int64_t frames = std::min(kStreamChunk, target - rendered_);
         device_->Render(scratch_.data(), static_cast<int>(frames));
         rendered_ += frames;
-        if (listener_) listener_(scratch_.data(), static_cast<int>(frames));
+        Heard(scratch_.data(), static_cast<int>(frames));
     }
 }
 

@@ -16,10 +16,6 @@ class OpenAlAudioDevice;
 // but handed to a listener stretch by stretch instead of written down: what a run's own ears hear.
 class StreamRecorder : public AudioRecorder {
 public:
-    // Interleaved stereo frames at the device's rate, in order and without gaps; the pointer is
-    // good only for the call.
-    using Listener = std::function<void(const float* frames, int count)>;
-
     // None, with `error` set, when OpenAL cannot mix binaurally.
     static std::unique_ptr<StreamRecorder> Open(Listener listener, std::string& error);
 
@@ -29,10 +25,9 @@ public:
     int Frequency() const;
 
 private:
-    StreamRecorder(std::shared_ptr<OpenAlAudioDevice> device, Listener listener);
+    explicit StreamRecorder(std::shared_ptr<OpenAlAudioDevice> device);
 
     std::shared_ptr<OpenAlAudioDevice> device_;
-    Listener listener_;
     std::int64_t rendered_ = 0;
     std::vector<float> scratch_;
 };

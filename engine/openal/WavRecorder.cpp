@@ -36,6 +36,7 @@ void WavRecorder::RecordUntil(double seconds) {
         const std::int64_t frames = std::min(kChunk, target - file_->Frames());
         device_->Render(scratch_.data(), static_cast<int>(frames));
         if (!file_->Write(scratch_.data(), frames)) return;
+        Heard(scratch_.data(), static_cast<int>(frames));
     }
 }
 
