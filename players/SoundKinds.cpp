@@ -130,8 +130,9 @@ void SoundKinds::Count(int kind, bool centred, double yaw) {
     ++k.heard;
     if (!centred) return;
     if (k.centred++ == 0) k.centredYaw = yaw;
-    const double turn = std::abs(std::remainder(yaw - k.centredYaw, 360.0));
-    k.centredTurn = std::max(k.centredTurn, turn);
+    const double turn = std::remainder(yaw - k.centredYaw, 360.0);
+    k.centredLeft = std::min(k.centredLeft, turn);
+    k.centredRight = std::max(k.centredRight, turn);
 }
 
 const SoundKinds::Kind* SoundKinds::Find(int id) const {

@@ -21,11 +21,11 @@ public:
         int id = 0;
         int heard = 0;    // sounds taken for it
         int centred = 0;  // of them, the ones that differed not at all between the ears
-        double centredYaw = 0;   // the head's yaw at the first of those
-        double centredTurn = 0;  // the most the head was turned from there at the others, degrees
+        double centredYaw = 0;  // the head's yaw at the first of those
+        double centredLeft = 0, centredRight = 0;  // how far left and right of it the head was at the others, degrees
         // Always centred, however the head was turned: the listener's own sounds and voices, which
         // move with the head.
-        bool HeadLocked() const { return heard >= 2 && centred == heard && centredTurn >= 10; }
+        bool HeadLocked() const { return heard >= 2 && centred == heard && centredRight - centredLeft >= 10; }
     };
 
     // What a sound heard as `heard` is taken for, coming one of `count` ways, each colouring it by

@@ -83,6 +83,12 @@ TEST(SoundKinds, AKindAlwaysCentredAsTheHeadTurnsIsHeadLocked) {
     EXPECT_FALSE(kinds.Find(own)->HeadLocked()) << "3 degrees of turn tell nothing";
     kinds.Count(own, true, -174);
     EXPECT_TRUE(kinds.Find(own)->HeadLocked());
+    // Turned a little either way of the first is a turn as wide as both.
+    const int other = kinds.Classify(Band(0, 1), &flat, 1, 1, 1).kind;
+    kinds.Count(other, true, 0);
+    kinds.Count(other, true, -6);
+    kinds.Count(other, true, 6);
+    EXPECT_TRUE(kinds.Find(other)->HeadLocked());
     kinds.Count(foe, true, 0);
     kinds.Count(foe, false, 30);
     kinds.Count(foe, true, 60);
