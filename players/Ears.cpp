@@ -476,7 +476,7 @@ void Ears::Classify(Heard& heard, const Cues& cues) {
             heard.told = true;
         }
     }
-    if (!heard.continues) kinds_.Count(heard.kind, heard.centred, heard.yaw);
+    kinds_.Count(heard.kind, heard.centred, heard.yaw, heard.time, heard.continues);
     recent_[recentNext_] = {heard.time, world, heard.centred, heard.kind};
     recentNext_ = (recentNext_ + 1) % recent_.size();
 }

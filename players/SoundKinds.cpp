@@ -12,6 +12,8 @@ constexpr double kKindNear = 3.0;    // dB per sounding band, on average, within
 constexpr double kKindTells = 0.4;   // dB per band by which one way must fit better to tell it
 constexpr double kKindKeeps = 0.5;   // share of kKindNear beyond which a sound of a kind is kept as an example
 constexpr std::size_t kKindLeastBands = 3;
+constexpr double kKindRunGap = 1.0;       // seconds between centred hearings that keep one run
+constexpr double kKindLockedTurn = 10;    // degrees the head turns within a run that show it head-locked
 
 }  // namespace
 
@@ -124,15 +126,28 @@ SoundKinds::Match SoundKinds::Classify(const Timbre& heard, const Timbre* colour
     return match;
 }
 
-void SoundKinds::Count(int kind, bool centred, double yaw) {
+void SoundKinds::Count(int kind, bool centred, double yaw, double time, bool continues) {
     if (kind < 1 || static_cast<std::size_t>(kind) > kinds_.size()) return;
     Kind& k = kinds_[static_cast<std::size_t>(kind - 1)];
-    ++k.heard;
-    if (!centred) return;
-    if (k.centred++ == 0) k.centredYaw = yaw;
-    const double turn = std::remainder(yaw - k.centredYaw, 360.0);
-    k.centredLeft = std::min(k.centredLeft, turn);
-    k.centredRight = std::max(k.centredRight, turn);
+    if (!continues) {
+        ++k.heard;
+        k.centred += centred;
+    }
+    if (!centred) {
+        k.runLast = -1e9;
+        return;
+    }
+    // Two foes of a kind faced in turn are each centred at their own yaw; a voice stays centred
+    // while the head turns under it.
+    if (time - k.runLast > kKindRunGap) {
+        k.runYaw = yaw;
+        k.runLeft = k.runRight = 0;
+    }
+    const double turn = std::remainder(yaw - k.runYaw, 360.0);
+    k.runLeft = std::min(k.runLeft, turn);
+    k.runRight = std::max(k.runRight, turn);
+    k.runLast = time;
+    if (k.runRight - k.runLeft >= kKindLockedTurn) k.turnedCentred = true;
 }
 
 const SoundKinds::Kind* SoundKinds::Find(int id) const {

@@ -21,11 +21,13 @@ public:
         int id = 0;
         int heard = 0;    // sounds taken for it
         int centred = 0;  // of them, the ones that differed not at all between the ears
-        double centredYaw = 0;  // the head's yaw at the first of those
-        double centredLeft = 0, centredRight = 0;  // how far left and right of it the head was at the others, degrees
-        // Always centred, however the head was turned: the listener's own sounds and voices, which
-        // move with the head.
-        bool HeadLocked() const { return heard >= 2 && centred == heard && centredRight - centredLeft >= 10; }
+        // Centred hearings in a run, each within a second of the one before: the yaw at the run's
+        // first, how far left and right of it the head was since, and when the last was.
+        double runYaw = 0, runLeft = 0, runRight = 0, runLast = -1e9;
+        bool turnedCentred = false;  // some run spread over a turn of the head
+        // Always centred, even while the head turned: the listener's own sounds and voices, which
+        // move with the head. A foe faced exactly is centred too, but a turn makes it move off.
+        bool HeadLocked() const { return heard >= 2 && centred == heard && turnedCentred; }
     };
 
     // What a sound heard as `heard` is taken for, coming one of `count` ways, each colouring it by
@@ -45,8 +47,9 @@ public:
         double unlike = 0;  // dB per sounding band
     };
     Nearest Closest(const Timbre& heard, const Timbre* colourings, std::size_t count, std::size_t open) const;
-    // Counts a sound taken for `kind`, heard `centred` or not with the head at `yaw`.
-    void Count(int kind, bool centred, double yaw);
+    // Counts a sound taken for `kind`, heard `centred` or not with the head at `yaw` at `time`;
+    // an onset that only continues a sound is not counted, but tells what the head did meanwhile.
+    void Count(int kind, bool centred, double yaw, double time, bool continues = false);
 
     const Kind* Find(int id) const;
     const std::vector<Kind>& All() const { return kinds_; }

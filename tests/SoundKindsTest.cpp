@@ -72,26 +72,27 @@ TEST(SoundKinds, AKindKnownFromASideTellsFrontFromBack) {
     EXPECT_FALSE(unknown.told);
 }
 
-// Heard centred whichever way the head was turned, across the back of the yaw's range as well.
-TEST(SoundKinds, AKindAlwaysCentredAsTheHeadTurnsIsHeadLocked) {
+// Heard centred as the head turns under it, across the back of the yaw's range as well; a foe of a
+// kind faced exactly, one after another at their own yaws, is not.
+TEST(SoundKinds, AKindCentredWhileTheHeadTurnsIsHeadLocked) {
     SoundKinds kinds;
     const SoundKinds::Timbre flat{};
-    const int own = kinds.Classify(Band(4, 8), &flat, 1, 1, 1).kind;
-    const int foe = kinds.Classify(Band(11, 14), &flat, 1, 1, 1).kind;
-    kinds.Count(own, true, 175);
-    kinds.Count(own, true, 178);
-    EXPECT_FALSE(kinds.Find(own)->HeadLocked()) << "3 degrees of turn tell nothing";
-    kinds.Count(own, true, -174);
-    EXPECT_TRUE(kinds.Find(own)->HeadLocked());
-    // Turned a little either way of the first is a turn as wide as both.
-    const int other = kinds.Classify(Band(0, 1), &flat, 1, 1, 1).kind;
-    kinds.Count(other, true, 0);
-    kinds.Count(other, true, -6);
-    kinds.Count(other, true, 6);
-    EXPECT_TRUE(kinds.Find(other)->HeadLocked());
-    kinds.Count(foe, true, 0);
-    kinds.Count(foe, false, 30);
-    kinds.Count(foe, true, 60);
-    EXPECT_FALSE(kinds.Find(foe)->HeadLocked());
+    const int voice = kinds.Classify(Band(4, 8), &flat, 1, 1, 1).kind;
+    kinds.Count(voice, true, 175, 10.0);
+    kinds.Count(voice, true, 178, 10.3, true);
+    EXPECT_FALSE(kinds.Find(voice)->HeadLocked()) << "one hearing, and 3 degrees of turn, tell nothing";
+    kinds.Count(voice, true, -174, 10.6, true);
+    kinds.Count(voice, true, -170, 12.0);
+    EXPECT_TRUE(kinds.Find(voice)->HeadLocked());
+    // Faced one after the other, seconds apart, each exactly ahead.
+    const int steps = kinds.Classify(Band(11, 14), &flat, 1, 1, 1).kind;
+    kinds.Count(steps, true, 0, 20.0);
+    kinds.Count(steps, true, 0, 21.8);
+    kinds.Count(steps, true, 90, 30.0);
+    kinds.Count(steps, true, 90, 31.8);
+    EXPECT_FALSE(kinds.Find(steps)->HeadLocked());
+    // Heard once off to a side, it was never in the head.
+    kinds.Count(voice, false, 0, 13.0);
+    EXPECT_FALSE(kinds.Find(voice)->HeadLocked());
     EXPECT_EQ(kinds.Find(99), nullptr);
 }
