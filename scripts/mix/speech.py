@@ -30,7 +30,7 @@ import numpy as np
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts/voices"))
-from loudness import lufs  # noqa: E402
+from loudness import lufs_ungated  # noqa: E402
 
 RATE = 48000
 # The recogniser reads 10 ms frames, and its answer for the same sound changes with where they
@@ -116,8 +116,9 @@ def spoken_lines(records, assets):
 
 
 def loudness(x):
-    value = lufs(x.astype(np.float64), RATE)
-    return value if math.isfinite(value) else -70.0
+    # No gate: one would leave of a rest ducked almost to nothing only its loud moments.
+    value = lufs_ungated(x.astype(np.float64), RATE)
+    return value if math.isfinite(value) else -120.0
 
 
 def worst_second(speech, full, start, end, rest=None):

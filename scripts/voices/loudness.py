@@ -5,6 +5,7 @@ import ctypes
 import numpy as np
 
 _MODE_I = (1 << 2) | (1 << 0)  # EBUR128_MODE_I
+_MODE_M = 1 << 0  # EBUR128_MODE_M
 _lib = None
 
 
@@ -20,6 +21,8 @@ def _library():
         _lib.ebur128_add_frames_double.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double), ctypes.c_size_t]
         _lib.ebur128_loudness_global.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
         _lib.ebur128_destroy.argtypes = [ctypes.POINTER(ctypes.c_void_p)]
+        _lib.ebur128_set_max_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        _lib.ebur128_loudness_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_double)]
     return _lib
 
 
@@ -36,5 +39,23 @@ def lufs(samples, rate):
     lib.ebur128_add_frames_double(state, x.ctypes.data_as(ctypes.POINTER(ctypes.c_double)), len(x))
     out = ctypes.c_double()
     lib.ebur128_loudness_global(state, ctypes.byref(out))
+    lib.ebur128_destroy(ctypes.byref(state))
+    return out.value
+
+
+def lufs_ungated(samples, rate):
+    """The loudness of the whole stretch, K-weighted as lufs() but with no gate: a quiet stretch
+    counts as it is heard, instead of only its loud moments."""
+    lib = _library()
+    x = np.asarray(samples, dtype=np.float64)
+    if x.ndim == 1:
+        x = x[:, None]
+    x = np.ascontiguousarray(x)
+    ms = max(1, len(x) * 1000 // rate)
+    state = ctypes.c_void_p(lib.ebur128_init(x.shape[1], rate, _MODE_M))
+    lib.ebur128_set_max_window(state, ms)
+    lib.ebur128_add_frames_double(state, x.ctypes.data_as(ctypes.POINTER(ctypes.c_double)), len(x))
+    out = ctypes.c_double()
+    lib.ebur128_loudness_window(state, ms, ctypes.byref(out))
     lib.ebur128_destroy(ctypes.byref(state))
     return out.value
