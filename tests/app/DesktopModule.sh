@@ -7,7 +7,8 @@ set -u
 game=$1
 other=$2
 module=$(dirname "$game")/velkaro-desktop.so
-scratch=$(mktemp -d)
+# Without a scratch folder the copies below would land at the root.
+scratch=$(mktemp -d) || exit 1
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/games"
 cp "$game" "$scratch/games/velkaro"
