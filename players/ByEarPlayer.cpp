@@ -31,9 +31,8 @@ constexpr double kDuckHold = 1.7, kBlockHold = 1.5, kStarHold = 1.9;
 constexpr double kStarFrom = 0.3, kStarTo = 2.2;        // after a foe's first sound, its star's pair
 constexpr double kStarPairFrom = 0.2, kStarPairTo = 0.45;
 constexpr std::int64_t kSignatureFrames = 2048;
-constexpr double kAnswerJudged = 5;
 constexpr double kOnPoint = 15;        // degrees off a point that still hear from it
-constexpr double kLockFor = 5;         // seconds a point told stays told without a sound off its line    // a glancing cut this soon after an answer: the answer failed
+constexpr double kLockFor = 5;         // seconds a point told stays told without a sound off its line
 
 double EarWrap(double degrees) {
     degrees = std::fmod(degrees + 180.0, 360.0);

@@ -94,7 +94,6 @@ private:
 
     // The hands' own sounds, not to be taken for the foe's.
     std::vector<double> acted_;
-    double speechUntil_ = -1;
 
     // What sounds mean, learnt.
     struct Meaning {
