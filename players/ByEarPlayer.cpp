@@ -106,7 +106,20 @@ void ByEarPlayer::Hear(const float* frames, int count) {
     Listen(static_cast<double>(heardFrames_) / kRate);
 }
 
+void ByEarPlayer::TallyKill(std::span<const engine::TraceField> fields) {
+    std::string_view op, object, clip;
+    for (const auto& f : fields) {
+        const auto* text = std::get_if<std::string_view>(&f.value);
+        if (!text) continue;
+        if (f.key == "op") op = *text;
+        else if (f.key == "object") object = *text;
+        else if (f.key == "clip") clip = *text;
+    }
+    if (op == "play" && object != "Player" && clip.ends_with("Death")) ++kills_;
+}
+
 void ByEarPlayer::Record(std::string_view ev, std::span<const engine::TraceField> fields) {
+    if (ev == "audio") return TallyKill(fields);
     if (ev != "speech") return;
     Autoplayer::Record(ev, fields);
     for (const auto& f : fields) {

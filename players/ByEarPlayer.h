@@ -45,14 +45,18 @@ public:
     // The next stretch of the mix, as the run renders it in step with game time.
     void Hear(const float* frames, int count);
 
+    // The speech records, heard; and the audio records, which only keep the summary's tally of foes
+    // killed (as the other players count them) and never reach the fight, which has the mix alone.
     void Record(std::string_view ev, std::span<const engine::TraceField> fields) override;
-    bool Wants(std::string_view ev) const override { return ev == "speech"; }
+    bool Wants(std::string_view ev) const override { return ev == "speech" || ev == "audio"; }
 
 protected:
     void Fight(double now) override;
     void FightAsPerson(double now) override;
 
 private:
+    void TallyKill(std::span<const engine::TraceField> fields);
+
     struct Onset {
         double time = 0;
         double head = 0;     // the head's yaw then
