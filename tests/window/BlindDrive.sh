@@ -23,6 +23,8 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$scratch/display")"
 export SDL_AUDIODRIVER=dummy SPEECHD_ADDRESS="unix_socket:$scratch/no-server.sock"
+# A data folder of its own: a phone paired in the user's would put its card on the panel.
+export XDG_DATA_HOME="$scratch/data"
 
 trace="$scratch/trace.jsonl"
 mix="$scratch/mix.wav"

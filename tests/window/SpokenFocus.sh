@@ -22,6 +22,8 @@ export DISPLAY=":$(head -1 "$scratch/display")"
 # No sound card: the recording keeps the wall clock's time itself. No speech server: the
 # built-in voice speaks.
 export SDL_AUDIODRIVER=dummy SPEECHD_ADDRESS="unix_socket:$scratch/no-server.sock"
+# A data folder of its own: a phone paired in the user's would put its card on the panel.
+export XDG_DATA_HOME="$scratch/data"
 
 trace="$scratch/trace.jsonl"
 mix="$scratch/mix.wav"

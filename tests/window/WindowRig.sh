@@ -20,6 +20,8 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$scratch/display")"
 export SDL_AUDIODRIVER=dummy
+# A data folder of its own: a phone paired in the user's would put its card on the panel.
+export XDG_DATA_HOME="$scratch/data"
 
 trace="$scratch/trace.jsonl"
 ("$game" --prefs "$scratch/prefs.json" --trace "$trace" --max-time 180 "$@"; echo "exit status $?") >"$scratch/game.log" 2>&1 &
