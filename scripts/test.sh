@@ -19,12 +19,13 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$root/scripts/sanitized-build.sh" build-sanitize
 # The system libraries' own leaks are left out; a leak in the game still fails. The soak of forty
 # whole games a person plays ran above; under the sanitizers, the single games played as a person
-# cover the same code.
+# cover the same code. So with the whole games by ear: one of the three runs here, at a sanitised
+# build's pace of minutes a game.
 (cd "$root/build-sanitize" && \
   ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
   LSAN_OPTIONS=suppressions="$root/tests/sanitizer/lsan-system.supp" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" -E '^FortySeeds/HumanSkillGames\.')
+  ctest --output-on-failure -j "$jobs" -E '^FortySeeds/HumanSkillGames\.|^Autoplay\.ByEarFromLaunchToTheWinnerScreenSeed[14]$')
 
 # Fuzzing: each target for a bounded time (FUZZ_SECONDS, default 15) from its seed corpus, in the
 # same build.
