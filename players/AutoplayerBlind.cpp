@@ -16,7 +16,9 @@ constexpr double kWordsReadTime = 0.6;     // from a screen's words to the first
 constexpr double kFocusKeyGap = 0.1;       // between two focus keys: the focused button is heard in between
 constexpr int kMostFocusMoves = 16;         // a button not met in this many moves is not on the screen
 constexpr double kTipAskAgain = 2.5;     // a tip not followed by other words asks again
-constexpr int kTipAskings = 3;
+// Each of the three answers twice: a duck tried while the head is still bent from one just before
+// does nothing, and the lesson waits for the tip's answer however long it takes.
+constexpr int kTipAskings = 6;
 constexpr double kStartSwingRepeat = 1.5;
 
 constexpr std::string_view kContinueEnds = " to continue";
