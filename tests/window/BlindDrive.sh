@@ -8,23 +8,9 @@
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$scratch/display")"
-export SDL_AUDIODRIVER=dummy SPEECHD_ADDRESS="unix_socket:$scratch/no-server.sock"
-# A data folder of its own: a phone paired in the user's would put its card on the panel.
-export XDG_DATA_HOME="$scratch/data"
+source "$here/VirtualDisplay.sh"
+# No speech server: the built-in voice speaks.
+export SPEECHD_ADDRESS="unix_socket:$scratch/no-server.sock"
 
 trace="$scratch/trace.jsonl"
 mix="$scratch/mix.wav"

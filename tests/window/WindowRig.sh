@@ -4,24 +4,7 @@
 set -euo pipefail
 game=$1
 shift
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A display of its own, whichever number is free.
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$scratch/display")"
-export SDL_AUDIODRIVER=dummy
-# A data folder of its own: a phone paired in the user's would put its card on the panel.
-export XDG_DATA_HOME="$scratch/data"
+source "$(dirname "${BASH_SOURCE[0]}")/VirtualDisplay.sh"
 
 trace="$scratch/trace.jsonl"
 ("$game" --prefs "$scratch/prefs.json" --trace "$trace" --max-time 180 "$@"; echo "exit status $?") >"$scratch/game.log" 2>&1 &
