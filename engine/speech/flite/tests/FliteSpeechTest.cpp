@@ -36,6 +36,15 @@ protected:
         return frames;
     }
 
+    // The root of the energy of everything heard while `text` is said.
+    double LoudnessOf(std::string_view text) {
+        w.heard.clear();
+        FramesHeard(text);
+        double energy = 0;
+        for (float v : w.heard) energy += double(v) * v;
+        return std::sqrt(energy);
+    }
+
     VoiceWorld w;
     FliteSpeech* speech = nullptr;
 };
@@ -102,11 +111,7 @@ TEST_F(FliteSpeechTest, RateChangesHowLongATextTakesAndVolumeHowLoudItIs) {
     auto loudness = [&](float volume) {
         Voice().SetRate(0);
         Voice().SetVolume(volume);
-        w.heard.clear();
-        FramesHeard(text);
-        double energy = 0;
-        for (float v : w.heard) energy += double(v) * v;
-        return std::sqrt(energy);
+        return LoudnessOf(text);
     };
     double full = loudness(1.0f);
     double quarter = loudness(0.25f);
@@ -122,11 +127,7 @@ TEST_F(FliteSpeechTest, AVolumeIsOfFullLoudnessOverTheMasterAndTheSpeechGroup) {
         w.device->SetMasterVolume(master);
         w.device->SetGroupVolume("Speech", group);
         Voice().SetVolume(volume);
-        w.heard.clear();
-        FramesHeard(text);
-        double energy = 0;
-        for (float v : w.heard) energy += double(v) * v;
-        return std::sqrt(energy);
+        return LoudnessOf(text);
     };
     const double full = loudness(1, 1, 1);
     struct Case {
